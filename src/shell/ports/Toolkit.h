@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tavrion {
+
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageIcon { None, Question, Error, Warning, Information };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+struct FileChooserRequest {
+    bool save = false;
+    std::string title;
+    // Description and pattern pairs joined and ended by '|': "JSON(*.json)|*.json||".
+    std::string filter;
+    std::string defaultExtension;
+    std::string defaultName;
+    bool overwritePrompt = false;
+};
+
+struct LocalTime {
+    int year = 0;
+    int month = 0; // 1-12
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+// A window timer is named by the window that owns it and its id, as window timers are.
+struct TimerId {
+    const void* window = nullptr;
+    int id = 0;
+    bool operator==(const TimerId&) const = default;
+};
+
+// Everything that blocks, asks the operator or depends on the clock. The Qt program shows real
+// boxes and choosers; tests script the answers and drive a manual clock.
+class Toolkit {
+  public:
+    virtual ~Toolkit() = default;
+    // Blocks until answered. An empty caption leaves the box with the program's default title.
+    virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption = {},
+                                      MessageButtons buttons = MessageButtons::Ok,
+                                      MessageIcon icon = MessageIcon::None) = 0;
+    // The chosen full path, or nothing when the operator cancels.
+    virtual std::optional<std::string> ChooseFile(const FileChooserRequest& request) = 0;
+    virtual void CopyToClipboard(const std::string& text) = 0;
+    // Starts (or restarts with the new period) a timer; ticks come on the one thread, never
+    // while a handler runs, and never after StopTimer.
+    virtual void StartTimer(TimerId timer, int periodMs, std::function<void()> onTick) = 0;
+    virtual void StopTimer(TimerId timer) = 0;
+    // A plain wait: blocks the thread, delivers nothing.
+    virtual void Wait(int ms) = 0;
+    virtual LocalTime Now() = 0;
+    // Milliseconds on a steady clock, for pacing and the virtual instrument.
+    virtual long long SteadyMilliseconds() = 0;
+};
+
+} // namespace tavrion
