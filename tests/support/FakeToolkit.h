@@ -32,6 +32,13 @@ class FakeToolkit : public Toolkit {
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                               MessageButtons buttons, MessageIcon icon) override;
     std::optional<std::string> ChooseFile(const FileChooserRequest& request) override;
+    // Plays the operator of a modal dialog; without it every dialog is cancelled.
+    std::function<bool(DialogLogic&)> onModal;
+    std::vector<std::string> modalTemplates;
+    bool RunModal(DialogLogic& dialog) override {
+        modalTemplates.emplace_back(dialog.Template());
+        return onModal ? onModal(dialog) : false;
+    }
     void CopyToClipboard(const std::string& text) override { clipboard = text; }
     void StartTimer(TimerId timer, int periodMs, std::function<void()> onTick) override;
     void StopTimer(TimerId timer) override;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavrion {
 
@@ -37,6 +38,13 @@ struct TimerId {
     bool operator==(const TimerId&) const = default;
 };
 
+// The logic of a dialog window; the toolkit shows the window that belongs to its template.
+class DialogLogic {
+  public:
+    virtual ~DialogLogic() = default;
+    virtual std::string_view Template() const = 0;
+};
+
 // Everything that blocks, asks the operator or depends on the clock. The Qt program shows real
 // boxes and choosers; tests script the answers and drive a manual clock.
 class Toolkit {
@@ -48,6 +56,8 @@ class Toolkit {
                                       MessageIcon icon = MessageIcon::None) = 0;
     // The chosen full path, or nothing when the operator cancels.
     virtual std::optional<std::string> ChooseFile(const FileChooserRequest& request) = 0;
+    // Runs a dialog modally; true when the operator leaves it with OK.
+    virtual bool RunModal(DialogLogic& dialog) = 0;
     virtual void CopyToClipboard(const std::string& text) = 0;
     // Starts (or restarts with the new period) a timer; ticks come on the one thread, never
     // while a handler runs, and never after StopTimer.

@@ -1,0 +1,29 @@
+#include "acquisition/CGraDlg.h"
+
+#include "shell/ports/Toolkit.h"
+
+namespace tavrion {
+
+CGraDlg::CGraDlg(CommandRelay& relay, RunProgress& run, Toolkit& toolkit)
+    : relay_(relay), run_(run), toolkit_(toolkit) {}
+
+void CGraDlg::AppendDebugLog(const std::string& message) {
+    if (message == lastDebugMessage_)
+        return;
+    DebugLog += message + "\r\n";
+    lastDebugMessage_ = message;
+}
+
+void CGraDlg::AppendReport(const std::string& text) { ReportText += text + "\r\n"; }
+
+void CGraDlg::StopCapturePointPolling() { toolkit_.StopTimer({this, CapturePointTimer}); }
+
+// Frame rows, stage acknowledgements, run status, the end-of-run thermal analysis and the
+// capture itself join this page with the acquisition.
+void CGraDlg::OnImageRow() {}
+void CGraDlg::OnStageReply() {}
+void CGraDlg::OnRunStatusReply() {}
+void CGraDlg::RunEndOfRunAnalysis() {}
+void CGraDlg::Capture(bool) {}
+
+} // namespace tavrion

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "link/PageTargets.h"
+#include "link/RunProgress.h"
+
+namespace tavrion {
+
+class CommandRelay;
+class Toolkit;
+
+// The "Main control" page: capture, run control, data positions, factory tests and data files.
+// It keeps the acquisition's debug log and the factory report box.
+class CGraDlg : public MainControlTarget {
+  public:
+    CGraDlg(CommandRelay& relay, RunProgress& run, Toolkit& toolkit);
+
+    CommandWorkArea& WorkArea() override { return workArea_; }
+
+    // An identical consecutive message is dropped.
+    void AppendDebugLog(const std::string& message) override;
+    void AppendReport(const std::string& text);
+
+    void OnImageRow() override;
+    void OnStageReply() override;
+    void OnRunStatusReply() override;
+    void SetCyclerStateText(const std::string& text) override { CyclerStateText = text; }
+    void StopCapturePointPolling() override;
+    void SetTestCyclerCaption(const std::string& caption) override {
+        TestCyclerCaption = caption;
+    }
+    void RunEndOfRunAnalysis() override;
+    void Capture(bool inRun) override;
+
+    std::string DebugLog;
+    std::string ReportText;
+    std::string CyclerStateText; // a field the page keeps hidden
+    std::string TestCyclerCaption = "Test cycler";
+
+    static constexpr int StatusPollTimer = 1;
+    static constexpr int CapturePointTimer = 2;
+
+  private:
+    CommandRelay& relay_;
+    RunProgress& run_;
+    Toolkit& toolkit_;
+    CommandWorkArea workArea_{};
+    std::string lastDebugMessage_;
+};
+
+} // namespace tavrion

@@ -1,0 +1,13 @@
+#include "shell/CAboutDlg.h"
+
+#include "shell/ProductInfo.h"
+
+namespace tavrion {
+
+std::string CAboutDlg::ProductLine() const {
+    return std::string(ProductTitle) + " Version " + ProductVersion;
+}
+
+std::string CAboutDlg::CopyrightLine() const { return "Copyright (C) 2026 Orvanta"; }
+
+} // namespace tavrion

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+
+#include "acquisition/CGraDlg.h"
+#include "link/CommandRelay.h"
+#include "link/HidBackend.h"
+#include "link/HidPorts.h"
+#include "link/Packet.h"
+#include "link/ReplyRouter.h"
+#include "link/RunProgress.h"
+#include "sensor/CTrimDlg.h"
+#include "thermal/COperationDlg.h"
+
+namespace tavrion {
+
+class Toolkit;
+
+// The paths the "Factory Test Setup" dialog hands to start-up; all empty when cancelled.
+struct FactorySetupPaths {
+    std::string trimFile;
+    std::string extraTrimFiles[3];
+    std::string dataPositionFile;
+};
+
+// The main window: owns the three pages and the instrument link for the life of the program,
+// runs the start-up sequence, relays the pages' commands and follows the instrument's plugging.
+class CTavrionDlg {
+  public:
+    enum Tab { MainControlTab = 0, ImagerTab = 1, CyclerTab = 2 };
+    static constexpr const char* TabTitles[3] = {"Main control", "Imager parameters",
+                                                 "Cycler parameters"};
+
+    CTavrionDlg(Toolkit& toolkit, HidBackend& backend);
+    CTavrionDlg(const CTavrionDlg&) = delete;
+    CTavrionDlg& operator=(const CTavrionDlg&) = delete;
+
+    void OnInitDialog();
+    void OnTabChanged(int tab);
+    void OnDeviceNotice(DeviceNotice notice);
+    // True when the operator confirmed; nothing is saved.
+    bool OnClose();
+    void OnAbout();
+    void OnOpenDevice();
+    void FirmwareVersionQuery();
+    void OnSaveData(); // 0x46A
+    void OnShowCyclerPage(); // "HID_Send": the cycler page without changing the tab
+
+    // State the window shows.
+    std::string Caption;
+    std::string IdentityText;
+    int SelectedTab = MainControlTab;
+    int VisiblePage = MainControlTab;
+
+    // Program-wide identity texts set at start-up.
+    bool TrimLoaded = false;
+    std::string SystemIdText;
+    std::string TestTimeText;
+    std::string WellsChannelsText;
+    std::string ExperimentFileName;
+
+    // The "Save data" request.
+    std::string SaveContentText;
+    std::string SaveFileName;
+
+    TxPacket Tx;
+    RunProgress Run;
+    HidPorts Ports;
+    ReplyRouter Router;
+    CommandRelay Relay;
+    CGraDlg Gra;
+    CTrimDlg Trim;
+    COperationDlg Operation;
+
+  private:
+    FactorySetupPaths RunFactorySetup();
+    void LoadCalibrationFiles(const FactorySetupPaths& paths);
+    void InitialiseInstrument();
+    void OfferFlashTrim();
+    void WriteStartupLog();
+
+    Toolkit& toolkit_;
+};
+
+} // namespace tavrion

@@ -1,0 +1,119 @@
+#include "sim/VirtualInstrument.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <utility>
+
+#include "link/HidPorts.h"
+#include "shell/ports/Toolkit.h"
+
+namespace tavrion::sim {
+
+// One opened board. Replies wait in the handle that wrote the packet, in order.
+class VirtualInstrument::BoardHandle : public HidDevice {
+  public:
+    BoardHandle(VirtualInstrument& instrument, Board board)
+        : instrument_(instrument), board_(board), plugging_(instrument.plugging_) {}
+
+    bool Write(std::span<const std::uint8_t> report) override {
+        if (!instrument_.Reaches(plugging_) || report.size() != ReportLength || report[0] != 0)
+            return false;
+        if (board_ == Board::Main)
+            Queue(instrument_.Exchange(ToPacket(report)));
+        return true;
+    }
+
+    HidReadResult Read(std::span<std::uint8_t> report, int timeoutMs) override {
+        if (!instrument_.Reaches(plugging_))
+            return HidReadResult::Failed;
+        if (replies_.empty()) {
+            instrument_.toolkit_.Wait(timeoutMs);
+            return HidReadResult::TimedOut;
+        }
+        std::array<std::uint8_t, ReportLength> full{}; // report id 0
+        std::copy(replies_.front().begin(), replies_.front().end(), full.begin() + 1);
+        replies_.pop_front();
+        std::fill(report.begin(), report.end(), 0);
+        std::copy_n(full.begin(), std::min(report.size(), full.size()), report.begin());
+        return HidReadResult::Completed;
+    }
+
+  private:
+    static PacketBytes ToPacket(std::span<const std::uint8_t> report) {
+        PacketBytes packet{};
+        std::copy_n(report.begin() + 1, PacketSize, packet.begin());
+        return packet;
+    }
+
+    void Queue(const std::vector<PacketBytes>& replies) {
+        replies_.insert(replies_.end(), replies.begin(), replies.end());
+    }
+
+    VirtualInstrument& instrument_;
+    Board board_;
+    unsigned plugging_;
+    std::deque<PacketBytes> replies_;
+};
+
+namespace {
+
+HidDeviceInfo BoardInfo(std::string_view path, std::uint16_t vendor, std::uint16_t product) {
+    return {std::string(path), vendor, product, VirtualInstrument::ReportLength,
+            VirtualInstrument::ReportLength};
+}
+
+} // namespace
+
+VirtualInstrument::VirtualInstrument(Toolkit& toolkit, int speed)
+    : toolkit_(toolkit), speed_(std::max(1, speed)) {}
+
+std::vector<HidDeviceInfo> VirtualInstrument::Enumerate() {
+    if (!plugged_)
+        return {};
+    return {BoardInfo(MainBoardPath, TemHidVendor, TemHidProduct),
+            BoardInfo(ImagingBoardPath, GraHidVendor, GraHidProduct)};
+}
+
+std::unique_ptr<HidDevice> VirtualInstrument::Open(const std::string& path) {
+    if (!plugged_)
+        return nullptr;
+    if (path == MainBoardPath)
+        return std::make_unique<BoardHandle>(*this, Board::Main);
+    if (path == ImagingBoardPath)
+        return std::make_unique<BoardHandle>(*this, Board::Imaging);
+    return nullptr;
+}
+
+void VirtualInstrument::SetNoticeHandler(std::function<void(DeviceNotice)> handler) {
+    noticeHandler_ = std::move(handler);
+}
+
+void VirtualInstrument::Unplug() {
+    if (!plugged_)
+        return;
+    plugged_ = false;
+    ++plugging_;
+    Notify(DeviceNotice::RemovalComplete);
+}
+
+void VirtualInstrument::PlugIn() {
+    if (plugged_)
+        return;
+    plugged_ = true;
+    Notify(DeviceNotice::Arrival);
+}
+
+std::vector<PacketBytes> VirtualInstrument::Exchange(const PacketBytes& packet) {
+    auto replies = firmware_.Receive(packet);
+    if (std::exchange(dropNextReply_, false))
+        replies.clear();
+    return replies;
+}
+
+void VirtualInstrument::Notify(DeviceNotice notice) {
+    if (noticeHandler_)
+        noticeHandler_(notice);
+}
+
+} // namespace tavrion::sim

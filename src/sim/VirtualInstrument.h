@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/HidBackend.h"
+#include "link/Packet.h"
+#include "sim/Firmware.h"
+
+namespace tavrion {
+class Toolkit;
+}
+
+namespace tavrion::sim {
+
+// The instrument emulated as a HID backend: the main board, whose firmware answers every
+// packet, and the imaging board, which is found and opened but carries nothing. It runs on the
+// program's clock, so a read that waits for a reply costs no real time under a manual clock.
+// Handles it opens must not outlive it.
+class VirtualInstrument : public HidBackend {
+  public:
+    static constexpr std::string_view MainBoardPath = "sim:main";
+    static constexpr std::string_view ImagingBoardPath = "sim:imaging";
+    static constexpr std::size_t ReportLength = 65; // report id and 64 packet bytes, both ways
+
+    // `speed` scales the instrument's own time against the program's clock (--sim-speed).
+    explicit VirtualInstrument(Toolkit& toolkit, int speed = 1);
+
+    std::vector<HidDeviceInfo> Enumerate() override;
+    std::unique_ptr<HidDevice> Open(const std::string& path) override;
+
+    int Speed() const { return speed_; }
+
+    // Faults on request, for tests and demos. Plugging notices are delivered synchronously.
+    void SetNoticeHandler(std::function<void(DeviceNotice)> handler);
+    // Both boards vanish; handles opened before fail every write and read, even after PlugIn.
+    void Unplug();
+    void PlugIn();
+    // The reply to the next packet never comes, so the program's read times out.
+    void DropNextReply() { dropNextReply_ = true; }
+
+    const std::vector<PacketBytes>& ReceivedPackets() const { return firmware_.ReceivedPackets(); }
+
+  private:
+    enum class Board { Main, Imaging };
+    class BoardHandle;
+
+    bool Reaches(unsigned plugging) const { return plugged_ && plugging == plugging_; }
+    std::vector<PacketBytes> Exchange(const PacketBytes& packet);
+    void Notify(DeviceNotice notice);
+
+    Toolkit& toolkit_;
+    int speed_;
+    Firmware firmware_;
+    bool plugged_ = true;
+    unsigned plugging_ = 0; // counts unplugs; a handle remembers the count it was opened at
+    bool dropNextReply_ = false;
+    std::function<void(DeviceNotice)> noticeHandler_;
+};
+
+} // namespace tavrion::sim

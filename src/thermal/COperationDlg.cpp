@@ -1,0 +1,30 @@
+#include "thermal/COperationDlg.h"
+
+#include "link/CommandRelay.h"
+#include "link/Commands.h"
+
+namespace tavrion {
+
+COperationDlg::COperationDlg(CommandRelay& relay, TxPacket& tx, Toolkit& toolkit)
+    : relay_(relay), tx_(tx), toolkit_(toolkit) {}
+
+void COperationDlg::PollCyclerStateOnce() {
+    commands::CyclerStateQuery(tx_);
+    relay_.CyclerFlag = 1;
+    relay_.OnCyclerRelay();
+}
+
+// The protocol, configuration file, cycler settings and status replies join this page with
+// the thermal subsystem.
+void COperationDlg::OnStatusReply() {}
+void COperationDlg::OnPidReply() {}
+void COperationDlg::OnSettingsReply() {}
+void COperationDlg::OnOvershootReply() {}
+void COperationDlg::OnRamDataReply() {}
+void COperationDlg::RamDataStep() {}
+void COperationDlg::Start() {}
+void COperationDlg::Stop() {}
+void COperationDlg::RefreshProtocolDefaults() {}
+void COperationDlg::LoadConfiguration(const std::string&, int) {}
+
+} // namespace tavrion
