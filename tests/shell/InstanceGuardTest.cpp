@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "shell/InstanceGuard.h"
+
+namespace tavrion {
+namespace {
+
+class InstanceGuardTest : public ::testing::Test {
+  protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("tavrion-guard-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(InstanceGuardTest, ASecondCopyIsRefusedUntilTheFirstEnds) {
+    InstanceGuard first(dir);
+    ASSERT_TRUE(first.Acquire());
+    {
+        InstanceGuard second(dir);
+        EXPECT_FALSE(second.Acquire());
+    }
+    EXPECT_TRUE(first.Acquire()) << "the refused copy must not disturb the first";
+    first.Release();
+    InstanceGuard third(dir);
+    EXPECT_TRUE(third.Acquire());
+}
+
+TEST_F(InstanceGuardTest, ACrashedCopyNeverBlocksTheNextStart) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstanceGuard crashed(dir);
+        ::_exit(crashed.Acquire() ? 0 : 1); // ends without releasing
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    InstanceGuard next(dir);
+    EXPECT_TRUE(next.Acquire());
+}
+
+} // namespace
+} // namespace tavrion

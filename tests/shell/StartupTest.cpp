@@ -1,0 +1,133 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "shell/CTavrionDlg.h"
+#include "sim/VirtualInstrument.h"
+#include "support/FakeToolkit.h"
+
+namespace tavrion {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::FakeToolkit;
+
+class StartupTest : public ::testing::Test {
+  protected:
+    FakeToolkit toolkit;
+    sim::VirtualInstrument instrument{toolkit};
+    CTavrionDlg dlg{toolkit, instrument};
+
+    void SetUp() override {
+        instrument.SetNoticeHandler([this](DeviceNotice n) { dlg.OnDeviceNotice(n); });
+    }
+};
+
+TEST_F(StartupTest, WithTheInstrumentShowsBoardsIdentityAndFirmware) {
+    toolkit.answers = {MessageAnswer::No}; // no trim from flash
+    dlg.OnInitDialog();
+
+    EXPECT_EQ(dlg.Caption, "Tavrion\u2122 -  + ");
+    EXPECT_EQ(dlg.SelectedTab, CTavrionDlg::MainControlTab);
+    EXPECT_EQ(dlg.Ports.TemDetectionText, "Kymo8 HID Detected");
+    EXPECT_TRUE(dlg.Ports.HidConnected && dlg.Ports.LinkIdle);
+    EXPECT_EQ(dlg.IdentityText, "System ID: -0-0   Trim loaded: Device Trim Data Not Loaded");
+
+    // Without trim the operator is offered the flash copy, then warned.
+    ASSERT_EQ(toolkit.shown.size(), 2U);
+    EXPECT_EQ(toolkit.shown[0].text, "Read trim data from Flash?");
+    EXPECT_EQ(toolkit.shown[0].caption, "Tavrion");
+    EXPECT_EQ(toolkit.shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(toolkit.shown[1].text, "Without device trim data, system will not operate properly");
+    EXPECT_EQ(toolkit.shown[1].icon, MessageIcon::Error);
+
+    const std::string& version = dlg.Router.FirmwareVersionText;
+    EXPECT_THAT(version, HasSubstr("Main Board Version: "));
+    EXPECT_THAT(version, HasSubstr(";\r\nTemp Control Board Version : "));
+    EXPECT_THAT(version, HasSubstr(";\r\nImage Board Version : "));
+    EXPECT_EQ(dlg.Gra.ReportText, "System ID: -0-0\r\nTest Time: 2026-12-15_09:30:05\r\n"
+                                  "Num of Wells and Channels: 16-4-wellformat(0)\r\n"
+                                  "FW Versions: \r\n" +
+                                      version + "\r\n");
+    EXPECT_TRUE(dlg.Tx.Bytes == PacketBytes{});
+    // The version query is the instrument's first packet, laid out exactly.
+    ASSERT_FALSE(instrument.ReceivedPackets().empty());
+    const PacketBytes& query = instrument.ReceivedPackets().back();
+    EXPECT_EQ(std::vector<std::uint8_t>(query.begin(), query.begin() + 11),
+              (std::vector<std::uint8_t>{0xAA, 0x04, 0x05, 0x27, 0, 0, 0, 0, 0x30, 0x17, 0x17}));
+}
+
+TEST_F(StartupTest, WithoutTheInstrumentWaitsForIt) {
+    instrument.Unplug();
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.Ports.TemDetectionText, "Kymo8 HID Not Detected");
+    EXPECT_FALSE(dlg.Ports.HidConnected);
+    EXPECT_TRUE(toolkit.shown.empty()) << "no flash question without a board";
+    EXPECT_EQ(dlg.Router.FirmwareVersionText, "Temperature HID isn't connected");
+    EXPECT_THAT(dlg.Gra.ReportText, HasSubstr("FW Versions: \r\nTemperature HID isn't connected"));
+
+    // Plugging it in connects and asks again for the flash trim.
+    toolkit.answers = {MessageAnswer::No};
+    instrument.PlugIn();
+    EXPECT_TRUE(dlg.Ports.HidConnected);
+    EXPECT_EQ(dlg.Ports.TemDetectionText, "Kymo8 HID Detected");
+    EXPECT_THAT(dlg.Gra.DebugLog, HasSubstr("XXXX USB ReattachXXXXX!\r\n"));
+    EXPECT_EQ(toolkit.shown.front().text, "Read trim data from Flash?");
+}
+
+TEST_F(StartupTest, UnplugAndReplugMakeTheLinkUsableAgain) {
+    toolkit.answers = {MessageAnswer::No};
+    dlg.OnInitDialog();
+
+    instrument.Unplug();
+    EXPECT_FALSE(dlg.Ports.HidConnected);
+    EXPECT_EQ(dlg.Ports.TemDetectionText, "Kymo8 HID Not Detected");
+    EXPECT_EQ(dlg.Gra.DebugLog, "====== USB Detached======!\r\n");
+
+    toolkit.answers = {MessageAnswer::No};
+    instrument.PlugIn();
+    EXPECT_EQ(dlg.Gra.DebugLog, "====== USB Detached======!\r\nXXXX USB ReattachXXXXX!\r\n");
+
+    const std::size_t before = instrument.ReceivedPackets().size();
+    dlg.FirmwareVersionQuery();
+    EXPECT_EQ(instrument.ReceivedPackets().size(), before + 1);
+    EXPECT_THAT(dlg.Router.FirmwareVersionText, HasSubstr("Main Board Version"));
+}
+
+TEST_F(StartupTest, ALostReplyClosesThePortUntilTheInstrumentReturns) {
+    toolkit.answers = {MessageAnswer::No};
+    dlg.OnInitDialog();
+    const std::size_t before = instrument.ReceivedPackets().size();
+
+    instrument.DropNextReply();
+    dlg.FirmwareVersionQuery();
+    EXPECT_EQ(dlg.Ports.StatusText, "Temperature HID ReadFile timeout");
+    EXPECT_GE(toolkit.SteadyMilliseconds(), 50000);
+    dlg.FirmwareVersionQuery();
+    EXPECT_EQ(instrument.ReceivedPackets().size(), before + 1) << "closed port stays silent";
+
+    dlg.OnOpenDevice();
+    dlg.FirmwareVersionQuery();
+    EXPECT_EQ(instrument.ReceivedPackets().size(), before + 2);
+}
+
+TEST_F(StartupTest, CloseAsksAndCancelKeepsRunning) {
+    toolkit.answers = {MessageAnswer::Cancel, MessageAnswer::Ok};
+    EXPECT_FALSE(dlg.OnClose());
+    EXPECT_TRUE(dlg.OnClose());
+    EXPECT_EQ(toolkit.shown[0].text, "OK to close?");
+    EXPECT_EQ(toolkit.shown[0].caption, "Tavrion");
+    EXPECT_EQ(toolkit.shown[0].icon, MessageIcon::Question);
+}
+
+TEST_F(StartupTest, AboutAndHiddenCyclerShortcut) {
+    dlg.OnAbout();
+    EXPECT_THAT(toolkit.modalTemplates, ElementsAre("About"));
+    dlg.OnTabChanged(CTavrionDlg::ImagerTab);
+    dlg.OnShowCyclerPage();
+    EXPECT_EQ(dlg.SelectedTab, CTavrionDlg::ImagerTab);
+    EXPECT_EQ(dlg.VisiblePage, CTavrionDlg::CyclerTab);
+}
+
+} // namespace
+} // namespace tavrion
