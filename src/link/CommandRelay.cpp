@@ -2,7 +2,7 @@
 
 #include "link/HidPorts.h"
 #include "link/ReplyRouter.h"
-#include "link/TextFormat.h"
+#include "common/TextFormat.h"
 #include "shell/ports/Toolkit.h"
 
 namespace tavrion {

@@ -1,7 +1,7 @@
 #include "link/PacketTrace.h"
 
 #include "link/Packet.h"
-#include "link/TextFormat.h"
+#include "common/TextFormat.h"
 
 namespace tavrion {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "link/TextFormat.h"
+#include "common/TextFormat.h"
 #include "shell/ports/Toolkit.h"
 
 namespace tavrion {

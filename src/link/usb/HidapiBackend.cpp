@@ -54,9 +54,13 @@ bool Listed(const std::vector<HidDeviceInfo>& devices, const char* path) {
 
 } // namespace
 
-HidapiBackend::HidapiBackend() { hid_init(); }
+HidapiBackend::HidapiBackend() {
+    hid_init();
+}
 
-HidapiBackend::~HidapiBackend() { hid_exit(); }
+HidapiBackend::~HidapiBackend() {
+    hid_exit();
+}
 
 std::vector<HidDeviceInfo> HidapiBackend::Enumerate() {
     const std::unique_ptr<hid_device_info, EnumerationFreer> list(hid_enumerate(0, 0));

@@ -26,7 +26,9 @@ std::optional<DeviceNotice> NoticeForAction(std::string_view action) {
     return std::nullopt;
 }
 
-void UdevMonitor::Releaser::operator()(udev* context) const { udev_unref(context); }
+void UdevMonitor::Releaser::operator()(udev* context) const {
+    udev_unref(context);
+}
 
 void UdevMonitor::Releaser::operator()(udev_monitor* monitor) const {
     udev_monitor_unref(monitor);
@@ -39,7 +41,9 @@ UdevMonitor::UdevMonitor() : udev_(udev_new()) {
         monitor_.reset();
 }
 
-int UdevMonitor::Fd() const { return monitor_ ? udev_monitor_get_fd(monitor_.get()) : -1; }
+int UdevMonitor::Fd() const {
+    return monitor_ ? udev_monitor_get_fd(monitor_.get()) : -1;
+}
 
 // Polled first so that Drain() never waits, whatever the socket's blocking mode.
 bool UdevMonitor::EventPending() const {

@@ -1,0 +1,117 @@
+#include "common/TextConversion.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+namespace tavrion {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipBlanks(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    return i;
+}
+
+std::size_t SkipDigits(std::string_view text, std::size_t i) {
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    return i;
+}
+
+std::size_t SkipSign(std::string_view text, std::size_t i) {
+    return i < text.size() && (text[i] == '+' || text[i] == '-') ? i + 1 : i;
+}
+
+// Length of the decimal number at the start of `text` (0 when there is none).
+std::size_t DecimalLength(std::string_view text) {
+    std::size_t i = SkipSign(text, 0);
+    const std::size_t intStart = i;
+    i = SkipDigits(text, i);
+    bool digits = i > intStart;
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fracStart = i + 1;
+        const std::size_t fracEnd = SkipDigits(text, fracStart);
+        if (digits || fracEnd > fracStart) {
+            digits = true;
+            i = fracEnd;
+        }
+    }
+    if (!digits)
+        return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        const std::size_t expStart = SkipSign(text, i + 1);
+        const std::size_t expEnd = SkipDigits(text, expStart);
+        if (expEnd > expStart)
+            i = expEnd;
+    }
+    return i;
+}
+
+int HexValue(char c) {
+    if (IsDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+double ParseDecimal(std::string_view text) {
+    text.remove_prefix(SkipBlanks(text));
+    const std::size_t length = DecimalLength(text);
+    if (length == 0)
+        return 0.0;
+    // strtod needs a terminated copy; the number alone cannot be read as inf, nan or hex.
+    const std::string number(text.substr(0, length));
+    return std::strtod(number.c_str(), nullptr);
+}
+
+long long ParseInteger(std::string_view text) {
+    text.remove_prefix(SkipBlanks(text));
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t start = SkipSign(text, 0);
+    unsigned long long value = 0;
+    for (std::size_t i = start; i < text.size() && IsDigit(text[i]); ++i) {
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        if (value > 1ULL << 62) // far beyond any field; keeps the arithmetic defined
+            break;
+    }
+    const auto magnitude = static_cast<long long>(value);
+    return negative ? -magnitude : magnitude;
+}
+
+std::uint32_t ParseHex(std::string_view text) {
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        const int digit = HexValue(c);
+        if (digit < 0)
+            break;
+        value = (value << 4) | static_cast<std::uint32_t>(digit);
+    }
+    return value;
+}
+
+std::vector<std::string> SplitTokens(std::string_view text, std::string_view separators,
+                                     std::size_t maxTokens) {
+    std::vector<std::string> tokens;
+    std::size_t start = text.find_first_not_of(separators);
+    while (start != std::string_view::npos && tokens.size() < maxTokens) {
+        const std::size_t end = text.find_first_of(separators, start);
+        if (end == std::string_view::npos)
+            break; // no separator after it: the last token is dropped
+        tokens.emplace_back(text.substr(start, end - start));
+        start = text.find_first_not_of(separators, end);
+    }
+    return tokens;
+}
+
+} // namespace tavrion
