@@ -1,0 +1,181 @@
+#include "acquisition/positions/DataPositions.h"
+
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "common/IniFile.h"
+#include "common/TextConversion.h"
+#include "common/TextFormat.h"
+
+namespace tavrion {
+
+namespace {
+
+// Far more than any position file; what lies beyond is not read.
+constexpr std::size_t MaxFileBytes = 1 << 20;
+
+bool IsRunCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '+';
+}
+
+// The runs of letters, digits and '+' in a value, left to right.
+std::vector<std::string> Runs(std::string_view text) {
+    std::vector<std::string> runs;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && !IsRunCharacter(text[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < text.size() && IsRunCharacter(text[i]))
+            ++i;
+        if (i > start)
+            runs.emplace_back(text.substr(start, i - start));
+    }
+    return runs;
+}
+
+class FileReader {
+  public:
+    FileReader(const IniFile& ini, std::vector<std::string>& problems)
+        : ini_(ini), problems_(problems) {}
+
+    // A numeric key: its first run as a decimal integer, kept within [0, limit].
+    template <typename T> void Number(const char* section, const char* key, T& target, int limit) {
+        const auto runs = Runs(ini_.Value(section, key));
+        if (runs.empty())
+            return;
+        const long long value = ParseInteger(runs.front());
+        if (value > limit)
+            problems_.push_back(Format("%s=%s is above %d; %d is used", key,
+                                       runs.front().c_str(), limit, limit));
+        target = static_cast<T>(value > limit ? limit : value);
+    }
+
+    void Model(PositionFileValues& values) {
+        const std::string text = ini_.Value("SYSTEM ID", "MODEL");
+        if (Runs(text).empty())
+            return;
+        values.model = text.front();
+        values.modelText = text;
+    }
+
+    void Chips(PositionFileValues& values) {
+        for (int channel = 0; channel < MaxChannels; ++channel) {
+            const std::string key = Format("CHIP%d", channel + 1);
+            for (auto& run : Runs(ini_.Value("DATA POSITION", key)))
+                values.wellTexts[static_cast<std::size_t>(channel)].push_back(std::move(run));
+        }
+    }
+
+  private:
+    const IniFile& ini_;
+    std::vector<std::string>& problems_;
+};
+
+// The cells of one well text; coordinates keep their low 8 bits.
+std::vector<Cell> ParseWellText(std::string_view text) {
+    std::vector<Cell> cells(1);
+    unsigned row = 0;
+    for (const char c : text) {
+        if (c >= 'A' && c <= 'Z')
+            cells.back().column = static_cast<std::uint8_t>(c - 'A');
+        else if (c >= '0' && c <= '9')
+            row = (row * 10 + static_cast<unsigned>(c - '0')) & 0xFF;
+        else if (c == '+') {
+            cells.back().row = static_cast<std::uint8_t>(row);
+            row = 0;
+            cells.emplace_back();
+        }
+    }
+    cells.back().row = static_cast<std::uint8_t>(row);
+    return cells;
+}
+
+std::string FormatWell(const std::vector<Cell>& cells) {
+    std::string text;
+    for (const Cell& cell : cells)
+        text += (text.empty() ? "" : "+") + FormatCell(cell);
+    return text;
+}
+
+} // namespace
+
+std::filesystem::path DefaultDataPositionPath() {
+    return std::filesystem::current_path() / "Trim" / "dataposition.ini";
+}
+
+std::string FormatCell(const Cell& cell) {
+    return Format("%c%d", 'A' + cell.column, cell.row);
+}
+
+std::vector<std::string> LoadDataPositions(const std::filesystem::path& path,
+                                           PositionFileValues& values, DataPositions& table) {
+    std::ifstream file(path.empty() ? DefaultDataPositionPath() : path, std::ios::binary);
+    if (!file)
+        return {};
+    std::string text(MaxFileBytes, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    std::vector<std::string> problems;
+    if (file.peek() != std::char_traits<char>::eof())
+        problems.push_back("the file is longer than 1 MiB; the rest is not read");
+    const IniFile ini = IniFile::Parse(text);
+    FileReader reader(ini, problems);
+    reader.Number("PLATE CONFIG", "NWELLS", values.NWells, MaxWells);
+    reader.Number("PLATE CONFIG", "WELLFORMAT", table.wellformat, 255);
+    reader.Number("PLATE CONFIG", "NCHANNELS", values.NChannels, MaxChannels);
+    reader.Number("SYSTEM ID", "SN1", values.sn1, 1 << 30);
+    reader.Number("SYSTEM ID", "SN2", values.sn2, 1 << 30);
+    reader.Model(values);
+    reader.Number("SYSTEM ID", "VERSION", table.version, 255);
+    reader.Chips(values);
+    return problems;
+}
+
+std::vector<std::string> ParseChannelCells(int channel, const PositionFileValues& values,
+                                           DataPositions& table) {
+    if (channel < 0 || channel >= MaxChannels)
+        return {};
+    const auto& texts = values.wellTexts[static_cast<std::size_t>(channel)];
+    std::vector<std::string> problems;
+    if (texts.size() < static_cast<std::size_t>(values.NWells))
+        problems.push_back(Format("CHIP%d lists %d wells of %d; the others have no pixels",
+                                  channel + 1, static_cast<int>(texts.size()), values.NWells));
+    for (int w = 0; w < values.NWells && w < static_cast<int>(texts.size()); ++w) {
+        auto& well = table.cells[static_cast<std::size_t>(channel)][static_cast<std::size_t>(w)];
+        for (const Cell& cell : ParseWellText(texts[static_cast<std::size_t>(w)])) {
+            if (cell.row > MaxCellCoordinate || cell.column > MaxCellCoordinate)
+                problems.push_back(Format("CHIP%d well %d: pixel %s lies outside the frame",
+                                          channel + 1, w + 1, FormatCell(cell).c_str()));
+            else if (well.size() >= MaxCellsPerWell)
+                problems.push_back(Format("CHIP%d well %d has more than %d pixels", channel + 1,
+                                          w + 1, MaxCellsPerWell));
+            else
+                well.push_back(cell);
+        }
+    }
+    return problems;
+}
+
+std::string FormatDataPositions(const DataPositions& table, const PositionFileValues& values) {
+    std::string text = "[DATA POSITION]\r\n";
+    for (int c = 0; c < table.nchannels && c < MaxChannels; ++c) {
+        text += Format("CHIP%d=", c + 1);
+        for (int w = 0; w < table.nwells && w < MaxWells; ++w) {
+            const auto& cells = table.cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(w)];
+            text += (w ? "," : "") + FormatWell(cells);
+        }
+        text += "\r\n";
+    }
+    text += Format("[PLATE CONFIG]\r\nNWELLS=%d\r\nNCHANNELS=%d\r\n[SYSTEM ID]\r\n", table.nwells,
+                   table.nchannels);
+    if (table.version == 0)
+        return text + Format("MODEL=%c\r\nSN1=%d\r\nSN2=%d\r\n", values.model, values.sn1,
+                             values.sn2);
+    const char letter = table.modelText.empty() ? '\0' : table.modelText.front();
+    return text + Format("MODEL=%c\r\nVERSION=%d\r\n", letter, table.version);
+}
+
+} // namespace tavrion
