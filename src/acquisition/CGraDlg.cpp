@@ -4,8 +4,7 @@
 
 namespace tavrion {
 
-CGraDlg::CGraDlg(CommandRelay& relay, RunProgress& run, Toolkit& toolkit)
-    : relay_(relay), run_(run), toolkit_(toolkit) {}
+CGraDlg::CGraDlg(PageContext& context) : context_(context) {}
 
 void CGraDlg::AppendDebugLog(const std::string& message) {
     if (message == lastDebugMessage_)
@@ -16,7 +15,7 @@ void CGraDlg::AppendDebugLog(const std::string& message) {
 
 void CGraDlg::AppendReport(const std::string& text) { ReportText += text + "\r\n"; }
 
-void CGraDlg::StopCapturePointPolling() { toolkit_.StopTimer({this, CapturePointTimer}); }
+void CGraDlg::StopCapturePointPolling() { context_.toolkit.StopTimer({this, CapturePointTimer}); }
 
 // Frame rows, stage acknowledgements, run status, the end-of-run thermal analysis and the
 // capture itself join this page with the acquisition.

@@ -2,19 +2,16 @@
 
 #include <string>
 
+#include "link/PageContext.h"
 #include "link/PageTargets.h"
-#include "link/RunProgress.h"
 
 namespace tavrion {
-
-class CommandRelay;
-class Toolkit;
 
 // The "Main control" page: capture, run control, data positions, factory tests and data files.
 // It keeps the acquisition's debug log and the factory report box.
 class CGraDlg : public MainControlTarget {
   public:
-    CGraDlg(CommandRelay& relay, RunProgress& run, Toolkit& toolkit);
+    explicit CGraDlg(PageContext& context);
 
     CommandWorkArea& WorkArea() override { return workArea_; }
 
@@ -42,9 +39,7 @@ class CGraDlg : public MainControlTarget {
     static constexpr int CapturePointTimer = 2;
 
   private:
-    CommandRelay& relay_;
-    RunProgress& run_;
-    Toolkit& toolkit_;
+    PageContext& context_;
     CommandWorkArea workArea_{};
     std::string lastDebugMessage_;
 };

@@ -2,8 +2,9 @@
 
 namespace tavrion {
 
-CTrimDlg::CTrimDlg(CommandRelay& relay, TxPacket& tx, Toolkit& toolkit)
-    : relay_(relay), tx_(tx), toolkit_(toolkit) {}
+CTrimDlg::CTrimDlg(PageContext& context, CalibrationState& calibration,
+                   MainControlTarget& mainControl)
+    : context_(context), calibration_(calibration), mainControl_(mainControl) {}
 
 // Sensor control and the flash image join this page with the sensor subsystem; until then the
 // page keeps all four channels selected and sends nothing.

@@ -3,19 +3,18 @@
 #include <cstdint>
 #include <string>
 
+#include "link/PageContext.h"
 #include "link/PageTargets.h"
+#include "sensor/CalibrationState.h"
 
 namespace tavrion {
-
-class CommandRelay;
-class Toolkit;
-class TxPacket;
 
 // The "Imager parameters" page: sensor registers, gain, integration times, chips and the trim
 // image in the instrument's flash.
 class CTrimDlg : public ImagerTarget {
   public:
-    CTrimDlg(CommandRelay& relay, TxPacket& tx, Toolkit& toolkit);
+    // `mainControl` keeps the debug log the flash operations write to.
+    CTrimDlg(PageContext& context, CalibrationState& calibration, MainControlTarget& mainControl);
 
     CommandWorkArea& WorkArea() override { return workArea_; }
     void OnImagerReply() override;
@@ -32,9 +31,9 @@ class CTrimDlg : public ImagerTarget {
     bool FlashReadPendingFlag = false;
 
   private:
-    CommandRelay& relay_;
-    TxPacket& tx_;
-    Toolkit& toolkit_;
+    PageContext& context_;
+    CalibrationState& calibration_;
+    MainControlTarget& mainControl_;
     CommandWorkArea workArea_{};
 };
 

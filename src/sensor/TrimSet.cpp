@@ -155,7 +155,11 @@ void TrimSet::LoadTrimText(std::string_view text) {
 
 void TrimSet::ParseTrimBlocks(int firstSlot) {
     BlockParser parser(tokens_, cursor_);
-    for (int slot = firstSlot; slot >= 0 && slot < TrimSlots; ++slot) {
+    for (int slot = firstSlot; slot >= 0; ++slot) {
+        if (slot >= TrimSlots) {
+            cursor_ = tokens_.size(); // blocks without a slot are dropped, not kept for later
+            return;
+        }
         const auto def = parser.TakeBeforeEnd();
         if (!def || *def != "DEF")
             return;

@@ -1,9 +1,10 @@
 #include "shell/CTavrionDlg.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "link/Commands.h"
-#include "link/TextFormat.h"
+#include "common/TextFormat.h"
 #include "shell/CAboutDlg.h"
 #include "shell/ProductInfo.h"
 #include "shell/ports/Toolkit.h"
@@ -12,8 +13,8 @@ namespace tavrion {
 
 CTavrionDlg::CTavrionDlg(Toolkit& toolkit, HidBackend& backend)
     : Ports(backend, toolkit), Router(Run, toolkit), Relay(Tx, Ports, Router, toolkit),
-      Gra(Relay, Run, toolkit), Trim(Relay, Tx, toolkit), Operation(Relay, Tx, toolkit),
-      toolkit_(toolkit) {
+      Context{Tx, Relay, Ports, Router, Run, toolkit}, Gra(Context),
+      Trim(Context, Calibration, Gra), Operation(Context), toolkit_(toolkit) {
     Router.SetTargets(Gra, Trim, Operation);
     Relay.SetTargets(Gra, Trim, Operation);
     Ports.SetReplyHandler([this](std::span<const std::uint8_t> report) { Router.Route(report); });
@@ -23,16 +24,20 @@ void CTavrionDlg::OnInitDialog() {
     const FactorySetupPaths paths = RunFactorySetup();
     Caption = std::string(ProductTitle) + " - " + paths.dataPositionFile + " + " + paths.trimFile;
     OnTabChanged(MainControlTab);
-    LoadCalibrationFiles(paths);
+    LoadTrimFiles(paths);
+    LoadPositionFile(paths.dataPositionFile);
+    ShowIdentity();
     // Plugging notices come from the system's device monitor, which watches from the start.
     OnOpenDevice();
     Operation.LoadConfiguration({}, 1);
     if (!TrimLoaded && Ports.HidFound)
         OfferFlashTrim();
     const LocalTime now = toolkit_.Now();
-    TestTimeText = Format("%4d-%.2d-%.2d_%.2d:%.2d:%.2d", now.year, now.month, now.day, now.hour,
-                          now.minute, now.second);
-    WellsChannelsText = Format("%d-%d-wellformat(%d)", 16, 4, 0);
+    Calibration.TestTimeText = Format("%4d-%.2d-%.2d_%.2d:%.2d:%.2d", now.year, now.month,
+                                      now.day, now.hour, now.minute, now.second);
+    const DataPositions& positions = *Calibration.currentPositions;
+    Calibration.WellsChannelsText = Format("%d-%d-wellformat(%d)", positions.nwells,
+                                           positions.nchannels, positions.wellformat);
     FirmwareVersionQuery();
     WriteStartupLog();
 }
@@ -41,13 +46,62 @@ void CTavrionDlg::OnInitDialog() {
 // operator had cancelled it.
 FactorySetupPaths CTavrionDlg::RunFactorySetup() { return {}; }
 
-// Trim files and data positions come with the sensor subsystem; until then the system has no
-// identity and no trim.
-void CTavrionDlg::LoadCalibrationFiles(const FactorySetupPaths&) {
-    TrimLoaded = false;
-    SystemIdText = Format("%s-%d-%d", "", 0, 0);
-    IdentityText = "System ID: " + SystemIdText + "   Trim loaded: ";
-    IdentityText += TrimLoaded ? "" : "Device Trim Data Not Loaded";
+void CTavrionDlg::LoadTrimFiles(const FactorySetupPaths& paths) {
+    TrimSet& trim = Calibration.mainTrim;
+    Calibration.currentTrim = &trim;
+    const std::filesystem::path path = paths.trimFile.empty()
+                                           ? std::filesystem::current_path() / "Trim" / "trim.dat"
+                                           : std::filesystem::path(paths.trimFile);
+    TrimLoaded = trim.LoadTrimFile(path);
+    if (!TrimLoaded)
+        return;
+    trim.ParseTrimBlocks(0);
+    for (int slot = 1; slot < TrimSlots; ++slot) {
+        trim.LoadTrimFile(paths.extraTrimFiles[slot - 1]);
+        trim.ParseTrimBlocks(slot);
+    }
+}
+
+void CTavrionDlg::LoadPositionFile(const std::string& path) {
+    PositionFileValues& values = Calibration.positionValues;
+    DataPositions& table = Calibration.mainPositions;
+    std::vector<std::string> problems = LoadDataPositions(path, values, table);
+    if (!values.wellTexts[0].empty()) {
+        table.nwells = static_cast<std::uint8_t>(values.NWells);
+        table.nchannels = static_cast<std::uint8_t>(values.NChannels);
+        table.model = values.model;
+        table.sn1 = static_cast<std::uint8_t>(values.sn1);
+        table.sn2 = static_cast<std::uint8_t>(values.sn2);
+        table.modelText = values.modelText;
+        for (int channel = 0; channel < table.nchannels; ++channel)
+            for (auto& problem : ParseChannelCells(channel, values, table))
+                problems.push_back(std::move(problem));
+    }
+    Calibration.currentPositions = &table;
+    if (problems.empty())
+        return;
+    std::string text = "The data position file " +
+                       (path.empty() ? DefaultDataPositionPath().string() : path) +
+                       " holds more than the instrument can have:";
+    for (const auto& problem : problems)
+        text += "\n- " + problem;
+    toolkit_.ShowMessage(text + "\nThe rest of the file is used.", QuestionCaption,
+                         MessageButtons::Ok, MessageIcon::Warning);
+}
+
+void CTavrionDlg::ShowIdentity() {
+    const DataPositions& table = Calibration.mainPositions;
+    const PositionFileValues& values = Calibration.positionValues;
+    const std::string model = table.version != 0 ? table.modelText : std::string(1, values.model);
+    Calibration.SystemIdText = Format("%s-%d-%d", model.c_str(), values.sn1, values.sn2);
+    IdentityText = "System ID: " + Calibration.SystemIdText + "   Trim loaded: ";
+    if (!TrimLoaded) {
+        IdentityText += "Device Trim Data Not Loaded";
+        return;
+    }
+    for (int slot = 0; slot < TrimSlots; ++slot)
+        IdentityText += Calibration.mainTrim.Chips[static_cast<std::size_t>(slot)].Name +
+                        (slot < TrimSlots - 1 ? " " : "");
 }
 
 void CTavrionDlg::InitialiseInstrument() {
@@ -58,8 +112,8 @@ void CTavrionDlg::InitialiseInstrument() {
 void CTavrionDlg::OfferFlashTrim() {
     if (toolkit_.ShowMessage("Read trim data from Flash?", QuestionCaption, MessageButtons::YesNo,
                              MessageIcon::Question) == MessageAnswer::Yes) {
-        SystemIdText = Trim.ReadTrimFromFlash();
-        IdentityText = "System ID: " + SystemIdText;
+        Calibration.SystemIdText = Trim.ReadTrimFromFlash();
+        IdentityText = "System ID: " + Calibration.SystemIdText;
     } else {
         toolkit_.ShowMessage("Without device trim data, system will not operate properly",
                              QuestionCaption, MessageButtons::Ok, MessageIcon::Error);
@@ -67,8 +121,9 @@ void CTavrionDlg::OfferFlashTrim() {
 }
 
 void CTavrionDlg::WriteStartupLog() {
-    Gra.AppendReport("System ID: " + SystemIdText + "\r\nTest Time: " + TestTimeText +
-                     "\r\nNum of Wells and Channels: " + WellsChannelsText);
+    Gra.AppendReport("System ID: " + Calibration.SystemIdText +
+                     "\r\nTest Time: " + Calibration.TestTimeText +
+                     "\r\nNum of Wells and Channels: " + Calibration.WellsChannelsText);
     Gra.AppendReport("FW Versions: \r\n" + Router.FirmwareVersionText);
 }
 

@@ -7,9 +7,11 @@
 #include "link/HidBackend.h"
 #include "link/HidPorts.h"
 #include "link/Packet.h"
+#include "link/PageContext.h"
 #include "link/ReplyRouter.h"
 #include "link/RunProgress.h"
 #include "sensor/CTrimDlg.h"
+#include "sensor/CalibrationState.h"
 #include "thermal/COperationDlg.h"
 
 namespace tavrion {
@@ -52,11 +54,8 @@ class CTavrionDlg {
     int SelectedTab = MainControlTab;
     int VisiblePage = MainControlTab;
 
-    // Program-wide identity texts set at start-up.
+    // Whether the start-up trim file was read; fixed after start-up.
     bool TrimLoaded = false;
-    std::string SystemIdText;
-    std::string TestTimeText;
-    std::string WellsChannelsText;
     std::string ExperimentFileName;
 
     // The "Save data" request.
@@ -68,13 +67,17 @@ class CTavrionDlg {
     HidPorts Ports;
     ReplyRouter Router;
     CommandRelay Relay;
+    PageContext Context;
+    CalibrationState Calibration;
     CGraDlg Gra;
     CTrimDlg Trim;
     COperationDlg Operation;
 
   private:
     FactorySetupPaths RunFactorySetup();
-    void LoadCalibrationFiles(const FactorySetupPaths& paths);
+    void LoadTrimFiles(const FactorySetupPaths& paths);
+    void LoadPositionFile(const std::string& path);
+    void ShowIdentity();
     void InitialiseInstrument();
     void OfferFlashTrim();
     void WriteStartupLog();

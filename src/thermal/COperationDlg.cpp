@@ -5,13 +5,12 @@
 
 namespace tavrion {
 
-COperationDlg::COperationDlg(CommandRelay& relay, TxPacket& tx, Toolkit& toolkit)
-    : relay_(relay), tx_(tx), toolkit_(toolkit) {}
+COperationDlg::COperationDlg(PageContext& context) : context_(context) {}
 
 void COperationDlg::PollCyclerStateOnce() {
-    commands::CyclerStateQuery(tx_);
-    relay_.CyclerFlag = 1;
-    relay_.OnCyclerRelay();
+    commands::CyclerStateQuery(context_.tx);
+    context_.relay.CyclerFlag = 1;
+    context_.relay.OnCyclerRelay();
 }
 
 // The protocol, configuration file, cycler settings and status replies join this page with

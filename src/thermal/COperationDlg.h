@@ -2,19 +2,16 @@
 
 #include <string>
 
+#include "link/PageContext.h"
 #include "link/PageTargets.h"
 
 namespace tavrion {
-
-class CommandRelay;
-class Toolkit;
-class TxPacket;
 
 // The "Cycler parameters" page: the protocol and its download, the configuration file, the
 // cycler's settings and status, and temperature recording.
 class COperationDlg : public CyclerTarget {
   public:
-    COperationDlg(CommandRelay& relay, TxPacket& tx, Toolkit& toolkit);
+    explicit COperationDlg(PageContext& context);
 
     CommandWorkArea& WorkArea() override { return workArea_; }
     void OnStatusReply() override;
@@ -36,9 +33,7 @@ class COperationDlg : public CyclerTarget {
     std::string ProtocolParamText;
 
   private:
-    CommandRelay& relay_;
-    TxPacket& tx_;
-    Toolkit& toolkit_;
+    PageContext& context_;
     CommandWorkArea workArea_{};
 };
 

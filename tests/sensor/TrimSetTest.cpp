@@ -94,6 +94,11 @@ TEST(TrimFile, FurtherFilesFillLaterSlotsOnly) {
     EXPECT_EQ(set.Chips[0].Name, "first");
     EXPECT_EQ(set.Chips[1].Name, "second");
     EXPECT_EQ(set.Chips[3].Name, "fourth");
+
+    // A file that cannot be read must not hand the dropped block to the next parse.
+    EXPECT_FALSE(set.LoadTrimFile(""));
+    set.ParseTrimBlocks(1);
+    EXPECT_EQ(set.Chips[1].Name, "second");
 }
 
 TEST(TrimFile, AMissingFileChangesNothing) {

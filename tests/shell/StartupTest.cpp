@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "shell/CTavrionDlg.h"
 #include "sim/VirtualInstrument.h"
 #include "support/FakeToolkit.h"
+#include "support/WorkingFolder.h"
 
 namespace tavrion {
 namespace {
@@ -14,6 +16,7 @@ using testing::FakeToolkit;
 
 class StartupTest : public ::testing::Test {
   protected:
+    testing::WorkingFolder folder;
     FakeToolkit toolkit;
     sim::VirtualInstrument instrument{toolkit};
     CTavrionDlg dlg{toolkit, instrument};
@@ -46,7 +49,7 @@ TEST_F(StartupTest, WithTheInstrumentShowsBoardsIdentityAndFirmware) {
     EXPECT_THAT(version, HasSubstr(";\r\nTemp Control Board Version : "));
     EXPECT_THAT(version, HasSubstr(";\r\nImage Board Version : "));
     EXPECT_EQ(dlg.Gra.ReportText, "System ID: -0-0\r\nTest Time: 2026-12-15_09:30:05\r\n"
-                                  "Num of Wells and Channels: 16-4-wellformat(0)\r\n"
+                                  "Num of Wells and Channels: 4-1-wellformat(0)\r\n"
                                   "FW Versions: \r\n" +
                                       version + "\r\n");
     EXPECT_TRUE(dlg.Tx.Bytes == PacketBytes{});
@@ -55,6 +58,41 @@ TEST_F(StartupTest, WithTheInstrumentShowsBoardsIdentityAndFirmware) {
     const PacketBytes& query = instrument.ReceivedPackets().back();
     EXPECT_EQ(std::vector<std::uint8_t>(query.begin(), query.begin() + 11),
               (std::vector<std::uint8_t>{0xAA, 0x04, 0x05, 0x27, 0, 0, 0, 0, 0x30, 0x17, 0x17}));
+}
+
+TEST(InstalledStartup, LoadsTrimAndPositionsAndAsksNothing) {
+    testing::WorkingFolder folder(testing::WorkingFolder::Contents::InstalledAssets);
+    FakeToolkit toolkit;
+    sim::VirtualInstrument instrument{toolkit};
+    CTavrionDlg dlg{toolkit, instrument};
+    dlg.OnInitDialog();
+    EXPECT_TRUE(toolkit.shown.empty());
+    EXPECT_TRUE(dlg.TrimLoaded);
+    EXPECT_EQ(dlg.IdentityText, "System ID: T-24-117   Trim loaded: KVT88-2307A KVT88-2307B "
+                                "KVT88-2311C KVT88-2311D");
+    EXPECT_EQ(dlg.Calibration.currentTrim, &dlg.Calibration.mainTrim);
+    EXPECT_EQ(dlg.Calibration.mainTrim.Chips[3].Version, 2);
+    EXPECT_EQ(dlg.Calibration.NWells(), 16);
+    EXPECT_EQ(dlg.Calibration.mainPositions.cells[3][15].size(), 4U);
+    EXPECT_THAT(dlg.Gra.ReportText,
+                HasSubstr("System ID: T-24-117\r\nTest Time: 2026-12-15_09:30:05\r\n"
+                          "Num of Wells and Channels: 16-4-wellformat(0)\r\n"));
+}
+
+TEST(InstalledStartup, ReportsAPositionFileOutsideTheModelOnce) {
+    testing::WorkingFolder folder(testing::WorkingFolder::Contents::InstalledAssets);
+    std::ofstream("Trim/dataposition.ini") << "[PLATE CONFIG]\nNWELLS=20\n[DATA POSITION]\n"
+                                              "CHIP1=A1,B2\n";
+    FakeToolkit toolkit;
+    sim::VirtualInstrument instrument{toolkit};
+    CTavrionDlg dlg{toolkit, instrument};
+    dlg.OnInitDialog();
+    ASSERT_EQ(toolkit.shown.size(), 1U);
+    EXPECT_THAT(toolkit.shown[0].text, HasSubstr("Trim/dataposition.ini"));
+    EXPECT_THAT(toolkit.shown[0].text, HasSubstr("NWELLS=20 is above 16"));
+    EXPECT_THAT(toolkit.shown[0].text, HasSubstr("CHIP1 lists 2 wells of 16"));
+    EXPECT_EQ(dlg.Calibration.NWells(), 16);
+    EXPECT_EQ(dlg.Calibration.mainPositions.cells[0][1].size(), 1U);
 }
 
 TEST_F(StartupTest, WithoutTheInstrumentWaitsForIt) {
