@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "link/Commands.h"
+#include "acquisition/IntTimeDlg.h"
 #include "common/TextFormat.h"
 #include "shell/CAboutDlg.h"
 #include "shell/ProductInfo.h"
@@ -42,9 +43,13 @@ void CTavrionDlg::OnInitDialog() {
     WriteStartupLog();
 }
 
-// The setup dialog comes with the calibration files; until then start-up runs as if the
-// operator had cancelled it.
-FactorySetupPaths CTavrionDlg::RunFactorySetup() { return {}; }
+FactorySetupPaths CTavrionDlg::RunFactorySetup() {
+    IntTimeDlg setup(toolkit_);
+    if (!toolkit_.RunModal(setup))
+        return {};
+    const auto& p = setup.Paths;
+    return {p[0], {p[1], p[2], p[3]}, p[IntTimeDlg::PositionField]};
+}
 
 void CTavrionDlg::LoadTrimFiles(const FactorySetupPaths& paths) {
     TrimSet& trim = Calibration.mainTrim;

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "acquisition/IntTimeDlg.h"
 #include "shell/CTavrionDlg.h"
 #include "sim/VirtualInstrument.h"
 #include "support/FakeToolkit.h"
@@ -77,6 +78,41 @@ TEST(InstalledStartup, LoadsTrimAndPositionsAndAsksNothing) {
     EXPECT_THAT(dlg.Gra.ReportText,
                 HasSubstr("System ID: T-24-117\r\nTest Time: 2026-12-15_09:30:05\r\n"
                           "Num of Wells and Channels: 16-4-wellformat(0)\r\n"));
+}
+
+TEST(InstalledStartup, SetupDialogPathsFeedTheLaterSlots) {
+    testing::WorkingFolder folder(testing::WorkingFolder::Contents::InstalledAssets);
+    std::ofstream("third.dat") << "DEF extra { Rampgen { 0x42 } }\n";
+    FakeToolkit toolkit;
+    toolkit.onModal = [](DialogLogic& dialog) {
+        EXPECT_EQ(dialog.Template(), "FactoryTestSetup");
+        static_cast<IntTimeDlg&>(dialog).Paths[2] = "third.dat";
+        return true;
+    };
+    sim::VirtualInstrument instrument{toolkit};
+    CTavrionDlg dlg{toolkit, instrument};
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.Caption, "Tavrion\u2122 -  + "); // OK with empty fields: the defaults
+    EXPECT_THAT(dlg.IdentityText, HasSubstr("KVT88-2307A KVT88-2307B extra KVT88-2311D"));
+    EXPECT_EQ(dlg.Calibration.mainTrim.Chips[2].Rampgen, 0x42);
+    EXPECT_EQ(dlg.Calibration.mainTrim.Chips[2].Version, 2) << "fields not named stay";
+}
+
+TEST(SetupDialog, LoadButtonsOfferTheirFiles) {
+    FakeToolkit toolkit;
+    IntTimeDlg setup(toolkit);
+    toolkit.chosenFiles = {"/data/chip2.dat", std::nullopt, "/data/dp.ini"};
+    setup.OnLoad(1);
+    setup.Paths[0] = "typed.dat";
+    setup.OnLoad(0); // cancelled: the typed path stays
+    setup.OnLoad(IntTimeDlg::PositionField);
+    EXPECT_EQ(setup.Paths, (std::array<std::string, 5>{"typed.dat", "/data/chip2.dat", "", "",
+                                                        "/data/dp.ini"}));
+    ASSERT_EQ(toolkit.fileRequests.size(), 3U);
+    EXPECT_EQ(toolkit.fileRequests[0].title, "Download Filename...");
+    EXPECT_FALSE(toolkit.fileRequests[0].save);
+    EXPECT_EQ(toolkit.fileRequests[0].filter, "DAT(*.dat)|*.dat|All Files (*.*)|*.*||");
+    EXPECT_EQ(toolkit.fileRequests[2].filter, "INI(*.ini)|*.ini|All Files (*.*)|*.*||");
 }
 
 TEST(InstalledStartup, ReportsAPositionFileOutsideTheModelOnce) {
