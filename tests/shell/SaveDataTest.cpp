@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "shell/CParsaveDlg.h"
 #include "shell/CTavrionDlg.h"
 #include "support/FakeToolkit.h"
 #include "support/ScriptedBackend.h"
@@ -29,11 +30,11 @@ class SaveDataTest : public ::testing::Test {
         std::filesystem::current_path(oldDir);
         std::filesystem::remove_all(dir);
     }
-    // What the "Save data" dialog hands over before each request.
     void Save(const std::string& creator, const std::string& name) {
-        dlg.SaveContentText = creator;
-        dlg.SaveFileName = name;
-        dlg.OnSaveData();
+        CParsaveDlg saveDialog(dlg);
+        saveDialog.CreatorName = creator;
+        saveDialog.FileName = name;
+        saveDialog.OnOK();
     }
     static std::string Read(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);

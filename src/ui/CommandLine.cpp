@@ -1,0 +1,48 @@
+#include "ui/CommandLine.h"
+
+#include <QCommandLineParser>
+
+namespace tavrion::ui {
+
+namespace {
+
+const QCommandLineOption SimulatorOption("simulator",
+                                         "Use the virtual instrument instead of the USB devices.");
+const QCommandLineOption
+    SimSpeedOption("sim-speed", "Run the virtual instrument N times faster (default 1).", "N", "1");
+const QCommandLineOption TraceOption("trace", "Write every report exchanged to FILE.", "FILE");
+
+struct Parser : QCommandLineParser {
+    Parser() {
+        setApplicationDescription("Control and factory test of the PCR instrument.");
+        addHelpOption();
+        addOptions({SimulatorOption, SimSpeedOption, TraceOption});
+    }
+};
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    Parser parser;
+    CommandLine line;
+    if (!parser.parse(arguments)) {
+        line.error = parser.errorText();
+        return line;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        line.error = "Unexpected argument: " + parser.positionalArguments().front();
+    bool isNumber = false;
+    line.simSpeed = parser.value(SimSpeedOption).toInt(&isNumber);
+    if (!isNumber || line.simSpeed < 1)
+        line.error = "--sim-speed needs a whole number of at least 1";
+    line.simulator = parser.isSet(SimulatorOption);
+    line.traceFile = parser.value(TraceOption);
+    line.help = parser.isSet("help") || parser.isSet("help-all");
+    return line;
+}
+
+QString CommandLineUsage() {
+    return Parser().helpText();
+}
+
+} // namespace tavrion::ui

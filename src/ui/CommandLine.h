@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tavrion::ui {
+
+// How the program was started.
+struct CommandLine {
+    bool simulator = false; // the virtual instrument instead of the USB devices
+    int simSpeed = 1;       // the virtual instrument's time against the clock
+    QString traceFile;      // every report exchanged is written here; empty: no trace
+    bool help = false;
+    QString error; // not empty: the command line was wrong and nothing else holds
+};
+
+// `arguments` starts with the program's name, as QCoreApplication::arguments() does.
+CommandLine ParseCommandLine(const QStringList& arguments);
+QString CommandLineUsage();
+
+} // namespace tavrion::ui

@@ -1,0 +1,120 @@
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "shell/CTavrionDlg.h"
+#include "ui/MainControlPage.h"
+
+namespace tavrion::ui {
+
+namespace {
+
+QLabel* MakeLabel(const char* objectName, Qt::Alignment alignment) {
+    auto* label = new QLabel;
+    label->setObjectName(objectName);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+void Show(QLabel& label, const std::string& text) {
+    label.setText(QString::fromStdString(text));
+}
+
+} // namespace
+
+MainWindow::MainWindow(CTavrionDlg& dlg, QWidget* parent) : QWidget(parent), dlg_(dlg) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(MakeTopLine());
+    MakeTabs();
+    layout->addWidget(tabs_, 1);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    AddAboutEntries();
+    resize(1380, 760);
+    Refresh();
+}
+
+QLayout* MainWindow::MakeTopLine() {
+    detection_ = MakeLabel("detectionLabel", Qt::AlignLeft);
+    status_ = MakeLabel("statusLabel", Qt::AlignHCenter);
+    identity_ = MakeLabel("identityLabel", Qt::AlignRight);
+    // Equal thirds keep the status in the middle of the window; a label never gets less than
+    // its text needs.
+    auto* line = new QHBoxLayout;
+    line->addWidget(detection_, 1);
+    line->addWidget(status_, 1);
+    line->addWidget(identity_, 1);
+    return line;
+}
+
+void MainWindow::MakeTabs() {
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName("tabs");
+    mainControl_ = new MainControlPage;
+    tabs_->addTab(mainControl_, CTavrionDlg::TabTitles[CTavrionDlg::MainControlTab]);
+    tabs_->addTab(new QWidget, CTavrionDlg::TabTitles[CTavrionDlg::ImagerTab]);
+    tabs_->addTab(new QWidget, CTavrionDlg::TabTitles[CTavrionDlg::CyclerTab]);
+    connect(tabs_, &QTabWidget::currentChanged, this,
+            [this](int tab) { Forward([&] { dlg_.OnTabChanged(tab); }); });
+}
+
+// Not every window manager offers a system menu: About is in the window's context menu and
+// behind a "?" button beside the tabs.
+void MainWindow::AddAboutEntries() {
+    QAction* about = AddContextAction("&About Tavrion", [this] { dlg_.OnAbout(); });
+    about->setIconText("?");
+    auto* button = new QToolButton;
+    button->setObjectName("aboutButton");
+    button->setDefaultAction(about);
+    tabs_->setCornerWidget(button, Qt::TopRightCorner);
+}
+
+QAction* MainWindow::AddContextAction(const QString& text, std::function<void()> action) {
+    auto* entry = new QAction(text, this);
+    connect(entry, &QAction::triggered, this,
+            [this, action = std::move(action)] { Forward(action); });
+    addAction(entry);
+    return entry;
+}
+
+void MainWindow::AddContextSeparator() {
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    addAction(separator);
+}
+
+void MainWindow::Forward(const std::function<void()>& event) {
+    event();
+    Refresh();
+}
+
+void MainWindow::OnInitDialog() {
+    Forward([&] { dlg_.OnInitDialog(); });
+}
+
+void MainWindow::OnDeviceNotice(DeviceNotice notice) {
+    Forward([&] { dlg_.OnDeviceNotice(notice); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    Forward([&] { event->setAccepted(dlg_.OnClose()); });
+}
+
+void MainWindow::Refresh() {
+    setWindowTitle(QString::fromStdString(dlg_.Caption));
+    Show(*detection_, dlg_.Ports.TemDetectionText);
+    Show(*status_, dlg_.Ports.StatusText);
+    Show(*identity_, dlg_.IdentityText);
+    {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(dlg_.SelectedTab);
+    }
+    mainControl_->Refresh(dlg_.Gra);
+}
+
+} // namespace tavrion::ui

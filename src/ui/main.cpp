@@ -1,0 +1,69 @@
+#include <fstream>
+#include <iostream>
+
+#include <QApplication>
+
+#include "shell/CTavrionApp.h"
+#include "shell/CTavrionDlg.h"
+#include "shell/InstanceGuard.h"
+#include "sim/VirtualInstrument.h"
+#include "ui/CommandLine.h"
+#include "ui/InstrumentConnection.h"
+#include "ui/MainWindow.h"
+#include "ui/QtToolkit.h"
+
+using namespace tavrion;
+
+namespace {
+
+// The operator can take the virtual instrument away and bring it back, as with a USB cable.
+void AddPluggingActions(ui::MainWindow& window, sim::VirtualInstrument& instrument) {
+    window.AddContextSeparator();
+    window.AddContextAction("Unplug virtual instrument", [&instrument] { instrument.Unplug(); });
+    window.AddContextAction("Plug in virtual instrument", [&instrument] { instrument.PlugIn(); });
+}
+
+int Run(QApplication& app, const ui::CommandLine& options, std::ostream* trace) {
+    ui::QtToolkit toolkit;
+    InstanceGuard guard;
+    if (!CTavrionApp(guard, toolkit).InitInstance())
+        return 0;
+    ui::InstrumentConnection instrument(options.simulator, options.simSpeed, toolkit, trace);
+    CTavrionDlg dlg(toolkit, instrument.Backend());
+    ui::MainWindow window(dlg);
+    toolkit.SetOwner(&window);
+    toolkit.beforeBlocking = [&window] { window.Refresh(); };
+    toolkit.afterTick = [&window] { window.Refresh(); };
+    instrument.SetNoticeHandler([&window](DeviceNotice notice) { window.OnDeviceNotice(notice); });
+    if (instrument.Simulator())
+        AddPluggingActions(window, *instrument.Simulator());
+    // Start-up runs before the window shows, as a dialog's initialisation does.
+    window.OnInitDialog();
+    window.show();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // First, so that Qt takes its own options (-platform, -style) off the command line.
+    QApplication app(argc, argv);
+    const ui::CommandLine options = ui::ParseCommandLine(app.arguments());
+    if (options.help) {
+        std::cout << ui::CommandLineUsage().toStdString();
+        return 0;
+    }
+    if (!options.error.isEmpty()) {
+        std::cerr << options.error.toStdString() << '\n' << ui::CommandLineUsage().toStdString();
+        return 2;
+    }
+    std::ofstream trace;
+    if (!options.traceFile.isEmpty()) {
+        trace.open(options.traceFile.toStdString(), std::ios::trunc);
+        if (!trace) {
+            std::cerr << "Cannot write the trace file " << options.traceFile.toStdString() << '\n';
+            return 2;
+        }
+    }
+    return Run(app, options, trace.is_open() ? &trace : nullptr);
+}

@@ -1,0 +1,49 @@
+#include "ui/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrion::ui {
+namespace {
+
+struct Case {
+    QStringList arguments;
+    bool simulator;
+    int simSpeed;
+    QString traceFile;
+    bool help;
+    bool error;
+};
+
+TEST(CommandLineTest, ReadsTheOptionsAndRefusesWhatItDoesNotKnow) {
+    const Case cases[] = {
+        {{}, false, 1, "", false, false},
+        {{"--simulator"}, true, 1, "", false, false},
+        {{"--simulator", "--sim-speed", "20", "--trace", "run.trace"},
+         true,
+         20,
+         "run.trace",
+         false,
+         false},
+        {{"--trace=usb.txt"}, false, 1, "usb.txt", false, false},
+        {{"--help"}, false, 1, "", true, false},
+        {{"--sim-speed", "0"}, false, 0, "", false, true},
+        {{"--sim-speed", "fast"}, false, 0, "", false, true},
+        {{"--sim-speed"}, false, 0, "", false, true},
+        {{"--simulate"}, false, 0, "", false, true},
+        {{"trim.dat"}, false, 0, "", false, true},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(QStringList{"tavrion"} + c.arguments);
+        const std::string arguments = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(!line.error.isEmpty(), c.error) << arguments;
+        if (c.error)
+            continue;
+        EXPECT_EQ(line.simulator, c.simulator) << arguments;
+        EXPECT_EQ(line.simSpeed, c.simSpeed) << arguments;
+        EXPECT_EQ(line.traceFile, c.traceFile) << arguments;
+        EXPECT_EQ(line.help, c.help) << arguments;
+    }
+}
+
+} // namespace
+} // namespace tavrion::ui

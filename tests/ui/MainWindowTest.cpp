@@ -1,0 +1,106 @@
+#include "ui/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "TestApplication.h"
+#include "shell/CTavrionDlg.h"
+#include "sim/VirtualInstrument.h"
+#include "support/FakeToolkit.h"
+
+namespace tavrion::ui {
+namespace {
+
+QString Shown(const std::string& text) {
+    return QString::fromStdString(text).remove('\r');
+}
+
+// The window over the core as the program builds it, with the virtual instrument plugged in
+// and the operator's answers scripted.
+class MainWindowTest : public ::testing::Test {
+  protected:
+    MainWindowTest() {
+        instrument.SetNoticeHandler([this](DeviceNotice notice) { window.OnDeviceNotice(notice); });
+        window.OnInitDialog();
+    }
+
+    template <class Widget> Widget& Find(const char* name) {
+        auto* widget = window.findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return *widget;
+    }
+    QString Label(const char* name) { return Find<QLabel>(name).text(); }
+    QString Box(const char* name) { return Find<QPlainTextEdit>(name).toPlainText(); }
+
+    QApplication& application = testing::TestApplication();
+    tavrion::testing::FakeToolkit toolkit;
+    sim::VirtualInstrument instrument{toolkit};
+    CTavrionDlg dlg{toolkit, instrument};
+    MainWindow window{dlg};
+};
+
+TEST_F(MainWindowTest, ShowsTheStartUpState) {
+    auto& tabs = Find<QTabWidget>("tabs");
+    ASSERT_EQ(tabs.count(), 3);
+    EXPECT_EQ(tabs.tabText(0), "Main control");
+    EXPECT_EQ(tabs.tabText(1), "Imager parameters");
+    EXPECT_EQ(tabs.tabText(2), "Cycler parameters");
+    EXPECT_EQ(tabs.currentIndex(), 0);
+    EXPECT_EQ(window.windowTitle(), QString::fromStdString(dlg.Caption));
+    EXPECT_EQ(Label("detectionLabel"), "Kymo8 HID Detected");
+    EXPECT_EQ(Label("identityLabel"), QString::fromStdString(dlg.IdentityText));
+
+    ASSERT_FALSE(dlg.Router.FirmwareVersionText.empty());
+    EXPECT_TRUE(
+        Box("reportBox").contains(Shown("FW Versions: \r\n" + dlg.Router.FirmwareVersionText)));
+    EXPECT_EQ(Box("reportBox"), Shown(dlg.Gra.ReportText));
+}
+
+TEST_F(MainWindowTest, ChoosingATabSelectsItInTheCore) {
+    Find<QTabWidget>("tabs").setCurrentIndex(2);
+    EXPECT_EQ(dlg.SelectedTab, CTavrionDlg::CyclerTab);
+    EXPECT_EQ(dlg.VisiblePage, CTavrionDlg::CyclerTab);
+}
+
+TEST_F(MainWindowTest, ShowsUnplugAndReattach) {
+    instrument.Unplug();
+    EXPECT_EQ(Label("detectionLabel"), "Kymo8 HID Not Detected");
+    EXPECT_TRUE(Box("debugLog").endsWith("====== USB Detached======!\n"));
+
+    instrument.PlugIn();
+    EXPECT_EQ(Label("detectionLabel"), "Kymo8 HID Detected");
+    EXPECT_TRUE(Box("debugLog").endsWith("XXXX USB ReattachXXXXX!\n"));
+}
+
+TEST_F(MainWindowTest, ClosesOnlyWhenTheOperatorConfirms) {
+    window.show();
+    toolkit.answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+
+    toolkit.answers = {MessageAnswer::Ok};
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(toolkit.ShownTexts().back(), "OK to close?");
+}
+
+TEST_F(MainWindowTest, AboutIsInTheContextMenuAndBehindTheQuestionMark) {
+    toolkit.modalTemplates.clear(); // start-up's own dialogs
+    const QList<QAction*> entries = window.actions();
+    const auto about = std::find_if(entries.begin(), entries.end(), [](QAction* entry) {
+        return entry->text() == "&About Tavrion";
+    });
+    ASSERT_NE(about, entries.end());
+    (*about)->trigger();
+    Find<QToolButton>("aboutButton").click();
+    EXPECT_EQ(toolkit.modalTemplates, (std::vector<std::string>{"About", "About"}));
+}
+
+} // namespace
+} // namespace tavrion::ui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace tavrion::ui::testing {
+
+// The one QApplication of the test program; widgets need it before they are built.
+inline QApplication& TestApplication() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "ui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+    return application;
+}
+
+// Lets the event loop run, timers included, for `ms` milliseconds.
+inline void RunEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Acts on the modal window that the next blocking call opens, once its loop runs.
+template <class Window, class Action> void WhenModalOpens(Action action) {
+    QTimer::singleShot(0, [action] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        action(*window);
+    });
+}
+
+} // namespace tavrion::ui::testing
