@@ -2,8 +2,10 @@
 
 #include <string_view>
 
+#include "acquisition/IntTimeDlg.h"
 #include "shell/CAboutDlg.h"
 #include "ui/AboutDialog.h"
+#include "ui/FactorySetupDialog.h"
 
 namespace tavrion::ui {
 
@@ -22,6 +24,7 @@ struct DialogWindow {
 
 constexpr DialogWindow DialogWindows[] = {
     {"About", Make<CAboutDlg, AboutDialog>},
+    {"FactoryTestSetup", Make<IntTimeDlg, FactorySetupDialog>},
 };
 
 } // namespace
