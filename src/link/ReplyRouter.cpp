@@ -1,6 +1,7 @@
 #include "link/ReplyRouter.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/TextFormat.h"
 #include "shell/ports/Toolkit.h"
@@ -12,10 +13,25 @@ namespace {
 constexpr std::uint8_t ChipSamplingFault = 0xF1;
 constexpr std::size_t ReplyTextBytes = 130; // bytes 0..129 of the reply buffer
 
+// "%02X " and "%02d " of every byte, made once: every image row passes through here.
+const std::array<std::string, 256>& ByteTexts(bool hex) {
+    static const auto tables = [] {
+        std::array<std::array<std::string, 256>, 2> t;
+        for (int b = 0; b < 256; ++b) {
+            t[0][static_cast<std::size_t>(b)] = Format("%02d ", b);
+            t[1][static_cast<std::size_t>(b)] = Format("%02X ", b);
+        }
+        return t;
+    }();
+    return tables[hex ? 1 : 0];
+}
+
 void AppendBytes(std::string& hex, std::string& dec, std::span<const std::uint8_t> bytes) {
+    const auto& hexTexts = ByteTexts(true);
+    const auto& decTexts = ByteTexts(false);
     for (const std::uint8_t b : bytes) {
-        hex += Format("%02X ", b);
-        dec += Format("%02d ", b);
+        hex += hexTexts[b];
+        dec += decTexts[b];
     }
 }
 
@@ -189,9 +205,10 @@ void ReplyRouter::RouteCapturePoint() {
 }
 
 void ReplyRouter::FillRawReportList(std::span<const std::uint8_t> report) {
-    RawReportList.clear();
-    for (const std::uint8_t b : report)
-        RawReportList.push_back(Format("%02X", b));
+    const auto& hexTexts = ByteTexts(true);
+    RawReportList.resize(report.size());
+    for (std::size_t i = 0; i < report.size(); ++i)
+        RawReportList[i].assign(hexTexts[report[i]], 0, 2);
 }
 
 } // namespace tavrion
