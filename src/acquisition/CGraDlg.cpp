@@ -13,9 +13,13 @@ void CGraDlg::AppendDebugLog(const std::string& message) {
     lastDebugMessage_ = message;
 }
 
-void CGraDlg::AppendReport(const std::string& text) { ReportText += text + "\r\n"; }
+void CGraDlg::AppendReport(const std::string& text) {
+    ReportText += text + "\r\n";
+}
 
-void CGraDlg::StopCapturePointPolling() { context_.toolkit.StopTimer({this, CapturePointTimer}); }
+void CGraDlg::StopCapturePointPolling() {
+    context_.toolkit.StopTimer({this, CapturePointTimer});
+}
 
 // Frame rows, stage acknowledgements, run status, the end-of-run thermal analysis and the
 // capture itself join this page with the acquisition.

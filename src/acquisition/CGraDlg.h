@@ -24,9 +24,7 @@ class CGraDlg : public MainControlTarget {
     void OnRunStatusReply() override;
     void SetCyclerStateText(const std::string& text) override { CyclerStateText = text; }
     void StopCapturePointPolling() override;
-    void SetTestCyclerCaption(const std::string& caption) override {
-        TestCyclerCaption = caption;
-    }
+    void SetTestCyclerCaption(const std::string& caption) override { TestCyclerCaption = caption; }
     void RunEndOfRunAnalysis() override;
     void Capture(bool inRun) override;
 

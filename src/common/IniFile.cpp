@@ -40,8 +40,8 @@ IniFile IniFile::Parse(std::string_view text) {
             continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
-            section = std::string(line.substr(1, close == std::string_view::npos ? line.size() - 1
-                                                                                  : close - 1));
+            section = std::string(
+                line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
             continue;
         }
         const std::size_t equals = line.find('=');

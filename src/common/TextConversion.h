@@ -9,7 +9,7 @@ namespace tavrion {
 
 // Operator and file texts become numbers only where they are used, by these rules:
 // leading blanks skipped, then the longest leading number; a text without one gives 0.
-double ParseDecimal(std::string_view text);   // sign, digits, fraction, exponent
+double ParseDecimal(std::string_view text);    // sign, digits, fraction, exponent
 long long ParseInteger(std::string_view text); // sign and digits
 // Hexadecimal digits from the start, stopping at the first other character; low 32 bits kept.
 std::uint32_t ParseHex(std::string_view text);

@@ -51,7 +51,9 @@ constexpr std::array Catalogue{
 
 } // namespace
 
-std::span<const CommandSpec> CommandCatalogue() { return Catalogue; }
+std::span<const CommandSpec> CommandCatalogue() {
+    return Catalogue;
+}
 
 std::optional<CommandSpec> FindCommand(std::uint8_t command, std::uint8_t type,
                                        std::uint8_t length) {

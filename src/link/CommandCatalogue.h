@@ -13,15 +13,15 @@ enum class RelayMessage : std::uint8_t { Direct, Graphic, Trim, Cycler };
 
 // Who receives the instrument's answer to a command.
 enum class ReplyRoute : std::uint8_t {
-    None,          // acknowledged, nothing routed
-    ImageRows,     // one reply per sensor row
-    ImagerPage,    // temperatures, flash blocks
-    CyclerPage,    // settings, status, LED, PID, RAM data
-    MainControl,   // run status, stage acknowledgements
-    VersionText,   // firmware version reply
-    CyclerState,   // one-shot cycler state
-    CapturePoint,  // capture point of the cycle
-    AsCommand,     // the debug packet: whatever that command gets
+    None,         // acknowledged, nothing routed
+    ImageRows,    // one reply per sensor row
+    ImagerPage,   // temperatures, flash blocks
+    CyclerPage,   // settings, status, LED, PID, RAM data
+    MainControl,  // run status, stage acknowledgements
+    VersionText,  // firmware version reply
+    CyclerState,  // one-shot cycler state
+    CapturePoint, // capture point of the cycle
+    AsCommand,    // the debug packet: whatever that command gets
 };
 
 // One row of the instrument's command catalogue. A row covers the type bytes

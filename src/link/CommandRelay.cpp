@@ -1,8 +1,8 @@
 #include "link/CommandRelay.h"
 
+#include "common/TextFormat.h"
 #include "link/HidPorts.h"
 #include "link/ReplyRouter.h"
-#include "common/TextFormat.h"
 #include "shell/ports/Toolkit.h"
 
 namespace tavrion {
@@ -10,8 +10,7 @@ namespace tavrion {
 CommandRelay::CommandRelay(TxPacket& tx, HidPorts& ports, ReplyRouter& router, Toolkit& toolkit)
     : tx_(tx), ports_(ports), router_(router), toolkit_(toolkit) {}
 
-void CommandRelay::SetTargets(MainControlTarget& main, ImagerTarget& imager,
-                              CyclerTarget& cycler) {
+void CommandRelay::SetTargets(MainControlTarget& main, ImagerTarget& imager, CyclerTarget& cycler) {
     main_ = &main;
     imager_ = &imager;
     cycler_ = &cycler;

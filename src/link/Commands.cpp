@@ -52,17 +52,25 @@ void RegisterWrite(TxPacket& tx, SensorRegister reg, std::uint8_t value) {
     Send(tx, 0x01, static_cast<std::uint8_t>(reg), {value});
 }
 
-void SensorParameterReset(TxPacket& tx) { Send(tx, 0x01, 0x0F, {0, 0}); }
+void SensorParameterReset(TxPacket& tx) {
+    Send(tx, 0x01, 0x0F, {0, 0});
+}
 
 void IntegrationTime(TxPacket& tx, double ms) {
     SendFloat(tx, 0x01, 0x20, static_cast<float>(std::clamp(ms, 1.0, 10000.0)));
 }
 
-void LedValue(TxPacket& tx, std::uint8_t type, float value) { SendFloat(tx, 0x01, type, value); }
+void LedValue(TxPacket& tx, std::uint8_t type, float value) {
+    SendFloat(tx, 0x01, type, value);
+}
 
-void LedMask(TxPacket& tx, std::uint8_t mask) { Send(tx, 0x01, 0x23, {mask, 0, 0, 0}); }
+void LedMask(TxPacket& tx, std::uint8_t mask) {
+    Send(tx, 0x01, 0x23, {mask, 0, 0, 0});
+}
 
-void LedSwitch(TxPacket& tx, std::uint8_t mask) { Send(tx, 0x01, 0x23, {mask}); }
+void LedSwitch(TxPacket& tx, std::uint8_t mask) {
+    Send(tx, 0x01, 0x23, {mask});
+}
 
 void ChannelSelection(TxPacket& tx, std::uint8_t channelMask) {
     Send(tx, 0x01, 0x24, {channelMask, 0, 0, 0});
@@ -72,7 +80,9 @@ void FrameSize(TxPacket& tx, bool large) {
     Send(tx, 0x01, 0x25, {static_cast<std::uint8_t>(large ? 1 : 0), 0, 0, 0});
 }
 
-void ChipSelection(TxPacket& tx, std::uint8_t chip) { Send(tx, 0x01, 0x26, {chip, 0}); }
+void ChipSelection(TxPacket& tx, std::uint8_t chip) {
+    Send(tx, 0x01, 0x26, {chip, 0});
+}
 
 void AutoSnap(TxPacket& tx, bool enabled) {
     Send(tx, 0x01, 0x28, {static_cast<std::uint8_t>(enabled ? 1 : 0)});
@@ -88,20 +98,36 @@ void FlashPageWrite(TxPacket& tx, std::uint8_t pageCount, std::uint8_t pageIndex
     tx.Build(0x01, 0x2D, payload);
 }
 
-void FlashErase(TxPacket& tx) { Send(tx, 0x01, 0x2D, {0x00, 0x01, 0xE0}); }
+void FlashErase(TxPacket& tx) {
+    Send(tx, 0x01, 0x2D, {0x00, 0x01, 0xE0});
+}
 
 void Capture(TxPacket& tx, std::uint8_t channelIndex, std::uint8_t kind, std::uint8_t row) {
     SendLong(tx, 0x02, static_cast<std::uint8_t>(channelIndex * 16 + kind), row);
 }
 
-void ChipTemperatureRead(TxPacket& tx) { Send(tx, 0x04, 0x11, {0, 0}); }
-void PcrTemperatureRead(TxPacket& tx) { Send(tx, 0x04, 0x12, {1, 0}); }
-void LedRead(TxPacket& tx, std::uint8_t type) { Send(tx, 0x04, type, {}); }
-void FirmwareVersionQuery(TxPacket& tx) { Send(tx, 0x04, 0x27, {0, 0, 0, 0}); }
-void FlashRead(TxPacket& tx) { Send(tx, 0x04, 0x2D, {0}); }
+void ChipTemperatureRead(TxPacket& tx) {
+    Send(tx, 0x04, 0x11, {0, 0});
+}
+void PcrTemperatureRead(TxPacket& tx) {
+    Send(tx, 0x04, 0x12, {1, 0});
+}
+void LedRead(TxPacket& tx, std::uint8_t type) {
+    Send(tx, 0x04, type, {});
+}
+void FirmwareVersionQuery(TxPacket& tx) {
+    Send(tx, 0x04, 0x27, {0, 0, 0, 0});
+}
+void FlashRead(TxPacket& tx) {
+    Send(tx, 0x04, 0x2D, {0});
+}
 
-void RamDataRead(TxPacket& tx) { Send(tx, 0x09, 0x01, {0}); }
-void CyclerStop(TxPacket& tx) { Send(tx, 0x10, 0x00, {0x02, 0, 0, 0}); }
+void RamDataRead(TxPacket& tx) {
+    Send(tx, 0x09, 0x01, {0});
+}
+void CyclerStop(TxPacket& tx) {
+    Send(tx, 0x10, 0x00, {0x02, 0, 0, 0});
+}
 
 void LidTemperature(TxPacket& tx, float celsius) {
     std::array<std::uint8_t, 11> payload{};
@@ -114,11 +140,21 @@ void Fan(TxPacket& tx, bool on) {
     Send(tx, 0x10, 0x03, {static_cast<std::uint8_t>(on ? 0x03 : 0x02), 0, 0, 0});
 }
 
-void CloseTemperature(TxPacket& tx, float celsius) { SendFloat(tx, 0x10, 0x04, celsius); }
-void CloseTemperatureRead(TxPacket& tx) { Send(tx, 0x10, 0x05, {0, 0, 0, 0}); }
-void StatusPoll(TxPacket& tx) { SendLong(tx, 0x10, 0x0A, 0x01); }
-void PidSetting(TxPacket& tx, std::uint8_t type, float value) { SendFloat(tx, 0x11, type, value); }
-void PidRead(TxPacket& tx) { Send(tx, 0x12, 0x01, {0x01, 0, 0, 0}); }
+void CloseTemperature(TxPacket& tx, float celsius) {
+    SendFloat(tx, 0x10, 0x04, celsius);
+}
+void CloseTemperatureRead(TxPacket& tx) {
+    Send(tx, 0x10, 0x05, {0, 0, 0, 0});
+}
+void StatusPoll(TxPacket& tx) {
+    SendLong(tx, 0x10, 0x0A, 0x01);
+}
+void PidSetting(TxPacket& tx, std::uint8_t type, float value) {
+    SendFloat(tx, 0x11, type, value);
+}
+void PidRead(TxPacket& tx) {
+    Send(tx, 0x12, 0x01, {0x01, 0, 0, 0});
+}
 
 void CyclingStage(TxPacket& tx, std::span<const CycleStep> steps, bool withRampRates) {
     const std::size_t stepSize = withRampRates ? 10 : 6;
@@ -165,12 +201,24 @@ void Overshoot(TxPacket& tx, float heatingTime, float heatingCelsius, float cool
     tx.Build(0x13, 0x08, payload);
 }
 
-void StatusRequest(TxPacket& tx, std::uint8_t type) { SendLong(tx, 0x14, type, 0x01); }
-void OvershootRead(TxPacket& tx, std::uint8_t type) { Send(tx, 0x14, type, {}); }
-void RunPoll(TxPacket& tx) { SendLong(tx, 0x14, 0x0D, 0x00); }
-void CyclerStateQuery(TxPacket& tx) { Send(tx, 0x14, 0x15, {0, 0, 0, 0}); }
-void CapturePointQuery(TxPacket& tx) { Send(tx, 0x15, 0x01, {0, 0, 0, 0}); }
-void LidAndPowerPoll(TxPacket& tx) { Send(tx, 0x17, 0x01, {}); }
+void StatusRequest(TxPacket& tx, std::uint8_t type) {
+    SendLong(tx, 0x14, type, 0x01);
+}
+void OvershootRead(TxPacket& tx, std::uint8_t type) {
+    Send(tx, 0x14, type, {});
+}
+void RunPoll(TxPacket& tx) {
+    SendLong(tx, 0x14, 0x0D, 0x00);
+}
+void CyclerStateQuery(TxPacket& tx) {
+    Send(tx, 0x14, 0x15, {0, 0, 0, 0});
+}
+void CapturePointQuery(TxPacket& tx) {
+    Send(tx, 0x15, 0x01, {0, 0, 0, 0});
+}
+void LidAndPowerPoll(TxPacket& tx) {
+    Send(tx, 0x17, 0x01, {});
+}
 
 std::vector<std::uint8_t> HexTextBytes(std::string_view text) {
     std::vector<std::uint8_t> bytes;

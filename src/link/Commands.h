@@ -28,10 +28,10 @@ enum class SensorRegister : std::uint8_t {
 // --- sensor (command 0x01) ---
 void RegisterWrite(TxPacket& tx, SensorRegister reg, std::uint8_t value);
 void SensorParameterReset(TxPacket& tx);
-void IntegrationTime(TxPacket& tx, double ms); // clamped to 1 .. 10000 ms
+void IntegrationTime(TxPacket& tx, double ms);               // clamped to 1 .. 10000 ms
 void LedValue(TxPacket& tx, std::uint8_t type, float value); // type 0x21 or 0x22
-void LedMask(TxPacket& tx, std::uint8_t mask);   // cycler page LED buttons
-void LedSwitch(TxPacket& tx, std::uint8_t mask); // short form: main-control page, blink
+void LedMask(TxPacket& tx, std::uint8_t mask);               // cycler page LED buttons
+void LedSwitch(TxPacket& tx, std::uint8_t mask);             // short form: main-control page, blink
 void ChannelSelection(TxPacket& tx, std::uint8_t channelMask);
 void FrameSize(TxPacket& tx, bool large); // false 12 x 12, true 24 x 24
 void ChipSelection(TxPacket& tx, std::uint8_t chip);
@@ -47,8 +47,8 @@ inline constexpr std::uint8_t WholeFrame = 0xFF;
 void Capture(TxPacket& tx, std::uint8_t channelIndex, std::uint8_t kind, std::uint8_t row);
 
 // --- reads (command 0x04) ---
-void ChipTemperatureRead(TxPacket& tx); // "CIS_TEMP", 0x11
-void PcrTemperatureRead(TxPacket& tx);  // "PCR_TEMP2", 0x12
+void ChipTemperatureRead(TxPacket& tx);        // "CIS_TEMP", 0x11
+void PcrTemperatureRead(TxPacket& tx);         // "PCR_TEMP2", 0x12
 void LedRead(TxPacket& tx, std::uint8_t type); // 0x21 or 0x22
 void FirmwareVersionQuery(TxPacket& tx);
 void FlashRead(TxPacket& tx);

@@ -58,8 +58,7 @@ void HidPorts::WriteTemHid(const TxPacket& packet) {
 void HidPorts::ReadTemHid() {
     if (!HidConnected)
         return;
-    const std::size_t length =
-        std::clamp<std::size_t>(tem_.inputReportLength, 1, MaxReportLength);
+    const std::size_t length = std::clamp<std::size_t>(tem_.inputReportLength, 1, MaxReportLength);
     tem_.inputReport.assign(length, 0);
     if (tem_.inputReportLength > ExpectedReportLength)
         toolkit_.ShowMessage("The length of received data is over 65");

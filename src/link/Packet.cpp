@@ -27,8 +27,8 @@ void TxPacket::BuildExact(std::uint8_t command, std::uint8_t type,
     Frame(command, type, payload, 0);
 }
 
-void TxPacket::Frame(std::uint8_t command, std::uint8_t type,
-                     std::span<const std::uint8_t> payload, std::size_t layoutLength) {
+void TxPacket::Frame(std::uint8_t command, std::uint8_t type, std::span<const std::uint8_t> payload,
+                     std::size_t layoutLength) {
     const std::size_t length = std::min(payload.size() + 1, MaxPacketLength);
     const std::size_t layout = std::max(layoutLength, length);
     Bytes[0] = PacketHeader;

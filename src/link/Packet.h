@@ -7,7 +7,7 @@
 
 namespace tavrion {
 
-inline constexpr std::size_t PacketSize = 64;     // bytes of one report after the report id
+inline constexpr std::size_t PacketSize = 64; // bytes of one report after the report id
 inline constexpr std::size_t ReplyBufferSize = 200;
 inline constexpr std::size_t ReplyCopySize = 129; // bytes the reader copies after the report id
 inline constexpr std::uint8_t PacketHeader = 0xAA;
@@ -31,8 +31,7 @@ class TxPacket {
     // out longer; the bytes in between are zero).
     void Build(std::uint8_t command, std::uint8_t type, std::span<const std::uint8_t> payload);
     // As Build, with checksum and trailer right after the payload whatever the catalogue says.
-    void BuildExact(std::uint8_t command, std::uint8_t type,
-                    std::span<const std::uint8_t> payload);
+    void BuildExact(std::uint8_t command, std::uint8_t type, std::span<const std::uint8_t> payload);
     std::uint8_t Command() const { return Bytes[1]; }
     std::uint8_t Length() const { return Bytes[2]; }
     std::uint8_t Type() const { return Bytes[3]; }

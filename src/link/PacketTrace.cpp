@@ -1,7 +1,7 @@
 #include "link/PacketTrace.h"
 
-#include "link/Packet.h"
 #include "common/TextFormat.h"
+#include "link/Packet.h"
 
 namespace tavrion {
 
@@ -41,7 +41,9 @@ std::string TraceLine(char direction, std::span<const std::uint8_t> report) {
 TracingBackend::TracingBackend(HidBackend& inner, std::ostream& trace)
     : inner_(inner), trace_(trace) {}
 
-std::vector<HidDeviceInfo> TracingBackend::Enumerate() { return inner_.Enumerate(); }
+std::vector<HidDeviceInfo> TracingBackend::Enumerate() {
+    return inner_.Enumerate();
+}
 
 std::unique_ptr<HidDevice> TracingBackend::Open(const std::string& path) {
     auto device = inner_.Open(path);

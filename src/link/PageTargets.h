@@ -44,12 +44,12 @@ class CyclerTarget {
   public:
     virtual ~CyclerTarget() = default;
     virtual CommandWorkArea& WorkArea() = 0;
-    virtual void OnStatusReply() = 0;    // 0x52D
-    virtual void OnPidReply() = 0;       // 0x52E
-    virtual void OnSettingsReply() = 0;  // 0x52F: LED values, close temperature
-    virtual void OnOvershootReply() = 0; // 0x530
-    virtual void OnRamDataReply() = 0;   // 0x532
-    virtual void RamDataStep() = 0;      // sends the next RAM data request, if any
+    virtual void OnStatusReply() = 0;       // 0x52D
+    virtual void OnPidReply() = 0;          // 0x52E
+    virtual void OnSettingsReply() = 0;     // 0x52F: LED values, close temperature
+    virtual void OnOvershootReply() = 0;    // 0x530
+    virtual void OnRamDataReply() = 0;      // 0x532
+    virtual void RamDataStep() = 0;         // sends the next RAM data request, if any
     virtual void PollCyclerStateOnce() = 0; // 0x531
     virtual void Start() = 0;
     virtual void Stop() = 0;

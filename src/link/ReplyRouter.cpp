@@ -79,8 +79,7 @@ std::string DecodeFirmwareVersion(const ReplyBuffer& r) {
 
 ReplyRouter::ReplyRouter(RunProgress& run, Toolkit& toolkit) : run_(run), toolkit_(toolkit) {}
 
-void ReplyRouter::SetTargets(MainControlTarget& main, ImagerTarget& imager,
-                             CyclerTarget& cycler) {
+void ReplyRouter::SetTargets(MainControlTarget& main, ImagerTarget& imager, CyclerTarget& cycler) {
     main_ = &main;
     imager_ = &imager;
     cycler_ = &cycler;

@@ -41,7 +41,7 @@ class ReplyRouter {
     std::vector<std::string> RawReportList; // the main window's raw-report list box
 
   private:
-    bool Dispatch(); // false when the reply ended the routing early
+    bool Dispatch();        // false when the reply ended the routing early
     bool RouteImageReply(); // false when the chip sampling fault ended the routing
     void RouteVersionReply();
     void RouteCyclerState();

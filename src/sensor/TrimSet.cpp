@@ -123,8 +123,8 @@ class TrimSet::BlockParser {
     }
 
     static bool IsKey(std::string_view token) {
-        return token == "Kb" || token == "Fpn_lg" || token == "Fpn_hg" ||
-               token == "Temp_calib" || RegisterMember(token) != nullptr;
+        return token == "Kb" || token == "Fpn_lg" || token == "Fpn_hg" || token == "Temp_calib" ||
+               RegisterMember(token) != nullptr;
     }
 
     void ParseBlock(TrimChip& chip) {

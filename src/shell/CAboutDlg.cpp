@@ -8,6 +8,8 @@ std::string CAboutDlg::ProductLine() const {
     return std::string(ProductTitle) + " Version " + ProductVersion;
 }
 
-std::string CAboutDlg::CopyrightLine() const { return "Copyright (C) 2026 Orvanta"; }
+std::string CAboutDlg::CopyrightLine() const {
+    return "Copyright (C) 2026 Orvanta";
+}
 
 } // namespace tavrion

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "link/Commands.h"
 #include "acquisition/IntTimeDlg.h"
 #include "common/TextFormat.h"
+#include "link/Commands.h"
 #include "shell/CAboutDlg.h"
 #include "shell/ProductInfo.h"
 #include "shell/ports/Toolkit.h"
@@ -13,12 +13,13 @@
 namespace tavrion {
 
 CTavrionDlg::CTavrionDlg(Toolkit& toolkit, HidBackend& backend)
-    : Ports(backend, toolkit), Router(Run, toolkit), Relay(Tx, Ports, Router, toolkit),
-      Context{Tx, Relay, Ports, Router, Run, toolkit}, Gra(Context),
-      Trim(Context, Calibration, Gra), Operation(Context), toolkit_(toolkit) {
+    : Ports(backend, toolkit), Router(Run, toolkit),
+      Relay(Tx, Ports, Router, toolkit), Context{Tx, Relay, Ports, Router, Run, toolkit},
+      Gra(Context), Trim(Context, Calibration, Gra), Operation(Context), toolkit_(toolkit) {
     Router.SetTargets(Gra, Trim, Operation);
     Relay.SetTargets(Gra, Trim, Operation);
     Ports.SetReplyHandler([this](std::span<const std::uint8_t> report) { Router.Route(report); });
+    Trim.Flash.ShowInformation = [this](const std::string& text) { IdentityText = text; };
 }
 
 void CTavrionDlg::OnInitDialog() {
@@ -27,6 +28,8 @@ void CTavrionDlg::OnInitDialog() {
     OnTabChanged(MainControlTab);
     LoadTrimFiles(paths);
     LoadPositionFile(paths.dataPositionFile);
+    // The imager page shows only the channels the position file configures.
+    Trim.OnInitDialog();
     ShowIdentity();
     // Plugging notices come from the system's device monitor, which watches from the start.
     OnOpenDevice();
@@ -34,11 +37,11 @@ void CTavrionDlg::OnInitDialog() {
     if (!TrimLoaded && Ports.HidFound)
         OfferFlashTrim();
     const LocalTime now = toolkit_.Now();
-    Calibration.TestTimeText = Format("%4d-%.2d-%.2d_%.2d:%.2d:%.2d", now.year, now.month,
-                                      now.day, now.hour, now.minute, now.second);
+    Calibration.TestTimeText = Format("%4d-%.2d-%.2d_%.2d:%.2d:%.2d", now.year, now.month, now.day,
+                                      now.hour, now.minute, now.second);
     const DataPositions& positions = *Calibration.currentPositions;
-    Calibration.WellsChannelsText = Format("%d-%d-wellformat(%d)", positions.nwells,
-                                           positions.nchannels, positions.wellformat);
+    Calibration.WellsChannelsText =
+        Format("%d-%d-wellformat(%d)", positions.nwells, positions.nchannels, positions.wellformat);
     FirmwareVersionQuery();
     WriteStartupLog();
 }
@@ -126,9 +129,7 @@ void CTavrionDlg::OfferFlashTrim() {
 }
 
 void CTavrionDlg::WriteStartupLog() {
-    Gra.AppendReport("System ID: " + Calibration.SystemIdText +
-                     "\r\nTest Time: " + Calibration.TestTimeText +
-                     "\r\nNum of Wells and Channels: " + Calibration.WellsChannelsText);
+    Gra.AppendReport(InformationText(Calibration));
     Gra.AppendReport("FW Versions: \r\n" + Router.FirmwareVersionText);
 }
 
@@ -146,7 +147,9 @@ void CTavrionDlg::OnTabChanged(int tab) {
     VisiblePage = tab;
 }
 
-void CTavrionDlg::OnShowCyclerPage() { VisiblePage = CyclerTab; }
+void CTavrionDlg::OnShowCyclerPage() {
+    VisiblePage = CyclerTab;
+}
 
 void CTavrionDlg::OnDeviceNotice(DeviceNotice notice) {
     if (notice == DeviceNotice::RemovalComplete) {

@@ -45,7 +45,7 @@ class CTavrionDlg {
     void OnAbout();
     void OnOpenDevice();
     void FirmwareVersionQuery();
-    void OnSaveData(); // 0x46A
+    void OnSaveData();       // 0x46A
     void OnShowCyclerPage(); // "HID_Send": the cycler page without changing the tab
 
     // State the window shows.

@@ -10,7 +10,9 @@ namespace tavrion {
 InstanceGuard::InstanceGuard(std::filesystem::path directory, std::string name)
     : path_(std::move(directory) / (name + ".lock")) {}
 
-InstanceGuard::~InstanceGuard() { Release(); }
+InstanceGuard::~InstanceGuard() {
+    Release();
+}
 
 std::filesystem::path InstanceGuard::DefaultDirectory() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)

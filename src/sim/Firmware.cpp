@@ -59,11 +59,16 @@ std::vector<PacketBytes> Firmware::Receive(const PacketBytes& packet) {
 }
 
 std::vector<PacketBytes> Firmware::Dispatch(const PacketBytes& packet) {
+    if (auto reply = sensor_.Receive(packet))
+        return {*reply};
     const std::uint8_t command = packet[1];
     const std::uint8_t type = packet[3];
     switch (Key(command, type)) {
     case Key(0x04, 0x27):
         return {VersionReply()};
+    case Key(0x01, 0x2D):
+    case Key(0x04, 0x2D):
+        return flash_.Receive(packet);
     default: // accepted and acknowledged
         return {BuildReply(FirmwareError::None, command, type)};
     }

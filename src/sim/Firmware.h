@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "link/Packet.h"
+#include "sim/FlashMemory.h"
+#include "sim/SensorEmulation.h"
 
 namespace tavrion::sim {
 
@@ -15,11 +17,15 @@ class Firmware {
     std::vector<PacketBytes> Receive(const PacketBytes& packet);
     // Every packet received so far, malformed ones included.
     const std::vector<PacketBytes>& ReceivedPackets() const { return received_; }
+    const SensorState& Sensor() const { return sensor_.State(); }
+    FlashMemory& Flash() { return flash_; }
 
   private:
     std::vector<PacketBytes> Dispatch(const PacketBytes& packet);
 
     std::vector<PacketBytes> received_;
+    FlashMemory flash_;
+    SensorEmulation sensor_;
 };
 
 } // namespace tavrion::sim

@@ -65,8 +65,15 @@ HidDeviceInfo BoardInfo(std::string_view path, std::uint16_t vendor, std::uint16
 
 } // namespace
 
-VirtualInstrument::VirtualInstrument(Toolkit& toolkit, int speed)
-    : toolkit_(toolkit), speed_(std::max(1, speed)) {}
+VirtualInstrument::VirtualInstrument(Toolkit& toolkit, int speed,
+                                     const std::filesystem::path& flashFile)
+    : toolkit_(toolkit), speed_(std::max(1, speed)) {
+    firmware_.Flash().UseFile(flashFile, std::filesystem::current_path());
+}
+
+std::filesystem::path VirtualInstrument::DefaultFlashFile() {
+    return std::filesystem::current_path() / "VirtualFlash.bin";
+}
 
 std::vector<HidDeviceInfo> VirtualInstrument::Enumerate() {
     if (!plugged_)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +29,12 @@ class VirtualInstrument : public HidBackend {
     static constexpr std::size_t ReportLength = 65; // report id and 64 packet bytes, both ways
 
     // `speed` scales the instrument's own time against the program's clock (--sim-speed).
-    explicit VirtualInstrument(Toolkit& toolkit, int speed = 1);
+    // The calibration flash is kept in `flashFile`; a fresh one (no file yet) holds the factory
+    // calibration of the working folder's Trim files.
+    explicit VirtualInstrument(Toolkit& toolkit, int speed = 1,
+                               const std::filesystem::path& flashFile = DefaultFlashFile());
+    // "VirtualFlash.bin" in the working folder.
+    static std::filesystem::path DefaultFlashFile();
 
     std::vector<HidDeviceInfo> Enumerate() override;
     std::unique_ptr<HidDevice> Open(const std::string& path) override;
@@ -44,6 +50,9 @@ class VirtualInstrument : public HidBackend {
     void DropNextReply() { dropNextReply_ = true; }
 
     const std::vector<PacketBytes>& ReceivedPackets() const { return firmware_.ReceivedPackets(); }
+    const SensorState& Sensor() const { return firmware_.Sensor(); }
+    // The calibration flash, for its fault switch.
+    FlashMemory& Flash() { return firmware_.Flash(); }
 
   private:
     enum class Board { Main, Imaging };

@@ -72,20 +72,19 @@ TEST_F(DataPositionsTest, EmptyOrMissingValuesKeepDefaults) {
 }
 
 TEST_F(DataPositionsTest, OutsideTheModelIsReportedAndTheValidPartKept) {
-    const auto problems = LoadAndParse(
-        "[PLATE CONFIG]\nNWELLS=40\nNCHANNELS=9\n[DATA POSITION]\n"
-        "CHIP1=A1+A2+A3+A4+A5+A6+A7+A8+A9+A10+A11+A12,Z30+B2\nCHIP5=A1\n");
+    const auto problems =
+        LoadAndParse("[PLATE CONFIG]\nNWELLS=40\nNCHANNELS=9\n[DATA POSITION]\n"
+                     "CHIP1=A1+A2+A3+A4+A5+A6+A7+A8+A9+A10+A11+A12,Z30+B2\nCHIP5=A1\n");
     EXPECT_EQ(values.NWells, MaxWells);
     EXPECT_EQ(values.NChannels, MaxChannels);
     EXPECT_EQ(table.cells[0][0].size(), 10U);
     EXPECT_THAT(table.cells[0][1], ElementsAre(Cell{2, 1}));
-    EXPECT_THAT(problems, ElementsAre(HasSubstr("NWELLS=40 is above 16"),
-                                      HasSubstr("NCHANNELS=9 is above 4"),
-                                      HasSubstr("CHIP1 lists 2 wells of 16"),
-                                      HasSubstr("more than 10 pixels"), HasSubstr("more than 10"),
-                                      HasSubstr("pixel Z30 lies outside"),
-                                      HasSubstr("CHIP2 lists 0 wells"), HasSubstr("CHIP3"),
-                                      HasSubstr("CHIP4")));
+    EXPECT_THAT(problems,
+                ElementsAre(HasSubstr("NWELLS=40 is above 16"), HasSubstr("NCHANNELS=9 is above 4"),
+                            HasSubstr("CHIP1 lists 2 wells of 16"),
+                            HasSubstr("more than 10 pixels"), HasSubstr("more than 10"),
+                            HasSubstr("pixel Z30 lies outside"), HasSubstr("CHIP2 lists 0 wells"),
+                            HasSubstr("CHIP3"), HasSubstr("CHIP4")));
 }
 
 TEST_F(DataPositionsTest, WritesTheFileOfTheExample) {

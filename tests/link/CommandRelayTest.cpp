@@ -116,8 +116,7 @@ TEST_F(CommandRelayTest, UnknownSelectorsAreRefusedAndKept) {
     const Case cases[] = {
         {&CommandRelay::GraphicFlag, &CommandRelay::OnGraphicRelay, 0,
          "Please Send Graphic Flag Correctly"},
-        {&CommandRelay::TrimFlag, &CommandRelay::OnTrimRelay, 4,
-         "Please Send Trim Flag Correctly"},
+        {&CommandRelay::TrimFlag, &CommandRelay::OnTrimRelay, 4, "Please Send Trim Flag Correctly"},
         {&CommandRelay::CyclerFlag, &CommandRelay::OnCyclerRelay, 9,
          "Please Send Graphic Flag Correctly"},
     };
@@ -178,8 +177,8 @@ TEST_F(CommandRelayTest, CyclerModes) {
     commands::RunFrame(tx, {true, 40, 95.0F, 120, 4.0F, 60});
     relay.CyclerFlag = 1;
     relay.OnCyclerRelay();
-    EXPECT_THAT(main.debugLog, ElementsAre("Sent-Cmd: 13, Type:  4",
-                                           "Rcv-Cmd: 13, Type:  4, ErrCode:  0"));
+    EXPECT_THAT(main.debugLog,
+                ElementsAre("Sent-Cmd: 13, Type:  4", "Rcv-Cmd: 13, Type:  4, ErrCode:  0"));
 
     relay.CyclerFlag = 2; // write only
     relay.OnCyclerRelay();

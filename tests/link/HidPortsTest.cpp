@@ -20,9 +20,8 @@ class HidPortsTest : public ::testing::Test {
     TxPacket tx;
 
     void SetUp() override {
-        ports.SetReplyHandler([this](std::span<const std::uint8_t> r) {
-            routed.emplace_back(r.begin(), r.end());
-        });
+        ports.SetReplyHandler(
+            [this](std::span<const std::uint8_t> r) { routed.emplace_back(r.begin(), r.end()); });
         commands::FirmwareVersionQuery(tx);
     }
 };
@@ -121,7 +120,8 @@ TEST_F(HidPortsTest, WarnsAboutOversizedReportsAndReadsOn) {
     backend.scripts["main"].replies.push_back(std::vector<std::uint8_t>(129, 1));
     ports.Discover();
     ports.ReadTemHid();
-    EXPECT_EQ(toolkit.ShownTexts(), std::vector<std::string>{"The length of received data is over 65"});
+    EXPECT_EQ(toolkit.ShownTexts(),
+              std::vector<std::string>{"The length of received data is over 65"});
     EXPECT_EQ(routed.size(), 1U);
 }
 

@@ -47,8 +47,7 @@ const PacketCase packetCases[] = {
     {"LedRead", [](TxPacket& t) { LedRead(t, 0x21); }, "AA 04 01 21 00 00 00 00 26 17 17"},
     {"OvershootRead", [](TxPacket& t) { OvershootRead(t, 0x06); },
      "AA 14 01 06 00 00 00 00 1B 17 17"},
-    {"RamDataRead", RamDataRead,
-     "AA 09 02 01 00 00 00 00 00 00 00 00 00 00 00 0C 17 17"},
+    {"RamDataRead", RamDataRead, "AA 09 02 01 00 00 00 00 00 00 00 00 00 00 00 0C 17 17"},
     // 0x10 + 0x05 + 0x00 + 0x02 = 0x17 would read as a trailer: sent as 0x18.
     {"StopChecksumAvoidsTrailer", CyclerStop, "AA 10 05 00 02 00 00 00 18 17 17"},
     {"DebugPacketNoData", [](TxPacket& t) { DebugPacket(t, "04", "05", ""); },
@@ -102,7 +101,8 @@ TEST(HexText, MapsOddCharactersAsTheOperatorTypedThem) {
     // A blank counts 32 and any other character 16, the pair keeping its low byte;
     // an odd last digit is dropped.
     EXPECT_EQ(HexTextBytes("0aFF 1z3F"), (std::vector<std::uint8_t>{0x0A, 0xFF, 0x01, 0x03}));
-    EXPECT_EQ(HexTextBytes("\x01\x02"), (std::vector<std::uint8_t>{0x10})); // 16 * 16 + 16, low byte
+    EXPECT_EQ(HexTextBytes("\x01\x02"),
+              (std::vector<std::uint8_t>{0x10})); // 16 * 16 + 16, low byte
 }
 
 TEST(Trace, WritesDirectionAndSixtyFourHexPairs) {

@@ -52,10 +52,9 @@ TEST_F(ReplyRouterTest, DispatchesEachReplyToItsPage) {
         const char* call;
     };
     const Case cases[] = {
-        {0x04, 0x21, "0x52F"}, {0x04, 0x22, "0x52F"}, {0x04, 0x2D, "0x591"},
-        {0x04, 0x11, "0x591"}, {0x04, 0x12, "0x591"}, {0x10, 0x0A, "0x52D"},
-        {0x10, 0x05, "0x52F"}, {0x10, 0x02, "0x4CB"}, {0x12, 0x01, "0x52E"},
-        {0x14, 0x01, "0x52D"}, {0x14, 0x02, "0x52D"}, {0x14, 0x05, "0x530"},
+        {0x04, 0x21, "0x52F"}, {0x04, 0x22, "0x52F"}, {0x04, 0x2D, "0x591"}, {0x04, 0x11, "0x591"},
+        {0x04, 0x12, "0x591"}, {0x10, 0x0A, "0x52D"}, {0x10, 0x05, "0x52F"}, {0x10, 0x02, "0x4CB"},
+        {0x12, 0x01, "0x52E"}, {0x14, 0x01, "0x52D"}, {0x14, 0x02, "0x52D"}, {0x14, 0x05, "0x530"},
         {0x14, 0x06, "0x530"}, {0x14, 0x0D, "0x4CB"}, {0x17, 0x01, "0x4CB"},
     };
     for (const Case& c : cases) {
@@ -102,11 +101,10 @@ TEST_F(ReplyRouterTest, ImageRowsSetChannelRowsAndText) {
         std::size_t rowBytes;
     };
     const Case cases[] = {
-        {0x13, 11, 2, false, 26}, // last 12-pixel row of channel 2
-        {0x31, 4, 4, true, 26},
-        {0x27, 22, 3, true, 50},   // 24-pixel rows
-        {0x48, 23, 3, false, 50},  // high nibble 0x40: channel unchanged
-        {0x04, 0, 3, false, 0},    // kind 4 has no row data
+        {0x13, 11, 2, false, 26},                          // last 12-pixel row of channel 2
+        {0x31, 4, 4, true, 26},   {0x27, 22, 3, true, 50}, // 24-pixel rows
+        {0x48, 23, 3, false, 50},                          // high nibble 0x40: channel unchanged
+        {0x04, 0, 3, false, 0},                            // kind 4 has no row data
     };
     for (const Case& c : cases) {
         log.calls.clear();
@@ -148,13 +146,18 @@ TEST_F(ReplyRouterTest, VersionTexts) {
          "Main Board Version: 01.02 (2026-03-09);\r\n"
          "Temp Control Board Version : 02.05 (2025 - 11 - 30);\r\n"
          "Image Board Version : 03.01 (2024 - 01 - 02)"},
-        {7, {2, 0x01, 0x02, 21, 6, 7},
+        {7,
+         {2, 0x01, 0x02, 21, 6, 7},
          "TemHID port is 4 channels PCR HID. Version is: 0258    0021 - 06 - 07"},
-        {7, {1, 0, 7, 1, 2, 3}, "TemHID port is temperature HID. Version is: 0007    0001 - 02 - 03"},
+        {7,
+         {1, 0, 7, 1, 2, 3},
+         "TemHID port is temperature HID. Version is: 0007    0001 - 02 - 03"},
         {7, {9}, "Return version data is wrong"},
-        {8, {0}, "Return version data is wrong;\r\n"
-                 "Temp Control Board Version : 00.00 (2000 - 00 - 00);\r\n"
-                 "Image Board Version : 00.00 (2000 - 00 - 00)"},
+        {8,
+         {0},
+         "Return version data is wrong;\r\n"
+         "Temp Control Board Version : 00.00 (2000 - 00 - 00);\r\n"
+         "Image Board Version : 00.00 (2000 - 00 - 00)"},
     };
     for (const Case& c : cases) {
         Route(Reply(0x04, 0x27, c.data, c.length));
@@ -213,8 +216,8 @@ TEST_F(ReplyRouterTest, CapturePoint) {
             EXPECT_THAT(log.calls, ElementsAre("ReadChannelMask"));
         }
     }
-    EXPECT_THAT(main.debugLog,
-                ElementsAre("Stop polling Gra HID...(rData: f)", "Stop polling Gra HID...(rData: 3)"));
+    EXPECT_THAT(main.debugLog, ElementsAre("Stop polling Gra HID...(rData: f)",
+                                           "Stop polling Gra HID...(rData: 3)"));
 }
 
 TEST_F(ReplyRouterTest, ShortOrEmptyReportsAreReadAsZeros) {

@@ -16,9 +16,9 @@ std::string Numbers(int count, const char* value) {
 
 // One chip block in the six-coefficient form.
 std::string Block(const std::string& name, const std::string& rampgen = "0x90") {
-    return "DEF " + name + " {\n Version { 0x2 }\n Kb { " + Numbers(72, "0.5") +
-           "}\n Fpn_lg { " + Numbers(12, "-1.5") + "} Fpn_hg { " + Numbers(12, "2") +
-           "}\n Rampgen { " + rampgen + " } Range { 0x0f } AutoV20_lg { 0x9 } AutoV20_hg { 0xb } "
+    return "DEF " + name + " {\n Version { 0x2 }\n Kb { " + Numbers(72, "0.5") + "}\n Fpn_lg { " +
+           Numbers(12, "-1.5") + "} Fpn_hg { " + Numbers(12, "2") + "}\n Rampgen { " + rampgen +
+           " } Range { 0x0f } AutoV20_lg { 0x9 } AutoV20_hg { 0xb } "
            "AutoV15 { 0x7 }\n}\n";
 }
 

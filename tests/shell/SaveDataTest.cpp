@@ -18,8 +18,8 @@ class SaveDataTest : public ::testing::Test {
     testing::FakeToolkit toolkit;
     testing::ScriptedBackend backend;
     CTavrionDlg dlg{toolkit, backend};
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("tavrion-save-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tavrion-save-" + std::to_string(::getpid()));
     std::filesystem::path oldDir = std::filesystem::current_path();
 
     void SetUp() override {

@@ -1,5 +1,5 @@
-#include <gmock/gmock.h>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "acquisition/IntTimeDlg.h"
@@ -12,8 +12,8 @@ namespace tavrion {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using testing::FakeToolkit;
+using ::testing::HasSubstr;
 
 class StartupTest : public ::testing::Test {
   protected:
@@ -106,8 +106,8 @@ TEST(SetupDialog, LoadButtonsOfferTheirFiles) {
     setup.Paths[0] = "typed.dat";
     setup.OnLoad(0); // cancelled: the typed path stays
     setup.OnLoad(IntTimeDlg::PositionField);
-    EXPECT_EQ(setup.Paths, (std::array<std::string, 5>{"typed.dat", "/data/chip2.dat", "", "",
-                                                        "/data/dp.ini"}));
+    EXPECT_EQ(setup.Paths,
+              (std::array<std::string, 5>{"typed.dat", "/data/chip2.dat", "", "", "/data/dp.ini"}));
     ASSERT_EQ(toolkit.fileRequests.size(), 3U);
     EXPECT_EQ(toolkit.fileRequests[0].title, "Download Filename...");
     EXPECT_FALSE(toolkit.fileRequests[0].save);
@@ -180,9 +180,11 @@ TEST_F(StartupTest, ALostReplyClosesThePortUntilTheInstrumentReturns) {
     dlg.FirmwareVersionQuery();
     EXPECT_EQ(instrument.ReceivedPackets().size(), before + 1) << "closed port stays silent";
 
-    dlg.OnOpenDevice();
+    dlg.OnOpenDevice(); // re-initialises the sensor chips
+    const std::size_t reopened = instrument.ReceivedPackets().size();
+    EXPECT_GT(reopened, before + 1);
     dlg.FirmwareVersionQuery();
-    EXPECT_EQ(instrument.ReceivedPackets().size(), before + 2);
+    EXPECT_EQ(instrument.ReceivedPackets().size(), reopened + 1);
 }
 
 TEST_F(StartupTest, CloseAsksAndCancelKeepsRunning) {

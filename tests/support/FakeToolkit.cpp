@@ -42,10 +42,10 @@ void FakeToolkit::Advance(long long ms) {
     const long long end = nowMs_ + ms;
     for (;;) {
         // The earliest due timer fires next; a handler may start or stop timers.
-        auto next = std::min_element(timers_.begin(), timers_.end(), [](const auto& a,
-                                                                       const auto& b) {
-            return a.second.dueMs < b.second.dueMs;
-        });
+        auto next =
+            std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
+                return a.second.dueMs < b.second.dueMs;
+            });
         if (next == timers_.end() || next->second.dueMs > end)
             break;
         nowMs_ = std::max(nowMs_, next->second.dueMs);

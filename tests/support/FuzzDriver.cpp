@@ -49,8 +49,7 @@ Bytes Mutate(Bytes input, std::mt19937& random) {
             input.resize(at);
             break;
         default: // repeat a stretch, to grow past limits
-            input.insert(input.end(), input.begin() + static_cast<std::ptrdiff_t>(at),
-                         input.end());
+            input.insert(input.end(), input.begin() + static_cast<std::ptrdiff_t>(at), input.end());
         }
     }
     return input;

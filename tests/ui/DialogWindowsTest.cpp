@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "TestApplication.h"
 #include "acquisition/IntTimeDlg.h"
 #include "support/FakeToolkit.h"
 #include "ui/DialogWindows.h"
-#include "TestApplication.h"
 
 namespace tavrion::ui {
 namespace {

@@ -74,9 +74,9 @@ TEST_F(MainWindowTest, ShowsUnplugAndReattach) {
     EXPECT_EQ(Label("detectionLabel"), "Kymo8 HID Not Detected");
     EXPECT_TRUE(Box("debugLog").endsWith("====== USB Detached======!\n"));
 
-    instrument.PlugIn();
+    instrument.PlugIn(); // then the flash trim is read, as no trim file was loaded
     EXPECT_EQ(Label("detectionLabel"), "Kymo8 HID Detected");
-    EXPECT_TRUE(Box("debugLog").endsWith("XXXX USB ReattachXXXXX!\n"));
+    EXPECT_TRUE(Box("debugLog").contains("====== USB Detached======!\nXXXX USB ReattachXXXXX!\n"));
 }
 
 TEST_F(MainWindowTest, ClosesOnlyWhenTheOperatorConfirms) {

@@ -16,8 +16,7 @@ namespace {
 constexpr std::size_t MaxFileBytes = 1 << 20;
 
 bool IsRunCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '+';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+';
 }
 
 // The runs of letters, digits and '+' in a value, left to right.
@@ -48,8 +47,8 @@ class FileReader {
             return;
         const long long value = ParseInteger(runs.front());
         if (value > limit)
-            problems_.push_back(Format("%s=%s is above %d; %d is used", key,
-                                       runs.front().c_str(), limit, limit));
+            problems_.push_back(
+                Format("%s=%s is above %d; %d is used", key, runs.front().c_str(), limit, limit));
         target = static_cast<T>(value > limit ? limit : value);
     }
 
@@ -164,7 +163,8 @@ std::string FormatDataPositions(const DataPositions& table, const PositionFileVa
     for (int c = 0; c < table.nchannels && c < MaxChannels; ++c) {
         text += Format("CHIP%d=", c + 1);
         for (int w = 0; w < table.nwells && w < MaxWells; ++w) {
-            const auto& cells = table.cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(w)];
+            const auto& cells =
+                table.cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(w)];
             text += (w ? "," : "") + FormatWell(cells);
         }
         text += "\r\n";
@@ -172,8 +172,8 @@ std::string FormatDataPositions(const DataPositions& table, const PositionFileVa
     text += Format("[PLATE CONFIG]\r\nNWELLS=%d\r\nNCHANNELS=%d\r\n[SYSTEM ID]\r\n", table.nwells,
                    table.nchannels);
     if (table.version == 0)
-        return text + Format("MODEL=%c\r\nSN1=%d\r\nSN2=%d\r\n", values.model, values.sn1,
-                             values.sn2);
+        return text +
+               Format("MODEL=%c\r\nSN1=%d\r\nSN2=%d\r\n", values.model, values.sn1, values.sn2);
     const char letter = table.modelText.empty() ? '\0' : table.modelText.front();
     return text + Format("MODEL=%c\r\nVERSION=%d\r\n", letter, table.version);
 }

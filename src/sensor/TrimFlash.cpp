@@ -1,0 +1,253 @@
+#include "sensor/TrimFlash.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "common/TextFormat.h"
+#include "link/CommandRelay.h"
+#include "link/Commands.h"
+#include "link/HidPorts.h"
+#include "link/ReplyRouter.h"
+#include "sensor/SerialNumDlg.h"
+#include "shell/ports/Toolkit.h"
+
+namespace tavrion {
+
+namespace {
+
+constexpr const char* KymoNotAttached = "Kymo8 Device Not Attached";
+constexpr const char* SensorNotAttached = "KVT88 Device Not Attached";
+constexpr const char* SaveImageFilter =
+    "Text(*.txt)|*.txt|Word doc(*.doc)|*.doc|All Files(*.*)|*.*||";
+constexpr const char* OpenImageFilter = "Text File(*.txt)|*.txt|Data File(*.dat)|*.dat||";
+constexpr std::uint8_t FlashReplyType = 0x2D;
+
+// A flash page reply: total page count, page index, then data and parity.
+constexpr std::size_t ReplyTotalAt = 6;
+constexpr std::size_t ReplyIndexAt = 7;
+constexpr std::size_t ReplyPageAt = 8;
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TrimFlash::TrimFlash(PageContext& context, CalibrationState& calibration,
+                     MainControlTarget& mainControl, FlashPageHost& host)
+    : context_(context), calibration_(calibration), mainControl_(mainControl), host_(host) {}
+
+bool TrimFlash::DeviceAttached(const char* notAttachedText) {
+    if (context_.ports.HidConnected)
+        return true;
+    context_.toolkit.ShowMessage(notAttachedText);
+    return false;
+}
+
+void TrimFlash::Relay(int mode) {
+    context_.relay.TrimFlag = mode;
+    context_.relay.OnTrimRelay();
+}
+
+TrimSet& TrimFlash::Trim() {
+    // Start-up points the reference at the main trim before any page acts.
+    return calibration_.currentTrim ? *calibration_.currentTrim : calibration_.mainTrim;
+}
+
+void TrimFlash::EraseFlash() {
+    if (!DeviceAttached(KymoNotAttached))
+        return;
+    // A reply that never comes must not pass for an earlier one.
+    context_.router.Reply.Clear();
+    commands::FlashErase(context_.tx);
+    Relay(1);
+    const ReplyBuffer& reply = context_.router.Reply;
+    if (reply.ErrorCode() == 0 && reply.Type() == FlashReplyType)
+        context_.toolkit.ShowMessage("Flash Erased");
+}
+
+void TrimFlash::WriteFlash() {
+    if (!DeviceAttached(SensorNotAttached))
+        return;
+    DataPositions& table = Positions();
+    table.compensation95 = CompensationByte(host_.Compensation95Celsius());
+    table.compensation55 = CompensationByte(host_.Compensation55Celsius());
+    const FlashImage image = EncodeImage();
+    SendPages(image.pages);
+    CompareWithFlash(image.pages, "Flash program failed. err count: %d", "Flash program success!");
+}
+
+void TrimFlash::VerifyFlash() {
+    if (!DeviceAttached(SensorNotAttached))
+        return;
+    CompareWithFlash(EncodeImage().pages, "Flash verify failed. err count: %d",
+                     "Flash verify success!");
+}
+
+void TrimFlash::OnReadFlash() {
+    const std::string identification = ReadTrimFromFlash();
+    if (context_.ports.HidConnected)
+        context_.toolkit.ShowMessage("Flash read success!" + identification);
+}
+
+std::string TrimFlash::ReadTrimFromFlash() {
+    if (!DeviceAttached(SensorNotAttached))
+        return {};
+    RequestAllPages();
+    return InstallFlashContents();
+}
+
+void TrimFlash::SaveFlashImage() {
+    const FlashImage image = EncodeImage();
+    FileChooserRequest request;
+    request.save = true;
+    request.filter = SaveImageFilter;
+    request.defaultExtension = ".txt";
+    request.defaultName = "fimg_" + calibration_.SystemIdText;
+    request.overwritePrompt = true;
+    const auto path = context_.toolkit.ChooseFile(request);
+    if (!path)
+        return;
+    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
+    file << FormatFlashImageText(image.pages);
+    if (!file.flush())
+        context_.toolkit.ShowMessage("Can't write " + *path, {}, MessageButtons::Ok,
+                                     MessageIcon::Error);
+}
+
+void TrimFlash::ReadFlashImage() {
+    const auto file = OpenImageFile();
+    if (!file)
+        return;
+    pages_.Clear();
+    int parityFailures = 0;
+    for (std::size_t i = 0; i < file->pages.size(); ++i) {
+        pages_.Store(i, file->pages[i]);
+        parityFailures += CheckPage(i, "flash image read data: %d") ? 0 : 1;
+    }
+    context_.toolkit.ShowMessage(parityFailures > 0 ? "Flash image read failure"
+                                                    : "Flash image read success");
+    calibration_.SystemIdText = InstallFlashContents();
+    const DataPositions& table = calibration_.flashPositions;
+    calibration_.WellsChannelsText =
+        Format("%d-%d-well_format(%d)", table.nwells, table.nchannels, table.wellformat);
+    if (ShowInformation)
+        ShowInformation(InformationText(calibration_));
+}
+
+void TrimFlash::EditModelText() {
+    SerialNumDlg::Edit(context_.toolkit, Positions().modelText);
+}
+
+void TrimFlash::OnFlashReply(const ReplyBuffer& reply) {
+    const std::size_t index = reply.Data(ReplyIndexAt);
+    const int total = reply.Data(ReplyTotalAt);
+    pages_.Store(index, std::span(reply.Bytes).subspan(ReplyPageAt).first<FlashPageSize>());
+    CheckPage(index, "eeprom read data: %d");
+    readPending_ = static_cast<int>(index) < total - 1;
+}
+
+FlashImage TrimFlash::EncodeImage() {
+    FlashImage image = BuildFlashImage(Positions(), Trim());
+    ShowProblems("The flash cannot hold all of the calibration", image.problems);
+    return image;
+}
+
+void TrimFlash::SendPages(const std::vector<FlashPage>& pages) {
+    const auto total = static_cast<std::uint8_t>(pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const FlashPage& page = pages[i];
+        mainControl_.AppendDebugLog(Format("eeprom write data: %d", static_cast<int>(i)));
+        mainControl_.AppendDebugLog(PageLogLine(page));
+        commands::FlashPageWrite(context_.tx, total, static_cast<std::uint8_t>(i),
+                                 std::span(page).first<FlashPageDataSize>(), page.back());
+        Relay(1);
+    }
+}
+
+void TrimFlash::RequestAllPages() {
+    // Pages of an earlier read must not pass for pages that never came.
+    pages_.Clear();
+    readPending_ = false;
+    commands::FlashRead(context_.tx);
+    Relay(3);
+}
+
+int TrimFlash::CountDifferences(const std::vector<FlashPage>& pages) const {
+    int count = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const auto read = pages_.Page(i);
+        for (std::size_t b = 0; b < FlashPageDataSize; ++b)
+            count += read[b] != pages[i][b] ? 1 : 0;
+    }
+    return count;
+}
+
+void TrimFlash::CompareWithFlash(const std::vector<FlashPage>& pages, const char* failedFormat,
+                                 const char* successText) {
+    RequestAllPages();
+    const int differences = CountDifferences(pages);
+    context_.toolkit.ShowMessage(differences > 0 ? Format(failedFormat, differences)
+                                                 : std::string(successText));
+}
+
+bool TrimFlash::CheckPage(std::size_t index, const char* logFormat) {
+    const auto page = pages_.Page(index);
+    const bool parityOk = PageParity(page.first<FlashPageDataSize>()) == page.back();
+    mainControl_.AppendDebugLog(Format(logFormat, static_cast<int>(index)));
+    mainControl_.AppendDebugLog(PageLogLine(page) + (parityOk ? " Parity OK." : " Parity fail"));
+    if (!parityOk)
+        context_.toolkit.ShowMessage("Packet parity error!");
+    return parityOk;
+}
+
+std::string TrimFlash::InstallFlashContents() {
+    DataPositions& table = calibration_.flashPositions;
+    ShowProblems("The calibration in the flash holds more than the instrument can have; the rest "
+                 "is used",
+                 DecodeFlashImage(pages_, table, calibration_.flashTrim));
+    calibration_.currentTrim = &calibration_.flashTrim;
+    calibration_.currentPositions = &table;
+    host_.ResetSensorParameters();
+    host_.ShowConfiguredChannels(table.nchannels);
+    host_.ShowPositionFormats();
+    return SystemIdentification(table);
+}
+
+std::optional<FlashImageFile> TrimFlash::OpenImageFile() {
+    FileChooserRequest request;
+    request.filter = OpenImageFilter;
+    const auto path = context_.toolkit.ChooseFile(request);
+    if (!path)
+        return std::nullopt;
+    FlashImageFile file = ParseFlashImageText(ReadWholeFile(*path));
+    if (file.valuesDropped)
+        mainControl_.AppendDebugLog(
+            Format("flash image file: more than %d values, the rest is not read",
+                   static_cast<int>(MaxFlashImageTokens)));
+    if (file.status == FlashImageFile::Status::WrongFormat)
+        context_.toolkit.ShowMessage("Wrong format or unsupported version- flash image file");
+    else if (file.status == FlashImageFile::Status::Corrupted)
+        context_.toolkit.ShowMessage("File corrupted- flash image file");
+    else
+        return file;
+    return std::nullopt;
+}
+
+void TrimFlash::ShowProblems(const char* heading, const std::vector<std::string>& problems) {
+    if (problems.empty())
+        return;
+    std::string text = std::string(heading) + ":";
+    for (const auto& problem : problems)
+        text += "\n- " + problem;
+    context_.toolkit.ShowMessage(text, {}, MessageButtons::Ok, MessageIcon::Warning);
+}
+
+std::string InformationText(const CalibrationState& calibration) {
+    return "System ID: " + calibration.SystemIdText + "\r\nTest Time: " + calibration.TestTimeText +
+           "\r\nNum of Wells and Channels: " + calibration.WellsChannelsText;
+}
+
+} // namespace tavrion

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "link/Packet.h"
+#include "link/PageContext.h"
+#include "link/PageTargets.h"
+#include "sensor/CalibrationState.h"
+#include "sensor/FlashImage.h"
+
+namespace tavrion {
+
+// What the flash operations need of the imager page that carries their buttons.
+class FlashPageHost {
+  public:
+    virtual ~FlashPageHost() = default;
+    virtual void ResetSensorParameters() = 0;
+    // The accepted "Well temp compen" entries @95 and @55, in degC.
+    virtual double Compensation95Celsius() const = 0;
+    virtual double Compensation55Celsius() const = 0;
+    // Disables the Chan box and the integration-time box of channels 3 and 4 beyond
+    // `channelCount`.
+    virtual void ShowConfiguredChannels(int channelCount) = 0;
+    // Shows the compensations (degC, "%0.3f"), the well format and the channel format of the
+    // data positions in force.
+    virtual void ShowPositionFormats() = 0;
+};
+
+// The flash buttons of the "Imager parameters" page: the calibration (data positions, identity
+// and each chip's trim) is erased, written, read back and verified in the instrument's flash,
+// and saved to or read from flash image files. Reading installs the flash's calibration as
+// the current one.
+class TrimFlash {
+  public:
+    // `mainControl` keeps the debug log every page sent and read goes to.
+    TrimFlash(PageContext& context, CalibrationState& calibration, MainControlTarget& mainControl,
+              FlashPageHost& host);
+
+    void EraseFlash();  // "Erase flash"
+    void WriteFlash();  // "Write flash"
+    void VerifyFlash(); // "Verify"
+    void OnReadFlash(); // "Read flash": ReadTrimFromFlash, then its result
+    // Reads and installs the flash's calibration; returns the system identification text.
+    // Start-up and re-attach call it directly.
+    std::string ReadTrimFromFlash();
+    void SaveFlashImage(); // "Save Flash Image"
+    void ReadFlashImage(); // "Read Flash Image"
+    void EditModelText();  // "Serial Number"
+
+    // One page of a flash read (reply 0x04/0x2D), from the page's reply handler.
+    void OnFlashReply(const ReplyBuffer& reply);
+    // Set while a flash read expects further pages; the relay keeps reading until it clears.
+    bool FlashReadPending() const { return readPending_; }
+
+    // Shows the main window's information text, refreshed by "Read Flash Image".
+    std::function<void(const std::string&)> ShowInformation;
+
+  private:
+    bool DeviceAttached(const char* notAttachedText);
+    void Relay(int mode);
+    DataPositions& Positions() { return *calibration_.currentPositions; }
+    TrimSet& Trim();
+    FlashImage EncodeImage();
+    void SendPages(const std::vector<FlashPage>& pages);
+    void RequestAllPages();
+    int CountDifferences(const std::vector<FlashPage>& pages) const;
+    // Reads all pages back and reports how many data bytes differ from `pages`.
+    void CompareWithFlash(const std::vector<FlashPage>& pages, const char* failedFormat,
+                          const char* successText);
+    // Logs a page of the buffer and checks its parity; a mismatch is also shown.
+    bool CheckPage(std::size_t index, const char* logFormat);
+    // Decodes the page buffer into the flash's calibration and makes it the current one;
+    // returns the system identification text.
+    std::string InstallFlashContents();
+    // The chosen image file when it holds a readable image; the reason is shown otherwise.
+    std::optional<FlashImageFile> OpenImageFile();
+    void ShowProblems(const char* heading, const std::vector<std::string>& problems);
+
+    PageContext& context_;
+    CalibrationState& calibration_;
+    MainControlTarget& mainControl_;
+    FlashPageHost& host_;
+    PageBuffer pages_;
+    bool readPending_ = false;
+};
+
+// The main window's information text: identity, test time and plate description.
+std::string InformationText(const CalibrationState& calibration);
+
+} // namespace tavrion

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "link/Packet.h"
+
+namespace tavrion::sim {
+
+// The instrument's calibration flash: pages of 52 data bytes and a parity byte as the program
+// writes them, and the page count of the last write. Erased bytes read 0xFF. Kept in a file,
+// when given one, so that what was written is still there at the next start.
+class FlashMemory {
+  public:
+    static constexpr std::size_t PageCapacity = 256; // every page index a packet can carry
+    static constexpr std::uint8_t ErasedByte = 0xFF;
+
+    // Erased, in memory only.
+    FlashMemory();
+
+    // From now on keeps the flash in `file`: loads it when it exists, otherwise programs it
+    // with the factory calibration under `factoryFolder` (Trim/trim.dat and
+    // Trim/dataposition.ini), or leaves it erased when there is no trim file.
+    void UseFile(const std::filesystem::path& file, const std::filesystem::path& factoryFolder);
+
+    // Erase (0x01/0x2D 00 01 E0), page write (0x01/0x2D, length 0x39) and read of all pages
+    // (0x04/0x2D, one reply per page).
+    std::vector<PacketBytes> Receive(const PacketBytes& packet);
+
+    // Fault: while set, reads answer this page with a parity byte that does not match.
+    void SetBadParityPage(std::optional<std::size_t> page) { badParityPage_ = page; }
+
+  private:
+    void Erase();
+    void WritePage(const PacketBytes& packet);
+    std::vector<PacketBytes> ReadAllPages() const;
+    void Program(const std::filesystem::path& factoryFolder);
+    void Save() const;
+    std::uint8_t* Page(std::size_t index);
+    const std::uint8_t* Page(std::size_t index) const;
+
+    // The page count, then PageCapacity pages of data and parity.
+    std::vector<std::uint8_t> cells_;
+    std::filesystem::path file_;
+    std::optional<std::size_t> badParityPage_;
+};
+
+} // namespace tavrion::sim

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/TextFormat.h"
+#include "link/CommandRelay.h"
+#include "link/HidPorts.h"
+#include "link/ReplyRouter.h"
+#include "sensor/CTrimDlg.h"
+#include "sim/VirtualInstrument.h"
+#include "support/FakeToolkit.h"
+#include "support/RecordingPages.h"
+#include "support/WorkingFolder.h"
+
+namespace tavrion::testing {
+
+// The imager page linked to the virtual instrument as the main window links it, with a trim
+// whose every register value differs from chip to chip and from the chips' reset values. The
+// instrument keeps its flash in a fresh working folder.
+class ImagerPageTest : public ::testing::Test {
+  protected:
+    WorkingFolder folder;
+    FakeToolkit toolkit;
+    sim::VirtualInstrument instrument{toolkit};
+    TxPacket tx;
+    RunProgress run;
+    HidPorts ports{instrument, toolkit};
+    ReplyRouter router{run, toolkit};
+    CommandRelay relay{tx, ports, router, toolkit};
+    PageContext context{tx, relay, ports, router, run, toolkit};
+    CalibrationState calibration;
+    CallLog log;
+    RecordingMainControl mainControl{log};
+    RecordingCycler cycler{log};
+    CTrimDlg page{context, calibration, mainControl};
+
+    void SetUp() override {
+        router.SetTargets(mainControl, page, cycler);
+        relay.SetTargets(mainControl, page, cycler);
+        ports.SetReplyHandler([this](std::span<const std::uint8_t> r) { router.Route(r); });
+        ASSERT_TRUE(ports.Discover());
+        for (int slot = 0; slot < TrimSlots; ++slot) {
+            TrimChip& chip = calibration.mainTrim.Chips[static_cast<std::size_t>(slot)];
+            chip.Rampgen = 0x90 + slot;
+            chip.Range = 0x0A + slot;
+            chip.AutoV15 = 0x01 + slot;
+            chip.AutoV20_hg = 0x0B + slot;
+            chip.AutoV20_lg = 0x05 + slot;
+        }
+        calibration.currentTrim = &calibration.mainTrim;
+    }
+
+    const TrimChip& Slot(int chip) const {
+        return calibration.mainTrim.Chips[static_cast<std::size_t>(chip - 1)];
+    }
+    const sim::ChipState& Chip(int chip) const {
+        return instrument.Sensor().chips[static_cast<std::size_t>(chip - 1)];
+    }
+
+    // The packets the instrument received while `action` ran, as a trace shows them, up to
+    // the trailer.
+    std::vector<std::string> Sent(const std::function<void()>& action) {
+        const std::size_t before = instrument.ReceivedPackets().size();
+        action();
+        std::vector<std::string> sent;
+        const auto& received = instrument.ReceivedPackets();
+        for (std::size_t i = before; i < received.size(); ++i)
+            sent.push_back(Hex(received[i]));
+        return sent;
+    }
+
+    static std::string Hex(const PacketBytes& packet) {
+        std::size_t end = packet.size();
+        while (end > 0 && packet[end - 1] == 0)
+            --end;
+        std::string text;
+        for (std::size_t i = 0; i < end; ++i)
+            text += Format(i == 0 ? "%02X" : " %02X", packet[i]);
+        return text;
+    }
+
+    // Command and type bytes ("01 20") of every packet sent while `action` ran.
+    std::vector<std::string> CommandTypes(const std::function<void()>& action) {
+        std::vector<std::string> commands;
+        for (const std::string& packet : Sent(action))
+            commands.push_back(packet.substr(3, 2) + " " + packet.substr(9, 2));
+        return commands;
+    }
+};
+
+} // namespace tavrion::testing

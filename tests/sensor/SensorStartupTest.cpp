@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "shell/CTavrionDlg.h"
+#include "sim/VirtualInstrument.h"
+#include "support/FakeToolkit.h"
+#include "support/WorkingFolder.h"
+
+namespace tavrion {
+namespace {
+
+using SR = commands::SensorRegister;
+
+TEST(SensorStartup, EveryChipHoldsItsTrimSlotAfterStartUp) {
+    testing::WorkingFolder folder(testing::WorkingFolder::Contents::InstalledAssets);
+    testing::FakeToolkit toolkit;
+    sim::VirtualInstrument instrument{toolkit};
+    CTavrionDlg dlg{toolkit, instrument};
+    dlg.OnInitDialog();
+
+    const sim::SensorState& sensor = instrument.Sensor();
+    for (int slot = 0; slot < TrimSlots; ++slot) {
+        SCOPED_TRACE(slot);
+        const TrimChip& trim = dlg.Calibration.mainTrim.Chips[static_cast<std::size_t>(slot)];
+        const sim::ChipState& chip = sensor.chips[static_cast<std::size_t>(slot)];
+        EXPECT_EQ(chip.Register(SR::Rampgen), trim.Rampgen);
+        EXPECT_EQ(chip.Register(SR::Range), trim.Range);
+        EXPECT_EQ(chip.Register(SR::V15), trim.AutoV15);
+        EXPECT_EQ(chip.Register(SR::V20), trim.AutoV20_hg);
+        EXPECT_FALSE(chip.LowGain());
+        EXPECT_FLOAT_EQ(chip.integrationTimeMs, 1.0F);
+    }
+    EXPECT_EQ(sensor.chips[3].Register(SR::Rampgen), 0x89) << "slot D of the installed trim";
+    EXPECT_EQ(dlg.Trim.Sensor.CurrentIntTime, (std::array{1.0F, 1.0F, 1.0F, 1.0F}));
+    EXPECT_EQ(dlg.Trim.ReadChannelMask(), 1) << "Chan1 checked on opening";
+    EXPECT_TRUE(dlg.Trim.ChanEnabled[3]) << "the position file configures four channels";
+}
+
+} // namespace
+} // namespace tavrion
