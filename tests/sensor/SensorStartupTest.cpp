@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "shell/CTavrionDlg.h"
 #include "sim/VirtualInstrument.h"
 #include "support/FakeToolkit.h"
@@ -33,6 +35,35 @@ TEST(SensorStartup, EveryChipHoldsItsTrimSlotAfterStartUp) {
     EXPECT_EQ(dlg.Trim.Sensor.CurrentIntTime, (std::array{1.0F, 1.0F, 1.0F, 1.0F}));
     EXPECT_EQ(dlg.Trim.ReadChannelMask(), 1) << "Chan1 checked on opening";
     EXPECT_TRUE(dlg.Trim.ChanEnabled[3]) << "the position file configures four channels";
+}
+
+TEST(SensorStartup, WithoutATrimFileTheFlashTrimReachesTheChips) {
+    testing::WorkingFolder folder(testing::WorkingFolder::Contents::InstalledAssets);
+    testing::FakeToolkit toolkit;
+    // The instrument's flash holds the factory calibration; the program's trim file is gone.
+    sim::VirtualInstrument instrument{toolkit};
+    std::filesystem::remove("Trim/trim.dat");
+    TrimSet factory;
+    ASSERT_TRUE(factory.LoadTrimFile(TAVRION_ASSETS_DIR "/Trim/trim.dat"));
+    factory.ParseTrimBlocks(0);
+
+    toolkit.answers = {MessageAnswer::Yes}; // "Read trim data from Flash?"
+    CTavrionDlg dlg{toolkit, instrument};
+    dlg.OnInitDialog();
+
+    EXPECT_EQ(toolkit.shown.at(0).text, "Read trim data from Flash?");
+    EXPECT_FALSE(dlg.TrimLoaded);
+    EXPECT_EQ(dlg.Calibration.currentTrim, &dlg.Calibration.flashTrim);
+    EXPECT_EQ(dlg.IdentityText, "System ID: T-24-117");
+    for (int slot = 0; slot < TrimSlots; ++slot) {
+        SCOPED_TRACE(slot);
+        const TrimChip& trim = factory.Chips[static_cast<std::size_t>(slot)];
+        const sim::ChipState& chip = instrument.Sensor().chips[static_cast<std::size_t>(slot)];
+        EXPECT_EQ(dlg.Calibration.flashTrim.Chips[static_cast<std::size_t>(slot)].Version, 3);
+        EXPECT_EQ(chip.Register(SR::Rampgen), trim.Rampgen);
+        EXPECT_EQ(chip.Register(SR::V20), trim.AutoV20_hg);
+    }
+    EXPECT_EQ(instrument.Sensor().chips[0].Register(SR::Rampgen), 0x86) << "not the default 0x88";
 }
 
 } // namespace
