@@ -74,17 +74,9 @@ void CTavrionDlg::LoadPositionFile(const std::string& path) {
     PositionFileValues& values = Calibration.positionValues;
     DataPositions& table = Calibration.mainPositions;
     std::vector<std::string> problems = LoadDataPositions(path, values, table);
-    if (!values.wellTexts[0].empty()) {
-        table.nwells = static_cast<std::uint8_t>(values.NWells);
-        table.nchannels = static_cast<std::uint8_t>(values.NChannels);
-        table.model = values.model;
-        table.sn1 = static_cast<std::uint8_t>(values.sn1);
-        table.sn2 = static_cast<std::uint8_t>(values.sn2);
-        table.modelText = values.modelText;
-        for (int channel = 0; channel < table.nchannels; ++channel)
-            for (auto& problem : ParseChannelCells(channel, values, table))
-                problems.push_back(std::move(problem));
-    }
+    if (!values.wellTexts[0].empty())
+        for (auto& problem : BuildDataPositions(values, table))
+            problems.push_back(std::move(problem));
     Calibration.currentPositions = &table;
     if (problems.empty())
         return;

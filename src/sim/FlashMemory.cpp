@@ -33,14 +33,7 @@ DataPositions FactoryPositions(const std::filesystem::path& path) {
     PositionFileValues values;
     DataPositions table;
     LoadDataPositions(path, values, table);
-    table.nwells = static_cast<std::uint8_t>(values.NWells);
-    table.nchannels = static_cast<std::uint8_t>(values.NChannels);
-    table.model = values.model;
-    table.sn1 = static_cast<std::uint8_t>(values.sn1);
-    table.sn2 = static_cast<std::uint8_t>(values.sn2);
-    table.modelText = values.modelText;
-    for (int channel = 0; channel < table.nchannels; ++channel)
-        ParseChannelCells(channel, values, table);
+    BuildDataPositions(values, table);
     return table;
 }
 

@@ -16,10 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tavrion::PositionFileValues values;
     tavrion::DataPositions table;
     tavrion::LoadDataPositions(file, values, table);
-    table.nwells = static_cast<std::uint8_t>(values.NWells);
-    table.nchannels = static_cast<std::uint8_t>(values.NChannels);
-    for (int c = 0; c < values.NChannels; ++c)
-        tavrion::ParseChannelCells(c, values, table);
+    tavrion::BuildDataPositions(values, table);
     tavrion::FormatDataPositions(table, values);
     return 0;
 }

@@ -7,42 +7,20 @@
 #include <vector>
 
 #include "common/TextFormat.h"
-#include "link/CommandRelay.h"
-#include "link/HidPorts.h"
-#include "link/ReplyRouter.h"
 #include "sensor/CTrimDlg.h"
-#include "sim/VirtualInstrument.h"
-#include "support/FakeToolkit.h"
-#include "support/RecordingPages.h"
-#include "support/WorkingFolder.h"
+#include "support/InstrumentLink.h"
 
 namespace tavrion::testing {
 
 // The imager page linked to the virtual instrument as the main window links it, with a trim
 // whose every register value differs from chip to chip and from the chips' reset values. The
 // instrument keeps its flash in a fresh working folder.
-class ImagerPageTest : public ::testing::Test {
+class ImagerPageTest : public ::testing::Test, public InstrumentLink {
   protected:
-    WorkingFolder folder;
-    FakeToolkit toolkit;
-    sim::VirtualInstrument instrument{toolkit};
-    TxPacket tx;
-    RunProgress run;
-    HidPorts ports{instrument, toolkit};
-    ReplyRouter router{run, toolkit};
-    CommandRelay relay{tx, ports, router, toolkit};
-    PageContext context{tx, relay, ports, router, run, toolkit};
-    CalibrationState calibration;
-    CallLog log;
-    RecordingMainControl mainControl{log};
-    RecordingCycler cycler{log};
-    CTrimDlg page{context, calibration, mainControl};
+    CTrimDlg page{context, calibration, main};
 
     void SetUp() override {
-        router.SetTargets(mainControl, page, cycler);
-        relay.SetTargets(mainControl, page, cycler);
-        ports.SetReplyHandler([this](std::span<const std::uint8_t> r) { router.Route(r); });
-        ASSERT_TRUE(ports.Discover());
+        ASSERT_TRUE(Connect(page));
         for (int slot = 0; slot < TrimSlots; ++slot) {
             TrimChip& chip = calibration.mainTrim.Chips[static_cast<std::size_t>(slot)];
             chip.Rampgen = 0x90 + slot;

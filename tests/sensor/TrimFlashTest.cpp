@@ -10,17 +10,10 @@
 #include <vector>
 
 #include "common/TextFormat.h"
-#include "link/CommandRelay.h"
 #include "link/Commands.h"
-#include "link/HidPorts.h"
-#include "link/ReplyRouter.h"
-#include "link/RunProgress.h"
 #include "sensor/SerialNumDlg.h"
 #include "sensor/TrimFlash.h"
-#include "sim/VirtualInstrument.h"
-#include "support/FakeToolkit.h"
-#include "support/RecordingPages.h"
-#include "support/WorkingFolder.h"
+#include "support/InstrumentLink.h"
 
 namespace tavrion {
 namespace {
@@ -87,14 +80,11 @@ DataPositions Positions(int channels) {
 
 // The program's link and the imager page's flash buttons over the virtual instrument, in a
 // working folder with the installed calibration files.
-class TrimFlashTest : public ::testing::Test {
+class TrimFlashTest : public ::testing::Test, public testing::InstrumentLink {
   protected:
-    TrimFlashTest() {
+    TrimFlashTest() : InstrumentLink(testing::WorkingFolder::Contents::InstalledAssets) {
         host.flash = &flash;
-        router.SetTargets(main, host, cycler);
-        relay.SetTargets(main, host, cycler);
-        ports.SetReplyHandler([this](std::span<const std::uint8_t> r) { router.Route(r); });
-        ports.Discover();
+        Connect(host);
         calibration.currentTrim = &calibration.mainTrim;
         calibration.mainTrim.LoadTrimFile("Trim/trim.dat");
         calibration.mainTrim.ParseTrimBlocks(0);
@@ -102,19 +92,6 @@ class TrimFlashTest : public ::testing::Test {
 
     std::vector<std::string> Shown() const { return toolkit.ShownTexts(); }
 
-    testing::WorkingFolder folder{testing::WorkingFolder::Contents::InstalledAssets};
-    FakeToolkit toolkit;
-    sim::VirtualInstrument instrument{toolkit};
-    TxPacket tx;
-    RunProgress run;
-    HidPorts ports{instrument, toolkit};
-    ReplyRouter router{run, toolkit};
-    CommandRelay relay{tx, ports, router, toolkit};
-    PageContext context{tx, relay, ports, router, run, toolkit};
-    CalibrationState calibration;
-    testing::CallLog log;
-    testing::RecordingMainControl main{log};
-    testing::RecordingCycler cycler{log};
     FlashHost host{router, calibration};
     TrimFlash flash{context, calibration, main, host};
 };

@@ -158,6 +158,21 @@ std::vector<std::string> ParseChannelCells(int channel, const PositionFileValues
     return problems;
 }
 
+std::vector<std::string> BuildDataPositions(const PositionFileValues& values,
+                                            DataPositions& table) {
+    table.nwells = static_cast<std::uint8_t>(values.NWells);
+    table.nchannels = static_cast<std::uint8_t>(values.NChannels);
+    table.model = values.model;
+    table.sn1 = static_cast<std::uint8_t>(values.sn1);
+    table.sn2 = static_cast<std::uint8_t>(values.sn2);
+    table.modelText = values.modelText;
+    std::vector<std::string> problems;
+    for (int channel = 0; channel < table.nchannels; ++channel)
+        for (auto& problem : ParseChannelCells(channel, values, table))
+            problems.push_back(std::move(problem));
+    return problems;
+}
+
 std::string FormatDataPositions(const DataPositions& table, const PositionFileValues& values) {
     std::string text = "[DATA POSITION]\r\n";
     for (int c = 0; c < table.nchannels && c < MaxChannels; ++c) {

@@ -59,6 +59,9 @@ std::vector<std::string> LoadDataPositions(const std::filesystem::path& path,
 // was outside the model and left out.
 std::vector<std::string> ParseChannelCells(int channel, const PositionFileValues& values,
                                            DataPositions& table);
+// Fills a table from what its file gave: counts, identity and the cells of every channel.
+// Returns what was outside the model and left out.
+std::vector<std::string> BuildDataPositions(const PositionFileValues& values, DataPositions& table);
 // The file text of a table.
 std::string FormatDataPositions(const DataPositions& table, const PositionFileValues& values);
 
