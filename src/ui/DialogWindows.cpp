@@ -3,9 +3,13 @@
 #include <string_view>
 
 #include "acquisition/IntTimeDlg.h"
+#include "sensor/SerialNumDlg.h"
 #include "shell/CAboutDlg.h"
+#include "shell/CParsaveDlg.h"
 #include "ui/AboutDialog.h"
 #include "ui/FactorySetupDialog.h"
+#include "ui/SaveDataDialog.h"
+#include "ui/SerialNumberDialog.h"
 
 namespace tavrion::ui {
 
@@ -25,6 +29,8 @@ struct DialogWindow {
 constexpr DialogWindow DialogWindows[] = {
     {"About", Make<CAboutDlg, AboutDialog>},
     {"FactoryTestSetup", Make<IntTimeDlg, FactorySetupDialog>},
+    {"SaveData", Make<CParsaveDlg, SaveDataDialog>},
+    {"SerialNumber", Make<SerialNumDlg, SerialNumberDialog>},
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "acquisition/IntTimeDlg.h"
+#include "ui/DialogButtons.h"
+#include "ui/PageBinder.h"
 
 namespace tavrion::ui {
 
@@ -19,23 +21,17 @@ FactorySetupDialog::FactorySetupDialog(IntTimeDlg& setup, QWidget* parent)
     for (int field = 1; field < IntTimeDlg::TrimFields; ++field)
         AddRow(field, "");
     AddRow(IntTimeDlg::PositionField, "Load data position file");
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    grid->addWidget(buttons, IntTimeDlg::PositionField + 1, 0, 1, 3);
+    grid->addWidget(OkCancelButtons(*this), IntTimeDlg::PositionField + 1, 0, 1, 3);
     grid->setColumnMinimumWidth(1, 420);
     ShowPaths();
 }
 
 void FactorySetupDialog::AddRow(int field, const char* label) {
     auto* grid = static_cast<QGridLayout*>(layout());
-    auto* edit = new QLineEdit(this);
+    QLineEdit* edit = TextEdit(setup_.Paths[static_cast<std::size_t>(field)]);
     edit->setObjectName(QString("path%1").arg(field));
     auto* load = new QPushButton("Load", this);
     load->setObjectName(QString("load%1").arg(field));
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-        setup_.Paths[static_cast<std::size_t>(field)] = text.toStdString();
-    });
     connect(load, &QPushButton::clicked, this, [this, field] {
         setup_.OnLoad(field);
         ShowPaths();

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "shell/CTavrionDlg.h"
+#include "ui/ImagerPage.h"
 #include "ui/MainControlPage.h"
 
 namespace tavrion::ui {
@@ -57,7 +58,9 @@ void MainWindow::MakeTabs() {
     tabs_->setObjectName("tabs");
     mainControl_ = new MainControlPage;
     tabs_->addTab(mainControl_, CTavrionDlg::TabTitles[CTavrionDlg::MainControlTab]);
-    tabs_->addTab(new QWidget, CTavrionDlg::TabTitles[CTavrionDlg::ImagerTab]);
+    imager_ =
+        new ImagerPage(dlg_.Trim, [this](const std::function<void()>& event) { Forward(event); });
+    tabs_->addTab(imager_, CTavrionDlg::TabTitles[CTavrionDlg::ImagerTab]);
     tabs_->addTab(new QWidget, CTavrionDlg::TabTitles[CTavrionDlg::CyclerTab]);
     connect(tabs_, &QTabWidget::currentChanged, this,
             [this](int tab) { Forward([&] { dlg_.OnTabChanged(tab); }); });
@@ -115,6 +118,7 @@ void MainWindow::Refresh() {
         tabs_->setCurrentIndex(dlg_.SelectedTab);
     }
     mainControl_->Refresh(dlg_.Gra);
+    imager_->Refresh();
 }
 
 } // namespace tavrion::ui

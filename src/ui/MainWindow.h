@@ -16,6 +16,7 @@ class CTavrionDlg;
 
 namespace tavrion::ui {
 
+class ImagerPage;
 class MainControlPage;
 
 // The main window: shows the state of CTavrionDlg and forwards the operator's and the system's
@@ -47,6 +48,7 @@ class MainWindow : public QWidget {
     QLabel* identity_;
     QTabWidget* tabs_;
     MainControlPage* mainControl_;
+    ImagerPage* imager_;
 };
 
 } // namespace tavrion::ui

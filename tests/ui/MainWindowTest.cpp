@@ -10,10 +10,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "TestApplication.h"
-#include "shell/CTavrionDlg.h"
-#include "sim/VirtualInstrument.h"
-#include "support/FakeToolkit.h"
+#include "MainWindowFixture.h"
 
 namespace tavrion::ui {
 namespace {
@@ -22,28 +19,10 @@ QString Shown(const std::string& text) {
     return QString::fromStdString(text).remove('\r');
 }
 
-// The window over the core as the program builds it, with the virtual instrument plugged in
-// and the operator's answers scripted.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing::MainWindowFixture {
   protected:
-    MainWindowTest() {
-        instrument.SetNoticeHandler([this](DeviceNotice notice) { window.OnDeviceNotice(notice); });
-        window.OnInitDialog();
-    }
-
-    template <class Widget> Widget& Find(const char* name) {
-        auto* widget = window.findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return *widget;
-    }
     QString Label(const char* name) { return Find<QLabel>(name).text(); }
     QString Box(const char* name) { return Find<QPlainTextEdit>(name).toPlainText(); }
-
-    QApplication& application = testing::TestApplication();
-    tavrion::testing::FakeToolkit toolkit;
-    sim::VirtualInstrument instrument{toolkit};
-    CTavrionDlg dlg{toolkit, instrument};
-    MainWindow window{dlg};
 };
 
 TEST_F(MainWindowTest, ShowsTheStartUpState) {

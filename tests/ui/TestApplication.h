@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace tavrion::ui::testing {
@@ -13,8 +14,10 @@ inline QApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "ui_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    // Never destroyed: at exit Qt's own statics may already be gone, and tearing the
+    // application down after them crashes the test program on its way out.
+    static auto* application = new QApplication(argc, argv);
+    return *application;
 }
 
 // Lets the event loop run, timers included, for `ms` milliseconds.
@@ -22,6 +25,12 @@ inline void RunEventsFor(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// As the operator types over a box's content.
+inline void TypeOver(QLineEdit& edit, const QString& text) {
+    edit.selectAll();
+    edit.insert(text);
 }
 
 // Acts on the modal window that the next blocking call opens, once its loop runs.

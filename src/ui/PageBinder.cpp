@@ -1,0 +1,138 @@
+#include "ui/PageBinder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+
+#include "sensor/RegisterSelectors.h"
+
+namespace tavrion::ui {
+
+namespace {
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Only a changed text is set, so that the cursor and the undo history stay where they are.
+void ShowText(QLineEdit& edit, const std::string& text) {
+    const QString shown = Text(text);
+    if (edit.text() != shown)
+        edit.setText(shown);
+}
+
+// A page may have none of its radios checked, which an exclusive radio does not allow by itself.
+void ShowChecked(QRadioButton& radio, bool checked) {
+    if (radio.isChecked() == checked)
+        return;
+    radio.setAutoExclusive(false);
+    radio.setChecked(checked);
+    radio.setAutoExclusive(true);
+}
+
+void ShowItems(QComboBox& combo, const std::vector<std::string>& items) {
+    combo.clear();
+    for (const std::string& item : items)
+        combo.addItem(Text(item));
+}
+
+} // namespace
+
+QLineEdit* TextEdit(std::string& text) {
+    auto* edit = new QLineEdit(Text(text));
+    QObject::connect(edit, &QLineEdit::textEdited,
+                     [&text](const QString& typed) { text = typed.toStdString(); });
+    return edit;
+}
+
+QLineEdit* PageBinder::Edit(const QString& objectName, std::string& text,
+                            std::function<void()> onLeave) {
+    QLineEdit* edit = TextEdit(text);
+    edit->setObjectName(objectName);
+    if (onLeave)
+        QObject::connect(edit, &QLineEdit::editingFinished,
+                         [this, onLeave = std::move(onLeave)] { Forward(onLeave); });
+    shows_.push_back([edit, &text] { ShowText(*edit, text); });
+    return edit;
+}
+
+QLineEdit* PageBinder::Display(const QString& objectName, const std::string& text) {
+    auto* box = new QLineEdit;
+    box->setObjectName(objectName);
+    box->setReadOnly(true);
+    shows_.push_back([box, &text] { ShowText(*box, text); });
+    return box;
+}
+
+QCheckBox* PageBinder::Check(const QString& label, bool& checked) {
+    auto* box = new QCheckBox(label);
+    QObject::connect(box, &QCheckBox::clicked,
+                     [this, &checked](bool on) { Forward([&] { checked = on; }); });
+    shows_.push_back([box, &checked] { box->setChecked(checked); });
+    return box;
+}
+
+QRadioButton* PageBinder::Radio(const QString& label, std::function<bool()> checked,
+                                std::function<void()> onClick) {
+    auto* radio = new QRadioButton(label);
+    QObject::connect(radio, &QRadioButton::clicked,
+                     [this, onClick = std::move(onClick)] { Forward(onClick); });
+    shows_.push_back([radio, checked = std::move(checked)] { ShowChecked(*radio, checked()); });
+    return radio;
+}
+
+QPushButton* PageBinder::Button(const QString& label, std::function<void()> onClick) {
+    auto* button = new QPushButton(label);
+    QObject::connect(button, &QPushButton::clicked,
+                     [this, onClick = std::move(onClick)] { Forward(onClick); });
+    return button;
+}
+
+QComboBox* PageBinder::Combo(const QString& objectName, Selector& selector,
+                             std::function<void()> onSelected) {
+    auto* combo = new QComboBox;
+    combo->setObjectName(objectName);
+    QObject::connect(combo, &QComboBox::activated,
+                     [this, combo, &selector, onSelected = std::move(onSelected)](int index) {
+                         Forward([&] {
+                             selector.Selected = combo->itemText(index).toStdString();
+                             onSelected();
+                         });
+                     });
+    // The lists are filled once; comparing a copy spares rebuilding them on every refresh.
+    shows_.push_back([combo, &selector, shownItems = std::vector<std::string>()]() mutable {
+        if (shownItems != selector.Items) {
+            ShowItems(*combo, selector.Items);
+            shownItems = selector.Items;
+        }
+        combo->setCurrentIndex(combo->findText(Text(selector.Selected)));
+    });
+    return combo;
+}
+
+void PageBinder::Enable(QWidget& widget, const bool& enabled) {
+    shows_.push_back([&widget, &enabled] { widget.setEnabled(enabled); });
+}
+
+void PageBinder::Reveal(QWidget& widget, const bool& visible) {
+    shows_.push_back([&widget, &visible] { widget.setVisible(visible); });
+}
+
+void PageBinder::Forward(const std::function<void()>& event) {
+    // A box shown by a handler takes the focus from the edit just left, which then reports
+    // being left once more; that echo is not the operator's.
+    if (forwarding_)
+        return;
+    const QScopedValueRollback busy(forwarding_, true);
+    forward_(event);
+}
+
+void PageBinder::Show() const {
+    for (const auto& show : shows_)
+        show();
+}
+
+} // namespace tavrion::ui

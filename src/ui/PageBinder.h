@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace tavrion {
+struct Selector;
+}
+
+namespace tavrion::ui {
+
+// Runs an event of the operator in the core, then shows the state the event left.
+using Forwarder = std::function<void(const std::function<void()>&)>;
+
+// An edit that shows `text` and keeps it equal to what the operator types.
+QLineEdit* TextEdit(std::string& text);
+
+// Binds the widgets of a page to the state its core page keeps: each widget forwards the
+// operator's changes into the core, and Show copies the core's state back into every widget.
+// The bound state must outlive the binder.
+class PageBinder {
+  public:
+    explicit PageBinder(Forwarder forward) : forward_(std::move(forward)) {}
+    PageBinder(const PageBinder&) = delete;
+    PageBinder& operator=(const PageBinder&) = delete;
+
+    // Typing goes into `text` at once, so the core always holds what the box shows and a
+    // refresh never undoes what the operator is typing; leaving the box runs `onLeave`.
+    QLineEdit* Edit(const QString& objectName, std::string& text,
+                    std::function<void()> onLeave = {});
+    // A box that shows `text` and takes no typing.
+    QLineEdit* Display(const QString& objectName, const std::string& text);
+    QCheckBox* Check(const QString& label, bool& checked);
+    QRadioButton* Radio(const QString& label, std::function<bool()> checked,
+                        std::function<void()> onClick);
+    QPushButton* Button(const QString& label, std::function<void()> onClick);
+    // Picking an item makes it the selected text, then runs `onSelected`.
+    QComboBox* Combo(const QString& objectName, Selector& selector,
+                     std::function<void()> onSelected);
+    void Enable(QWidget& widget, const bool& enabled);
+    void Reveal(QWidget& widget, const bool& visible);
+
+    void Show() const;
+
+  private:
+    void Forward(const std::function<void()>& event);
+
+    Forwarder forward_;
+    bool forwarding_ = false;
+    std::vector<std::function<void()>> shows_;
+};
+
+} // namespace tavrion::ui
