@@ -58,13 +58,13 @@ std::span<const CommandSpec> CommandCatalogue() {
 std::optional<CommandSpec> FindCommand(std::uint8_t command, std::uint8_t type,
                                        std::uint8_t length) {
     const CommandSpec* anyLength = nullptr;
-    for (const auto& spec : Catalogue) {
-        if (spec.command != command || type < spec.firstType || type > spec.lastType)
+    for (const auto& row : Catalogue) {
+        if (row.command != command || type < row.firstType || type > row.lastType)
             continue;
-        if (spec.length == length)
-            return spec;
-        if (spec.length == 0 && !anyLength)
-            anyLength = &spec;
+        if (row.length == length)
+            return row;
+        if (row.length == 0 && !anyLength)
+            anyLength = &row;
     }
     if (anyLength)
         return *anyLength;
@@ -72,8 +72,8 @@ std::optional<CommandSpec> FindCommand(std::uint8_t command, std::uint8_t type,
 }
 
 std::size_t PacketLayoutLength(std::uint8_t command, std::uint8_t type, std::uint8_t length) {
-    const auto spec = FindCommand(command, type, length);
-    return spec && spec->layoutLength > length ? spec->layoutLength : length;
+    const auto row = FindCommand(command, type, length);
+    return row && row->layoutLength > length ? row->layoutLength : length;
 }
 
 } // namespace tavrion
