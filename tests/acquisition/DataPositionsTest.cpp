@@ -87,6 +87,14 @@ TEST_F(DataPositionsTest, OutsideTheModelIsReportedAndTheValidPartKept) {
                             HasSubstr("CHIP3"), HasSubstr("CHIP4")));
 }
 
+TEST_F(DataPositionsTest, AnOverlongFileIsReadUpToItsLimit) {
+    const auto problems =
+        Load("[PLATE CONFIG]\nNWELLS=8\n;" + std::string(1 << 20, 'x') + "\nNCHANNELS=2\n");
+    EXPECT_THAT(problems, ElementsAre(HasSubstr("longer than 1 MiB")));
+    EXPECT_EQ(values.NWells, 8);
+    EXPECT_EQ(values.NChannels, 4) << "beyond the limit: not read";
+}
+
 TEST_F(DataPositionsTest, WritesTheFileOfTheExample) {
     table.nwells = 2;
     table.nchannels = 1;

@@ -1,5 +1,6 @@
 #include "acquisition/positions/DataPositions.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -114,11 +115,14 @@ std::vector<std::string> LoadDataPositions(const std::filesystem::path& path,
     std::ifstream file(path.empty() ? DefaultDataPositionPath() : path, std::ios::binary);
     if (!file)
         return {};
-    std::string text(MaxFileBytes, '\0');
+    file.seekg(0, std::ios::end);
+    const auto size = static_cast<std::size_t>(std::max<std::streamoff>(file.tellg(), 0));
+    file.seekg(0);
+    std::string text(std::min(size, MaxFileBytes), '\0');
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(file.gcount()));
     std::vector<std::string> problems;
-    if (file.peek() != std::char_traits<char>::eof())
+    if (size > MaxFileBytes)
         problems.push_back("the file is longer than 1 MiB; the rest is not read");
     const IniFile ini = IniFile::Parse(text);
     FileReader reader(ini, problems);
