@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "common/TextFormat.h"
-#include "link/CommandRelay.h"
 #include "link/Commands.h"
 #include "link/HidPorts.h"
 #include "link/ReplyRouter.h"
 #include "sensor/SerialNumDlg.h"
+#include "sensor/TrimRelay.h"
 #include "shell/ports/Toolkit.h"
 
 namespace tavrion {
@@ -46,11 +46,6 @@ bool TrimFlash::DeviceAttached(const char* notAttachedText) {
     return false;
 }
 
-void TrimFlash::Relay(int mode) {
-    context_.relay.TrimFlag = mode;
-    context_.relay.OnTrimRelay();
-}
-
 TrimSet& TrimFlash::Trim() {
     // Start-up points the reference at the main trim before any page acts.
     return calibration_.currentTrim ? *calibration_.currentTrim : calibration_.mainTrim;
@@ -62,7 +57,7 @@ void TrimFlash::EraseFlash() {
     // A reply that never comes must not pass for an earlier one.
     context_.router.Reply.Clear();
     commands::FlashErase(context_.tx);
-    Relay(1);
+    RelayTrim(context_, RegisterMode);
     const ReplyBuffer& reply = context_.router.Reply;
     if (reply.ErrorCode() == 0 && reply.Type() == FlashReplyType)
         context_.toolkit.ShowMessage("Flash Erased");
@@ -163,7 +158,7 @@ void TrimFlash::SendPages(const std::vector<FlashPage>& pages) {
         mainControl_.AppendDebugLog(PageLogLine(page));
         commands::FlashPageWrite(context_.tx, total, static_cast<std::uint8_t>(i),
                                  std::span(page).first<FlashPageDataSize>(), page.back());
-        Relay(1);
+        RelayTrim(context_, RegisterMode);
     }
 }
 
@@ -172,7 +167,7 @@ void TrimFlash::RequestAllPages() {
     pages_.Clear();
     readPending_ = false;
     commands::FlashRead(context_.tx);
-    Relay(3);
+    RelayTrim(context_, FlashReadMode);
 }
 
 int TrimFlash::CountDifferences(const std::vector<FlashPage>& pages) const {

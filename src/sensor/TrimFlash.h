@@ -60,7 +60,6 @@ class TrimFlash {
 
   private:
     bool DeviceAttached(const char* notAttachedText);
-    void Relay(int mode);
     DataPositions& Positions() { return *calibration_.currentPositions; }
     TrimSet& Trim();
     FlashImage EncodeImage();
