@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "shell/CTavrionDlg.h"
+#include "ui/AppIcon.h"
 #include "ui/ImagerPage.h"
 #include "ui/MainControlPage.h"
 
@@ -30,6 +31,7 @@ void Show(QLabel& label, const std::string& text) {
 } // namespace
 
 MainWindow::MainWindow(CTavrionDlg& dlg, QWidget* parent) : QWidget(parent), dlg_(dlg) {
+    setWindowIcon(AppIcon());
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(MakeTopLine());
     MakeTabs();
