@@ -143,7 +143,7 @@ TEST_F(ImagerPageTest, UnknownChoicesAreRefused) {
         SCOPED_TRACE(message);
         toolkit.shown.clear();
         selector->Selected = "2 medium";
-        EXPECT_TRUE(Sent([&] { (page.*handler)(); }).empty());
+        EXPECT_TRUE(Sent([&, handler = handler] { (page.*handler)(); }).empty());
         EXPECT_THAT(toolkit.ShownTexts(), ElementsAre(message));
     }
 }
