@@ -1,11 +1,15 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "link/PageContext.h"
 #include "link/PageTargets.h"
+#include "thermal/protocol/ProtocolText.h"
 
 namespace tavrion {
+
+class Chart;
 
 // The "Cycler parameters" page: the protocol and its download, the configuration file, the
 // cycler's settings and status, and temperature recording.
@@ -24,16 +28,47 @@ class COperationDlg : public CyclerTarget {
     void Start() override;
     void Stop() override;
 
+    // The page's chart: the protocol preview and the temperature history share it.
+    void SetChart(Chart& chart) { chart_ = &chart; }
+
     // Shows the protocol's defaults after the instrument was found.
     void RefreshProtocolDefaults();
     // Loads a configuration file; an empty path loads "Config.json" beside the executable.
     void LoadConfiguration(const std::string& path, int flag);
+    // Simulates the protocol in the edit boxes, draws it and sets EstCycleSeconds.
+    void DrawProtocolPreview();
+    // Sends the four overshoot fields to the thermal board ("Commit", and a run start while
+    // OvershootPending is set).
+    void CommitOvershoot();
+
+    // --- handlers of the configuration file ---
+    void OnSaveDefaultConfig(); // "Save default config"
+    void OnLoadJson();          // "Load Json" (hidden)
+
+    // Field enabling that the switches imply.
+    void EnableAnnealing2Fields(bool on);
+    void EnableExtensionFields(bool on);
+    void ApplyMaxRampEnabling();
+
+    // --- the protocol ---
+    ProtocolTexts ProtocolText; // as last accepted, read by the rest of the program
+    ProtocolTexts FieldText;    // the edit boxes
+    std::array<bool, ProtocolFieldCount> FieldEnabled;
+    ProtocolSwitches Switches;
+    SentProtocol Sent;
+    bool OvershootPending = false;
+    std::string EstCycleText; // "Est. cycle time (s):"
 
     // The protocol parameters as the "Save data" file records them.
     std::string ProtocolParamText;
 
   private:
+    void EnableField(ProtocolField field, bool on) {
+        FieldEnabled[static_cast<std::size_t>(field)] = on;
+    }
+
     PageContext& context_;
+    Chart* chart_ = nullptr;
     CommandWorkArea workArea_{};
 };
 

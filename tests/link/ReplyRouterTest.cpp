@@ -165,8 +165,20 @@ TEST_F(ReplyRouterTest, VersionTexts) {
     }
 }
 
+// A run at cycle 12 of 40 that polls the capture point.
+void StartRunAtCycle12Of40(RunProgress& run, bool waitCycleDone) {
+    run.State = RunState::Running;
+    run.CycleCount = 12;
+    run.TotalCycles = 40;
+    run.CyclerRunning = true;
+    run.WaitCycleDone = waitCycleDone;
+    run.PollSessionOn = true;
+    run.RunStamp = "stamp";
+    run.CaptureKind = 2;
+}
+
 TEST_F(ReplyRouterTest, CyclerStateZeroEndsTheRunEvenWithCyclesLeft) {
-    run = {RunState::Running, 12, 40, true, true, true, "stamp", 2};
+    StartRunAtCycle12Of40(run, /*waitCycleDone=*/true);
     Route(Reply(0x14, 0x15, {0x30}));
     EXPECT_EQ(router.CyclerState, 0);
     EXPECT_EQ(run.State, RunState::CoolingDown);
@@ -179,7 +191,7 @@ TEST_F(ReplyRouterTest, CyclerStateZeroEndsTheRunEvenWithCyclesLeft) {
 }
 
 TEST_F(ReplyRouterTest, CyclerStateKeepsWaitingWhileCyclesRemain) {
-    run = {RunState::Running, 12, 40, true, false, true, "stamp", 2};
+    StartRunAtCycle12Of40(run, /*waitCycleDone=*/false);
     Route(Reply(0x14, 0x15, {0x23}));
     EXPECT_EQ(router.CyclerState, 3);
     EXPECT_TRUE(run.WaitCycleDone);
