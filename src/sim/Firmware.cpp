@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <utility>
 
 #include "sim/PacketCheck.h"
 #include "sim/Reply.h"
@@ -9,6 +10,8 @@
 namespace tavrion::sim {
 
 namespace {
+
+constexpr std::uint8_t CaptureCommand = 0x02;
 
 constexpr std::uint16_t Key(std::uint8_t command, std::uint8_t type) {
     return static_cast<std::uint16_t>(command << 8 | type);
@@ -50,7 +53,20 @@ PacketBytes VersionReply() {
 
 } // namespace
 
+Firmware::Firmware(std::function<long long()> clockMs) : clockMs_(std::move(clockMs)) {}
+
+void Firmware::CatchUp() {
+    if (clockMs_)
+        thermal_.AdvanceTo(clockMs_());
+}
+
+ThermalBoard& Firmware::Thermal() {
+    CatchUp();
+    return thermal_;
+}
+
 std::vector<PacketBytes> Firmware::Receive(const PacketBytes& packet) {
+    CatchUp();
     received_.push_back(packet);
     const FirmwareError error = CheckPacket(packet);
     if (error != FirmwareError::None)
@@ -59,10 +75,15 @@ std::vector<PacketBytes> Firmware::Receive(const PacketBytes& packet) {
 }
 
 std::vector<PacketBytes> Firmware::Dispatch(const PacketBytes& packet) {
-    if (auto reply = sensor_.Receive(packet))
-        return {*reply};
     const std::uint8_t command = packet[1];
     const std::uint8_t type = packet[3];
+    // Until the sensor sends image rows, a capture command counts as its channel captured.
+    if (command == CaptureCommand)
+        thermal_.OnCapture(type >> 4);
+    if (auto reply = sensor_.Receive(packet))
+        return {*reply};
+    if (auto reply = thermal_.Receive(packet))
+        return {*reply};
     switch (Key(command, type)) {
     case Key(0x04, 0x27):
         return {VersionReply()};

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "link/Packet.h"
 #include "sim/FlashMemory.h"
 #include "sim/SensorEmulation.h"
+#include "sim/ThermalBoard.h"
 
 namespace tavrion::sim {
 
@@ -13,8 +15,15 @@ namespace tavrion::sim {
 // packet gets at least one reply, since the program reads one after every write.
 class Firmware {
   public:
+    // `clockMs` tells the board's own time in milliseconds; without it time stands still.
+    explicit Firmware(std::function<long long()> clockMs = {});
+
     // The replies to one received packet, in the order the board sends them.
     std::vector<PacketBytes> Receive(const PacketBytes& packet);
+    // Brings the thermal board up to the current time.
+    void CatchUp();
+    // The thermal board as it is now.
+    ThermalBoard& Thermal();
     // Every packet received so far, malformed ones included.
     const std::vector<PacketBytes>& ReceivedPackets() const { return received_; }
     const SensorState& Sensor() const { return sensor_.State(); }
@@ -23,9 +32,11 @@ class Firmware {
   private:
     std::vector<PacketBytes> Dispatch(const PacketBytes& packet);
 
+    std::function<long long()> clockMs_;
     std::vector<PacketBytes> received_;
     FlashMemory flash_;
     SensorEmulation sensor_;
+    ThermalBoard thermal_;
 };
 
 } // namespace tavrion::sim

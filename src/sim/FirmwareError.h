@@ -12,6 +12,7 @@ enum class FirmwareError : std::uint8_t {
     BadLength = 0x02,   // length byte outside 1 .. 0x39
     BadChecksum = 0x03, // checksum byte does not match the bytes it covers
     BadTrailer = 0x04,  // 0x17 0x17 missing right after the checksum
+    BadPayload = 0x05,  // well framed, but the payload does not hold what it announces
 };
 
 } // namespace tavrion::sim

@@ -27,10 +27,11 @@ class VirtualInstrument::BoardHandle : public HidDevice {
     HidReadResult Read(std::span<std::uint8_t> report, int timeoutMs) override {
         if (!instrument_.Reaches(plugging_))
             return HidReadResult::Failed;
-        if (replies_.empty()) {
+        if (replies_.empty())
             instrument_.toolkit_.Wait(timeoutMs);
+        instrument_.firmware_.CatchUp(); // the board runs on while the program reads
+        if (replies_.empty())
             return HidReadResult::TimedOut;
-        }
         std::array<std::uint8_t, ReportLength> full{}; // report id 0
         std::copy(replies_.front().begin(), replies_.front().end(), full.begin() + 1);
         replies_.pop_front();
@@ -67,12 +68,17 @@ HidDeviceInfo BoardInfo(std::string_view path, std::uint16_t vendor, std::uint16
 
 VirtualInstrument::VirtualInstrument(Toolkit& toolkit, int speed,
                                      const std::filesystem::path& flashFile)
-    : toolkit_(toolkit), speed_(std::max(1, speed)) {
+    : toolkit_(toolkit), speed_(std::max(1, speed)), startMs_(toolkit.SteadyMilliseconds()),
+      firmware_([this] { return InstrumentMilliseconds(); }) {
     firmware_.Flash().UseFile(flashFile, std::filesystem::current_path());
 }
 
 std::filesystem::path VirtualInstrument::DefaultFlashFile() {
     return std::filesystem::current_path() / "VirtualFlash.bin";
+}
+
+long long VirtualInstrument::InstrumentMilliseconds() const {
+    return (toolkit_.SteadyMilliseconds() - startMs_) * speed_;
 }
 
 std::vector<HidDeviceInfo> VirtualInstrument::Enumerate() {

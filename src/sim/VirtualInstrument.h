@@ -48,6 +48,14 @@ class VirtualInstrument : public HidBackend {
     void PlugIn();
     // The reply to the next packet never comes, so the program's read times out.
     void DropNextReply() { dropNextReply_ = true; }
+    // The lid switch and the main power, as the lid and power poll reports them.
+    void OpenLid() { Thermal().SetLidOpen(true); }
+    void CloseLid() { Thermal().SetLidOpen(false); }
+    void CutMainPower() { Thermal().SetMainPowerOff(true); }
+    void RestoreMainPower() { Thermal().SetMainPowerOff(false); }
+
+    // The thermal board brought up to the program's clock, for tests and faults.
+    ThermalBoard& Thermal() { return firmware_.Thermal(); }
 
     const std::vector<PacketBytes>& ReceivedPackets() const { return firmware_.ReceivedPackets(); }
     const SensorState& Sensor() const { return firmware_.Sensor(); }
@@ -59,11 +67,14 @@ class VirtualInstrument : public HidBackend {
     class BoardHandle;
 
     bool Reaches(unsigned plugging) const { return plugged_ && plugging == plugging_; }
+    // The instrument's own time: the program's clock since the start, times the speed.
+    long long InstrumentMilliseconds() const;
     std::vector<PacketBytes> Exchange(const PacketBytes& packet);
     void Notify(DeviceNotice notice);
 
     Toolkit& toolkit_;
     int speed_;
+    long long startMs_;
     Firmware firmware_;
     bool plugged_ = true;
     unsigned plugging_ = 0; // counts unplugs; a handle remembers the count it was opened at

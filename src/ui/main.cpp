@@ -23,6 +23,15 @@ void AddPluggingActions(ui::MainWindow& window, sim::VirtualInstrument& instrume
     window.AddContextAction("Plug in virtual instrument", [&instrument] { instrument.PlugIn(); });
 }
 
+// The lid switch and the main power, for the lid and power test.
+void AddThermalFaultActions(ui::MainWindow& window, sim::VirtualInstrument& instrument) {
+    window.AddContextSeparator();
+    window.AddContextAction("Open lid", [&instrument] { instrument.OpenLid(); });
+    window.AddContextAction("Close lid", [&instrument] { instrument.CloseLid(); });
+    window.AddContextAction("Cut main power", [&instrument] { instrument.CutMainPower(); });
+    window.AddContextAction("Restore main power", [&instrument] { instrument.RestoreMainPower(); });
+}
+
 int Run(QApplication& app, const ui::CommandLine& options, std::ostream* trace) {
     ui::QtToolkit toolkit;
     InstanceGuard guard;
@@ -35,8 +44,10 @@ int Run(QApplication& app, const ui::CommandLine& options, std::ostream* trace) 
     toolkit.beforeBlocking = [&window] { window.Refresh(); };
     toolkit.afterTick = [&window] { window.Refresh(); };
     instrument.SetNoticeHandler([&window](DeviceNotice notice) { window.OnDeviceNotice(notice); });
-    if (instrument.Simulator())
+    if (instrument.Simulator()) {
         AddPluggingActions(window, *instrument.Simulator());
+        AddThermalFaultActions(window, *instrument.Simulator());
+    }
     // Start-up runs before the window shows, as a dialog's initialisation does.
     window.OnInitDialog();
     window.show();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <utility>
 
 #include "link/Commands.h"
 #include "link/HidPorts.h"
@@ -153,6 +155,62 @@ TEST_F(VirtualInstrumentTest, DroppedReplyTimesOutTheMainBoardPort) {
     ports.ReadTemHid();
     EXPECT_EQ(instrument.ReceivedPackets().size(), 3u);
     EXPECT_EQ(replies, 2); // only the next request was dropped
+}
+
+Report StartRunFrame() {
+    TxPacket tx;
+    commands::RunFrame(tx, {true, 2, 95.0F, 30, 50.0F, 10});
+    return ReportOf(tx);
+}
+
+// The lid and power poll's flags: bit 0 lid open, bit 1 main power off.
+std::uint8_t LidAndPowerFlags(HidDevice& board) {
+    TxPacket tx;
+    commands::LidAndPowerPoll(tx);
+    Report report{};
+    EXPECT_TRUE(board.Write(ReportOf(tx)));
+    EXPECT_EQ(board.Read(report, 10), HidReadResult::Completed);
+    return report[6];
+}
+
+TEST_F(VirtualInstrumentTest, ThermalBoardRunsOnTheProgramClockTimesTheSpeed) {
+    tavrion::testing::FakeToolkit fastToolkit;
+    VirtualInstrument fast(fastToolkit, 10);
+    const auto fastBoard = fast.Open(std::string(VirtualInstrument::MainBoardPath));
+    ASSERT_TRUE(mainBoard->Write(StartRunFrame()));
+    ASSERT_TRUE(fastBoard->Write(StartRunFrame()));
+
+    for (int i = 0; i < 300; ++i) // chopped in 100 ms, 30 s in all
+        toolkit.Advance(100);
+    fastToolkit.Advance(3000);
+    EXPECT_GT(instrument.Thermal().LidCelsius(), 60.0);
+    EXPECT_EQ(instrument.Thermal().LidCelsius(), fast.Thermal().LidCelsius());
+    EXPECT_EQ(instrument.Thermal().AuxCelsius(), fast.Thermal().AuxCelsius());
+}
+
+TEST_F(VirtualInstrumentTest, LidAndMainPowerFaultsShowInTheirPollAndStopTheHeaters) {
+    ASSERT_TRUE(mainBoard->Write(StartRunFrame()));
+    Report ack{};
+    ASSERT_EQ(mainBoard->Read(ack, 10), HidReadResult::Completed);
+    toolkit.Advance(20000);
+    const double heated = instrument.Thermal().LidCelsius();
+
+    const std::pair<std::function<void()>, std::uint8_t> faults[] = {
+        {[&] { instrument.OpenLid(); }, 0x01},
+        {[&] { instrument.CutMainPower(); }, 0x03},
+        {[&] { instrument.CloseLid(); }, 0x02},
+        {[&] { instrument.RestoreMainPower(); }, 0x00},
+    };
+    for (const auto& [fault, flags] : faults) {
+        fault();
+        EXPECT_EQ(LidAndPowerFlags(*mainBoard), flags);
+    }
+    instrument.OpenLid();
+    toolkit.Advance(5000);
+    EXPECT_LT(instrument.Thermal().LidCelsius(), heated) << "no lid heating with the lid open";
+    instrument.CloseLid();
+    toolkit.Advance(5000);
+    EXPECT_GT(instrument.Thermal().LidCelsius(), heated);
 }
 
 } // namespace
