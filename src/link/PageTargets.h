@@ -37,6 +37,16 @@ class ImagerTarget {
     virtual void ApplyGainAndIntegrationTimes() = 0;
     // Set by the flash-read handler while further flash blocks are expected.
     virtual bool FlashReadPending() const = 0;
+
+    // The settings the cycler page's configuration file keeps. Channels are 1-4.
+    virtual std::string IntTimeText(int channel) const = 0;
+    // Stores the text as the channel's integration time and shows it in the channel's box.
+    virtual void SetIntTimeText(int channel, const std::string& text) = 0;
+    virtual bool LowGainChecked() const = 0; // the "Low gain" radio, else "High gain"
+    virtual void CheckGainMode(bool low) = 0;
+    virtual void SetChannelMask(std::uint8_t mask) = 0;
+    // The channel check boxes := ChannelMask.
+    virtual void ShowChannelMask() = 0;
 };
 
 // What the link asks of the cycler page.

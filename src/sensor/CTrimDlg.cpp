@@ -115,6 +115,10 @@ void CTrimDlg::SetIntTimeText(int channel, const std::string& text) {
     IntTimeEdit[Index(channel)] = text;
 }
 
+std::string CTrimDlg::IntTimeText(int channel) const {
+    return IsChannel(channel) ? Sensor.IntTimeText[Index(channel)] : std::string();
+}
+
 void CTrimDlg::ApplyGainAndIntegrationTimes() {
     Sensor.ApplyGainAndIntegrationTimes(GainModeLow);
 }

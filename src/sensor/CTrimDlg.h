@@ -37,9 +37,13 @@ class CTrimDlg : public ImagerTarget, public FlashPageHost {
     // Brings every sensor chip to its start-up settings: at start-up and after re-attach.
     void ResetSensorParameters() override;
     // The check boxes := ChannelMask.
-    void ShowChannelMask();
-    // Channel 1-4; other channels are ignored.
-    void SetIntTimeText(int channel, const std::string& text);
+    void ShowChannelMask() override;
+    // Channel 1-4; other channels are ignored (and read as empty).
+    void SetIntTimeText(int channel, const std::string& text) override;
+    std::string IntTimeText(int channel) const override;
+    bool LowGainChecked() const override { return GainModeLow; }
+    void CheckGainMode(bool low) override { GainModeLow = low; }
+    void SetChannelMask(std::uint8_t mask) override { Sensor.ChannelMask = mask; }
     // Reads trim and data positions from the instrument's flash; returns the system identity.
     std::string ReadTrimFromFlash() { return Flash.ReadTrimFromFlash(); }
     // Enables channels 3 and 4 (check box and integration time) only within `channelCount`.

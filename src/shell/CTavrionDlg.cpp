@@ -15,7 +15,9 @@ namespace tavrion {
 CTavrionDlg::CTavrionDlg(Toolkit& toolkit, HidBackend& backend)
     : Ports(backend, toolkit), Router(Run, toolkit),
       Relay(Tx, Ports, Router, toolkit), Context{Tx, Relay, Ports, Router, Run, toolkit},
-      Gra(Context), Trim(Context, Calibration, Gra), Operation(Context), toolkit_(toolkit) {
+      Gra(Context), Trim(Context, Calibration, Gra),
+      Operation(Context, {Trim, Wells, ThresholdFraction, Calibration.positionValues.NWells}),
+      toolkit_(toolkit) {
     Router.SetTargets(Gra, Trim, Operation);
     Relay.SetTargets(Gra, Trim, Operation);
     Ports.SetReplyHandler([this](std::span<const std::uint8_t> report) { Router.Route(report); });
@@ -33,7 +35,7 @@ void CTavrionDlg::OnInitDialog() {
     ShowIdentity();
     // Plugging notices come from the system's device monitor, which watches from the start.
     OnOpenDevice();
-    Operation.LoadConfiguration({}, 1);
+    Operation.LoadDefaultConfiguration();
     if (!TrimLoaded && Ports.HidFound)
         OfferFlashTrim();
     const LocalTime now = toolkit_.Now();
@@ -170,6 +172,17 @@ void CTavrionDlg::OnAbout() {
 void CTavrionDlg::OnOpenDevice() {
     if (Ports.Discover())
         InitialiseInstrument();
+}
+
+void CTavrionDlg::OnSaveExperiment() {
+    FileChooserRequest request;
+    request.save = true;
+    request.defaultExtension = ".json";
+    request.defaultName = ExperimentFileName;
+    request.overwritePrompt = true;
+    request.filter = "JSON(*.json)|*.json|TXT(*.txt)|*.txt|All Files(*.*)|*.*||";
+    if (const auto path = toolkit_.ChooseFile(request))
+        Operation.WriteExperimentFile(*path, true);
 }
 
 void CTavrionDlg::OnSaveData() {

@@ -46,6 +46,7 @@ class CTavrionDlg {
     void OnOpenDevice();
     void FirmwareVersionQuery();
     void OnSaveData();       // 0x46A
+    void OnSaveExperiment(); // "Save experiment"
     void OnShowCyclerPage(); // "HID_Send": the cycler page without changing the tab
 
     // State the window shows.
@@ -69,6 +70,8 @@ class CTavrionDlg {
     CommandRelay Relay;
     PageContext Context;
     CalibrationState Calibration;
+    WellSeries Wells;
+    ThresholdFractions ThresholdFraction = DefaultThresholdFractions;
     CGraDlg Gra;
     CTrimDlg Trim;
     COperationDlg Operation;

@@ -5,7 +5,8 @@
 
 namespace tavrion {
 
-COperationDlg::COperationDlg(PageContext& context) : context_(context) {
+COperationDlg::COperationDlg(PageContext& context, CyclerShared shared)
+    : context_(context), shared_(shared) {
     FieldEnabled.fill(true);
 }
 
@@ -46,10 +47,7 @@ void COperationDlg::RamDataStep() {}
 void COperationDlg::Start() {}
 void COperationDlg::Stop() {}
 void COperationDlg::RefreshProtocolDefaults() {}
-void COperationDlg::LoadConfiguration(const std::string&, int) {}
 void COperationDlg::DrawProtocolPreview() {}
 void COperationDlg::CommitOvershoot() {}
-void COperationDlg::OnSaveDefaultConfig() {}
-void COperationDlg::OnLoadJson() {}
 
 } // namespace tavrion

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "acquisition/wells/WellSeries.h"
+#include "analysis/state/ThresholdFraction.h"
 #include "link/PageContext.h"
 #include "link/PageTargets.h"
 #include "thermal/protocol/ProtocolText.h"
@@ -10,12 +12,21 @@
 namespace tavrion {
 
 class Chart;
+struct ExperimentSettings;
+
+// What the cycler page shares with the other pages and the curve analysis.
+struct CyclerShared {
+    ImagerTarget& imager;
+    WellSeries& wells;
+    ThresholdFractions& thresholdFraction;
+    const int& nWells; // wells per channel the data positions configure
+};
 
 // The "Cycler parameters" page: the protocol and its download, the configuration file, the
 // cycler's settings and status, and temperature recording.
 class COperationDlg : public CyclerTarget {
   public:
-    explicit COperationDlg(PageContext& context);
+    COperationDlg(PageContext& context, CyclerShared shared);
 
     CommandWorkArea& WorkArea() override { return workArea_; }
     void OnStatusReply() override;
@@ -33,8 +44,14 @@ class COperationDlg : public CyclerTarget {
 
     // Shows the protocol's defaults after the instrument was found.
     void RefreshProtocolDefaults();
-    // Loads a configuration file; an empty path loads "Config.json" beside the executable.
-    void LoadConfiguration(const std::string& path, int flag);
+    // "Config.json" beside the executable: read after the instrument was looked for.
+    void LoadDefaultConfiguration();
+    // The configuration and, with data, the run's well series.
+    void WriteExperimentFile(const std::string& path, bool withData);
+    // Takes a configuration or experiment file into the page, the imager page's settings,
+    // the thresholds and the well series.
+    void ReadExperimentFile(const std::string& path);
+    std::string ConfigurationPath() const;
     // Simulates the protocol in the edit boxes, draws it and sets EstCycleSeconds.
     void DrawProtocolPreview();
     // Sends the four overshoot fields to the thermal board ("Commit", and a run start while
@@ -66,8 +83,14 @@ class COperationDlg : public CyclerTarget {
     void EnableField(ProtocolField field, bool on) {
         FieldEnabled[static_cast<std::size_t>(field)] = on;
     }
+    void LoadConfiguration(const char* missingMessage, bool showMeltRange);
+    ExperimentSettings CollectSettings();
+    void ApplySettings(const ExperimentSettings& settings);
+    void ApplySwitches(const ProtocolSwitches& switches);
+    void ReportIgnored(const std::string& path, const std::string& what);
 
     PageContext& context_;
+    CyclerShared shared_;
     Chart* chart_ = nullptr;
     CommandWorkArea workArea_{};
 };

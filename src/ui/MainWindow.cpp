@@ -38,6 +38,7 @@ MainWindow::MainWindow(CTavrionDlg& dlg, QWidget* parent) : QWidget(parent), dlg
     layout->addWidget(tabs_, 1);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     AddAboutEntries();
+    AddContextAction("Save experiment", [this] { dlg_.OnSaveExperiment(); });
     resize(1380, 760);
     Refresh();
 }

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QFileDialog>
@@ -186,6 +187,10 @@ LocalTime QtToolkit::Now() {
 
 long long QtToolkit::SteadyMilliseconds() {
     return steadyClock_.elapsed();
+}
+
+std::string QtToolkit::ExecutablePath() {
+    return QCoreApplication::applicationFilePath().toStdString();
 }
 
 } // namespace tavrion::ui

@@ -40,6 +40,7 @@ class QtToolkit : public Toolkit {
     void Wait(int ms) override;
     LocalTime Now() override;
     long long SteadyMilliseconds() override;
+    std::string ExecutablePath() override;
 
   private:
     class BlockingScope;

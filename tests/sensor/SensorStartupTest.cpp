@@ -33,7 +33,7 @@ TEST(SensorStartup, EveryChipHoldsItsTrimSlotAfterStartUp) {
     }
     EXPECT_EQ(sensor.chips[3].Register(SR::Rampgen), 0x89) << "slot D of the installed trim";
     EXPECT_EQ(dlg.Trim.Sensor.CurrentIntTime, (std::array{1.0F, 1.0F, 1.0F, 1.0F}));
-    EXPECT_EQ(dlg.Trim.ReadChannelMask(), 1) << "Chan1 checked on opening";
+    EXPECT_EQ(dlg.Trim.ReadChannelMask(), 0x0F) << "the installed configuration's channels";
     EXPECT_TRUE(dlg.Trim.ChanEnabled[3]) << "the position file configures four channels";
 }
 

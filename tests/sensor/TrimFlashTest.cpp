@@ -42,6 +42,13 @@ class FlashHost : public ImagerTarget, public FlashPageHost {
     std::uint8_t ReadChannelMask() override { return 0x0F; }
     void ApplyGainAndIntegrationTimes() override {}
     bool FlashReadPending() const override { return flash->FlashReadPending(); }
+    // The flash operations never reach the configuration's settings.
+    std::string IntTimeText(int) const override { return {}; }
+    void SetIntTimeText(int, const std::string&) override {}
+    bool LowGainChecked() const override { return false; }
+    void CheckGainMode(bool) override {}
+    void SetChannelMask(std::uint8_t) override {}
+    void ShowChannelMask() override {}
 
     void ResetSensorParameters() override { calls.push_back("ResetSensorParameters"); }
     double Compensation95Celsius() const override { return compensation95; }

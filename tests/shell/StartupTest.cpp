@@ -28,7 +28,7 @@ class StartupTest : public ::testing::Test {
 };
 
 TEST_F(StartupTest, WithTheInstrumentShowsBoardsIdentityAndFirmware) {
-    toolkit.answers = {MessageAnswer::No}; // no trim from flash
+    toolkit.answers = {MessageAnswer::Ok, MessageAnswer::No}; // no configuration, no flash trim
     dlg.OnInitDialog();
 
     EXPECT_EQ(dlg.Caption, "Tavrion\u2122 -  + ");
@@ -38,12 +38,13 @@ TEST_F(StartupTest, WithTheInstrumentShowsBoardsIdentityAndFirmware) {
     EXPECT_EQ(dlg.IdentityText, "System ID: -0-0   Trim loaded: Device Trim Data Not Loaded");
 
     // Without trim the operator is offered the flash copy, then warned.
-    ASSERT_EQ(toolkit.shown.size(), 2U);
-    EXPECT_EQ(toolkit.shown[0].text, "Read trim data from Flash?");
-    EXPECT_EQ(toolkit.shown[0].caption, "Tavrion");
-    EXPECT_EQ(toolkit.shown[0].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(toolkit.shown[1].text, "Without device trim data, system will not operate properly");
-    EXPECT_EQ(toolkit.shown[1].icon, MessageIcon::Error);
+    ASSERT_EQ(toolkit.shown.size(), 3U);
+    EXPECT_EQ(toolkit.shown[0].text, "Can't find the default Json file");
+    EXPECT_EQ(toolkit.shown[1].text, "Read trim data from Flash?");
+    EXPECT_EQ(toolkit.shown[1].caption, "Tavrion");
+    EXPECT_EQ(toolkit.shown[1].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(toolkit.shown[2].text, "Without device trim data, system will not operate properly");
+    EXPECT_EQ(toolkit.shown[2].icon, MessageIcon::Error);
 
     const std::string& version = dlg.Router.FirmwareVersionText;
     EXPECT_THAT(version, HasSubstr("Main Board Version: "));
@@ -136,11 +137,13 @@ TEST_F(StartupTest, WithoutTheInstrumentWaitsForIt) {
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.Ports.TemDetectionText, "Kymo8 HID Not Detected");
     EXPECT_FALSE(dlg.Ports.HidConnected);
-    EXPECT_TRUE(toolkit.shown.empty()) << "no flash question without a board";
+    EXPECT_THAT(toolkit.ShownTexts(), ElementsAre("Can't find the default Json file"))
+        << "no flash question without a board";
     EXPECT_EQ(dlg.Router.FirmwareVersionText, "Temperature HID isn't connected");
     EXPECT_THAT(dlg.Gra.ReportText, HasSubstr("FW Versions: \r\nTemperature HID isn't connected"));
 
     // Plugging it in connects and asks again for the flash trim.
+    toolkit.shown.clear();
     toolkit.answers = {MessageAnswer::No};
     instrument.PlugIn();
     EXPECT_TRUE(dlg.Ports.HidConnected);
@@ -150,7 +153,7 @@ TEST_F(StartupTest, WithoutTheInstrumentWaitsForIt) {
 }
 
 TEST_F(StartupTest, UnplugAndReplugMakeTheLinkUsableAgain) {
-    toolkit.answers = {MessageAnswer::No};
+    toolkit.answers = {MessageAnswer::Ok, MessageAnswer::No};
     dlg.OnInitDialog();
 
     instrument.Unplug();

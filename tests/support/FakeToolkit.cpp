@@ -1,6 +1,7 @@
 #include "support/FakeToolkit.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tavrion::testing {
 
@@ -72,6 +73,11 @@ std::vector<std::string> FakeToolkit::ShownTexts() const {
     for (const auto& s : shown)
         texts.push_back(s.text);
     return texts;
+}
+
+std::string FakeToolkit::ExecutablePath() {
+    return executablePath.empty() ? (std::filesystem::current_path() / "tavrion").string()
+                                  : executablePath;
 }
 
 } // namespace tavrion::testing

@@ -45,6 +45,9 @@ class FakeToolkit : public Toolkit {
     void Wait(int ms) override { nowMs_ += ms; }
     LocalTime Now() override;
     long long SteadyMilliseconds() override { return nowMs_; }
+    // Empty: the program sits in the working folder, as the run script installs it.
+    std::string executablePath;
+    std::string ExecutablePath() override;
 
     // Moves the clock on by `ms`, firing each due timer once per period passed.
     void Advance(long long ms);

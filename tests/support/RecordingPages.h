@@ -52,6 +52,14 @@ class RecordingImager : public ImagerTarget {
     }
     void ApplyGainAndIntegrationTimes() override { log_.Add("ApplyGainAndIntegrationTimes"); }
     bool FlashReadPending() const override { return pendingBlocks > 0; }
+    std::string IntTimeText(int) const override { return {}; }
+    void SetIntTimeText(int channel, const std::string& text) override {
+        log_.Add("SetIntTimeText " + std::to_string(channel) + " " + text);
+    }
+    bool LowGainChecked() const override { return false; }
+    void CheckGainMode(bool low) override { log_.Add(low ? "Low gain" : "High gain"); }
+    void SetChannelMask(std::uint8_t m) override { mask = m; }
+    void ShowChannelMask() override { log_.Add("ShowChannelMask"); }
 
   private:
     CallLog& log_;

@@ -87,8 +87,8 @@ TEST_F(ImagerPageTest, IntegrationTimeIsCheckedWhenTheOperatorLeavesTheBox) {
 }
 
 TEST_F(ImagerPageTest, ChoicesReachThePageAndChannelsFollowTheConfiguration) {
-    Named<QCheckBox>("Chan2")->click();
-    EXPECT_EQ(page.ReadChannelMask(), 0b0011);
+    Named<QCheckBox>("Chan2")->click(); // the installed configuration checks all four
+    EXPECT_EQ(page.ReadChannelMask(), 0b1101);
     Named<QRadioButton>("Low gain")->click();
     EXPECT_TRUE(page.GainModeLow);
     EXPECT_FALSE(Named<QRadioButton>("High gain")->isChecked());

@@ -81,5 +81,17 @@ TEST_F(MainWindowTest, AboutIsInTheContextMenuAndBehindTheQuestionMark) {
     EXPECT_EQ(toolkit.modalTemplates, (std::vector<std::string>{"About", "About"}));
 }
 
+TEST_F(MainWindowTest, SaveExperimentIsInTheContextMenu) {
+    const QList<QAction*> entries = window.actions();
+    const auto save = std::find_if(entries.begin(), entries.end(), [](QAction* entry) {
+        return entry->text() == "Save experiment";
+    });
+    ASSERT_NE(save, entries.end());
+    toolkit.chosenFiles = {std::nullopt};
+    (*save)->trigger();
+    ASSERT_EQ(toolkit.fileRequests.size(), 1U);
+    EXPECT_EQ(toolkit.fileRequests[0].defaultExtension, ".json");
+}
+
 } // namespace
 } // namespace tavrion::ui

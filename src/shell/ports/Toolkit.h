@@ -68,6 +68,8 @@ class Toolkit {
     virtual LocalTime Now() = 0;
     // Milliseconds on a steady clock, for pacing and the virtual instrument.
     virtual long long SteadyMilliseconds() = 0;
+    // The full path of the program's executable; its configuration file lies beside it.
+    virtual std::string ExecutablePath() = 0;
 };
 
 } // namespace tavrion

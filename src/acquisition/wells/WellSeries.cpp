@@ -1,0 +1,69 @@
+#include "acquisition/wells/WellSeries.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace tavrion {
+
+WellSeries::Channel& WellSeries::ChannelAt(int channel) {
+    return channels_.at(static_cast<std::size_t>(channel - 1));
+}
+
+const WellSeries::Channel& WellSeries::ChannelAt(int channel) const {
+    return channels_.at(static_cast<std::size_t>(channel - 1));
+}
+
+WellSeries::List& WellSeries::Values(int channel, int well) {
+    return ChannelAt(channel).values.at(static_cast<std::size_t>(well));
+}
+
+const WellSeries::List& WellSeries::Values(int channel, int well) const {
+    return ChannelAt(channel).values.at(static_cast<std::size_t>(well));
+}
+
+WellSeries::List& WellSeries::Factors(int channel) {
+    return ChannelAt(channel).factors;
+}
+
+const WellSeries::List& WellSeries::Factors(int channel) const {
+    return ChannelAt(channel).factors;
+}
+
+WellSeries::List& WellSeries::Temperatures(int channel) {
+    return ChannelAt(channel).temperatures;
+}
+
+const WellSeries::List& WellSeries::Temperatures(int channel) const {
+    return ChannelAt(channel).temperatures;
+}
+
+void WellSeries::AppendCapture(List& list, double value) {
+    if (list.empty())
+        list.push_back(value);
+    list.push_back(value);
+}
+
+void WellSeries::AppendValue(int channel, int well, double value) {
+    AppendCapture(Values(channel, well), value);
+}
+
+void WellSeries::AppendFactor(int channel, double factor) {
+    AppendCapture(Factors(channel), factor);
+}
+
+void WellSeries::ClearValues(int nWells) {
+    const int wells = std::clamp(nWells, 0, Wells);
+    for (Channel& channel : channels_)
+        for (int well = 0; well < wells; ++well)
+            channel.values[static_cast<std::size_t>(well)].clear();
+}
+
+void WellSeries::Clear(int nWells) {
+    ClearValues(nWells);
+    for (Channel& channel : channels_) {
+        channel.factors.clear();
+        channel.temperatures.clear();
+    }
+}
+
+} // namespace tavrion

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+namespace tavrion {
+
+// The fluorescence data of the current run: per channel 1-4 and well 0-15 one value per
+// capture, and per channel the integration-time factor and the temperature of each capture.
+// Acquisition and file loading fill it; the curve analysis and the experiment file read it.
+class WellSeries {
+  public:
+    static constexpr int Channels = 4;
+    static constexpr int Wells = 16;
+    using List = std::vector<double>;
+
+    // Channel 1-4, well 0-15; other indexes throw std::out_of_range.
+    List& Values(int channel, int well);
+    const List& Values(int channel, int well) const;
+    List& Factors(int channel);
+    const List& Factors(int channel) const;
+    List& Temperatures(int channel);
+    const List& Temperatures(int channel) const;
+
+    // A capture's entry. The first entry of an empty list goes in twice, so that a list that
+    // saw n captures holds n + 1 entries and its entries 0 and 1 are equal.
+    static void AppendCapture(List& list, double value);
+    void AppendValue(int channel, int well, double value);
+    void AppendFactor(int channel, double factor);
+
+    // "Clear Buffer": the value lists of wells 0 .. nWells - 1 of every channel.
+    void ClearValues(int nWells);
+    // A run start or a data file load: those value lists, the factor and temperature lists.
+    void Clear(int nWells);
+
+  private:
+    struct Channel {
+        std::array<List, Wells> values;
+        List factors;
+        List temperatures;
+    };
+    Channel& ChannelAt(int channel);
+    const Channel& ChannelAt(int channel) const;
+
+    std::array<Channel, Channels> channels_;
+};
+
+} // namespace tavrion

@@ -1,0 +1,138 @@
+// The cycler page's configuration file: "Config.json" beside the executable, "Load Json",
+// "Save default config" and the experiment files the main window saves.
+#include <filesystem>
+
+#include "common/AtomicFile.h"
+#include "common/TextFormat.h"
+#include "shell/ports/Toolkit.h"
+#include "thermal/COperationDlg.h"
+#include "thermal/configuration/ExperimentFile.h"
+#include "thermal/configuration/ExperimentJson.h"
+
+namespace tavrion {
+
+namespace {
+
+using PF = ProtocolField;
+
+// The eighteen protocol fields and the melt range, which loading shows in their boxes.
+constexpr std::array ProtocolFields{
+    PF::HotLidTemp, PF::InitDenTemp, PF::InitDenTime, PF::DenTemp,  PF::DenTime,  PF::DenRamp,
+    PF::AnnTemp,    PF::AnnTime,     PF::AnnRamp,     PF::Ann2Temp, PF::Ann2Time, PF::Ann2Ramp,
+    PF::ExtTemp,    PF::ExtTime,     PF::ExtRamp,     PF::HoldTemp, PF::HoldTime, PF::Cycles};
+constexpr std::array MeltFields{PF::MeltStart, PF::MeltEnd};
+constexpr std::array OvershootFields{PF::OverHeatTime, PF::OverHeatTemp, PF::OverCoolTime,
+                                     PF::OverCoolTemp};
+
+template <std::size_t N>
+void CopyTexts(const std::array<PF, N>& fields, const ProtocolTexts& from, ProtocolTexts& to) {
+    for (PF field : fields)
+        to[field] = from[field];
+}
+
+} // namespace
+
+std::string COperationDlg::ConfigurationPath() const {
+    return tavrion::ConfigurationPath(context_.toolkit.ExecutablePath()).string();
+}
+
+void COperationDlg::LoadDefaultConfiguration() {
+    LoadConfiguration("Can't find the default Json file", true);
+}
+
+void COperationDlg::OnLoadJson() {
+    LoadConfiguration("Can't find the Json file", false);
+}
+
+void COperationDlg::OnSaveDefaultConfig() {
+    WriteExperimentFile(ConfigurationPath(), false);
+}
+
+void COperationDlg::LoadConfiguration(const char* missingMessage, bool showMeltRange) {
+    const std::string path = ConfigurationPath();
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        context_.toolkit.ShowMessage(missingMessage);
+        return;
+    }
+    ReadExperimentFile(path);
+    CopyTexts(ProtocolFields, ProtocolText, FieldText);
+    if (showMeltRange)
+        CopyTexts(MeltFields, ProtocolText, FieldText);
+    for (int channel = 1; channel <= 4; ++channel)
+        shared_.imager.SetIntTimeText(channel, shared_.imager.IntTimeText(channel));
+    shared_.imager.ShowChannelMask();
+    DrawProtocolPreview();
+}
+
+void COperationDlg::WriteExperimentFile(const std::string& path, bool withData) {
+    const ExperimentSettings settings = CollectSettings();
+    // A file that cannot be written leaves the old one as it was; nothing is said.
+    WriteFileAtomically(
+        path, FormatExperiment(settings, withData ? &shared_.wells : nullptr, shared_.nWells));
+}
+
+ExperimentSettings COperationDlg::CollectSettings() {
+    CopyTexts(OvershootFields, FieldText, ProtocolText);
+    ExperimentSettings settings;
+    settings.protocol = ProtocolText;
+    for (int channel = 1; channel <= 4; ++channel)
+        settings.intTimeText[static_cast<std::size_t>(channel - 1)] =
+            shared_.imager.IntTimeText(channel);
+    settings.switches = Switches;
+    settings.thresholdFraction = shared_.thresholdFraction;
+    settings.gainMode = shared_.imager.LowGainChecked() ? 0 : 1;
+    settings.channelMask = shared_.imager.ReadChannelMask();
+    return settings;
+}
+
+void COperationDlg::ReadExperimentFile(const std::string& path) {
+    const FileText file = ReadExperimentText(path);
+    if (file.result == FileTextResult::TooLarge) {
+        ReportIgnored(path, Format("is larger than %d MB; it was not read.",
+                                   static_cast<int>(MaxExperimentFileBytes >> 20)));
+        return;
+    }
+    ExperimentReading reading = ParseExperiment(file.text, shared_.wells);
+    if (!reading.settings)
+        return;
+    ApplySettings(*reading.settings);
+    if (reading.ignored.empty())
+        return;
+    std::string what = "holds what the program cannot take; ignored:";
+    for (const std::string& item : reading.ignored)
+        what += "\n- " + item;
+    ReportIgnored(path, what + "\nThe rest of the file was read.");
+}
+
+void COperationDlg::ApplySettings(const ExperimentSettings& settings) {
+    CopyTexts(ProtocolFields, settings.protocol, ProtocolText);
+    CopyTexts(MeltFields, settings.protocol, ProtocolText);
+    // The overshoot values reach the thermal board with the next commit or run start.
+    CopyTexts(OvershootFields, settings.protocol, FieldText);
+    OvershootPending = true;
+    for (int channel = 1; channel <= 4; ++channel)
+        shared_.imager.SetIntTimeText(channel,
+                                      settings.intTimeText[static_cast<std::size_t>(channel - 1)]);
+    ApplySwitches(settings.switches);
+    shared_.thresholdFraction = settings.thresholdFraction;
+    shared_.imager.CheckGainMode(settings.gainMode == 0);
+    shared_.imager.SetChannelMask(settings.channelMask);
+}
+
+// A loaded switch only enables or disables its fields; its other effects follow the operator.
+void COperationDlg::ApplySwitches(const ProtocolSwitches& switches) {
+    Switches.Annealing2Enabled = switches.Annealing2Enabled;
+    EnableAnnealing2Fields(switches.Annealing2Enabled);
+    Switches.ExtensionEnabled = switches.ExtensionEnabled;
+    EnableExtensionFields(switches.ExtensionEnabled);
+    Switches.MaxRamp = switches.MaxRamp;
+    ApplyMaxRampEnabling();
+}
+
+void COperationDlg::ReportIgnored(const std::string& path, const std::string& what) {
+    context_.toolkit.ShowMessage("The file " + path + " " + what, {}, MessageButtons::Ok,
+                                 MessageIcon::Warning);
+}
+
+} // namespace tavrion

@@ -1,0 +1,152 @@
+#include "thermal/configuration/ExperimentData.h"
+
+#include "thermal/configuration/ExperimentJson.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace tavrion {
+
+namespace {
+
+using List = WellSeries::List;
+
+void AddList(Json::Value& sizes, Json::Value& elements, const List& list, bool narrow) {
+    sizes.append(static_cast<Json::LargestUInt>(list.size()));
+    for (double value : list)
+        elements.append(narrow ? SinglePrecision(value) : value);
+}
+
+void AddChannelLists(Json::Value& object, const char* key, const WellSeries& wells,
+                     const List& (WellSeries::*list)(int) const) {
+    Json::Value sizes(Json::arrayValue);
+    Json::Value elements(Json::arrayValue);
+    for (int channel = 1; channel <= WellSeries::Channels; ++channel)
+        AddList(sizes, elements, (wells.*list)(channel), false);
+    object[std::string(key) + "sz"] = std::move(sizes);
+    object[key] = std::move(elements);
+}
+
+// One running position through a data array, shared by the lists its size array describes.
+class ListReader {
+  public:
+    ListReader(const JsonMembers& members, const Json::Value& sizes, const Json::Value& elements,
+               const char* key)
+        : members_(members), sizes_(sizes), elements_(elements), key_(key) {}
+
+    Json::ArrayIndex Lists() const { return sizes_.size(); }
+    // The next list: appended to `target`, or passed over when there is no room for it.
+    void Next(Json::ArrayIndex sizeIndex, List* target);
+    void ReportProblems() const;
+
+  private:
+    std::uint64_t Count(const Json::Value& size);
+    double Element(std::uint64_t index);
+
+    const JsonMembers& members_;
+    const Json::Value& sizes_;
+    const Json::Value& elements_;
+    std::string key_;
+    std::uint64_t position_ = 0;
+    bool badCounts_ = false;
+    bool badElements_ = false;
+    bool cut_ = false;
+};
+
+void ListReader::Next(Json::ArrayIndex sizeIndex, List* target) {
+    const std::uint64_t count = Count(sizes_[sizeIndex]);
+    if (target != nullptr) {
+        const std::uint64_t taken = std::min(count, MaxEntriesPerList);
+        cut_ = cut_ || taken < count;
+        for (std::uint64_t i = 0; i < taken; ++i)
+            target->push_back(Element(position_ + i));
+    }
+    position_ += count;
+}
+
+std::uint64_t ListReader::Count(const Json::Value& size) {
+    if (size.isUInt64())
+        return size.asUInt64();
+    badCounts_ = true;
+    return 0;
+}
+
+// An element past the end of the array reads as 0.
+double ListReader::Element(std::uint64_t index) {
+    if (index >= elements_.size())
+        return 0.0;
+    const Json::Value& element = elements_[static_cast<Json::ArrayIndex>(index)];
+    if (element.isNumeric())
+        return SinglePrecision(element.asDouble());
+    badElements_ = true;
+    return 0.0;
+}
+
+void ListReader::ReportProblems() const {
+    if (badCounts_)
+        members_.Ignore("\"" + key_ + "sz\" entries that are no counts (taken as 0)");
+    if (badElements_)
+        members_.Ignore("\"" + key_ + "\" elements that are no numbers (taken as 0)");
+    if (cut_)
+        members_.Ignore("\"" + key_ + "\" entries beyond " + std::to_string(MaxEntriesPerList) +
+                        " in one list");
+}
+
+void ReadValueLists(const JsonMembers& members, WellSeries& wells) {
+    const Json::Value none(Json::arrayValue);
+    ListReader reader(members, members.Array("FDatasz", none), members.Array("FData", none),
+                      "FData");
+    const Json::ArrayIndex wellsPerChannel = reader.Lists() / WellSeries::Channels;
+    for (int channel = 1; channel <= WellSeries::Channels; ++channel)
+        for (Json::ArrayIndex well = 0; well < wellsPerChannel; ++well)
+            reader.Next((channel - 1) * wellsPerChannel + well,
+                        well < WellSeries::Wells ? &wells.Values(channel, static_cast<int>(well))
+                                                 : nullptr);
+    reader.ReportProblems();
+    if (wellsPerChannel > WellSeries::Wells)
+        members.Ignore("wells 17 to " + std::to_string(wellsPerChannel) + " of every channel");
+}
+
+// One list per channel: the factor or the temperature lists.
+void ReadChannelLists(const JsonMembers& members, const Json::Value& sizes,
+                      const Json::Value& elements, const char* key, WellSeries& wells,
+                      List& (WellSeries::*list)(int)) {
+    ListReader reader(members, sizes, elements, key);
+    for (Json::ArrayIndex index = 0; index < reader.Lists(); ++index) {
+        const int channel = static_cast<int>(index) + 1;
+        reader.Next(index, channel <= WellSeries::Channels ? &(wells.*list)(channel) : nullptr);
+    }
+    reader.ReportProblems();
+    if (reader.Lists() > WellSeries::Channels)
+        members.Ignore(std::string("\"") + key + "\" lists 5 to " + std::to_string(reader.Lists()));
+}
+
+} // namespace
+
+void AddExperimentData(Json::Value& object, const WellSeries& wells, int nWells) {
+    Json::Value sizes(Json::arrayValue);
+    Json::Value elements(Json::arrayValue);
+    const int wellCount = std::clamp(nWells, 0, WellSeries::Wells);
+    for (int channel = 1; channel <= WellSeries::Channels; ++channel)
+        for (int well = 0; well < wellCount; ++well)
+            AddList(sizes, elements, wells.Values(channel, well), true);
+    object["FDatasz"] = std::move(sizes);
+    object["FData"] = std::move(elements);
+    AddChannelLists(object, "IFact", wells, &WellSeries::Factors);
+    AddChannelLists(object, "MTemp", wells, &WellSeries::Temperatures);
+}
+
+void ReadExperimentData(const JsonMembers& members, WellSeries& wells) {
+    ReadValueLists(members, wells);
+    const Json::Value none(Json::arrayValue);
+    const Json::Value& factors = members.Array("IFact", none);
+    const Json::Value& factorSizes = members.Array("IFactsz", none);
+    ReadChannelLists(members, factorSizes, factors, "IFact", wells, &WellSeries::Factors);
+    // A file without temperatures takes the factor lists for them.
+    const Json::Value& temperatures = members.Array("MTemp", factors);
+    ReadChannelLists(members, members.Array("MTempsz", factorSizes), temperatures, "MTemp", wells,
+                     &WellSeries::Temperatures);
+}
+
+} // namespace tavrion

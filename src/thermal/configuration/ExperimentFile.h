@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tavrion {
+
+// "Config.json" in the directory of the program's executable.
+std::filesystem::path ConfigurationPath(const std::filesystem::path& executable);
+
+// Far above any experiment (a 100-cycle run of 16 wells in four channels takes about 150 kB);
+// a larger file is not a file of ours and would only exhaust memory.
+inline constexpr std::uintmax_t MaxExperimentFileBytes = 4 * 1024 * 1024;
+
+enum class FileTextResult { Read, Unreadable, TooLarge };
+struct FileText {
+    FileTextResult result;
+    std::string text;
+};
+// The whole text of a configuration or experiment file, up to MaxExperimentFileBytes.
+FileText ReadExperimentText(const std::filesystem::path& path);
+
+} // namespace tavrion

@@ -1,0 +1,122 @@
+#include "thermal/configuration/ExperimentJson.h"
+
+#include <memory>
+#include <utility>
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include "thermal/configuration/ExperimentData.h"
+#include "thermal/configuration/JsonMembers.h"
+
+namespace tavrion {
+
+namespace {
+
+using PF = ProtocolField;
+
+// The text members in the order the reader takes them: a missing one takes the text read
+// just before it.
+template <class Settings> auto TextMembers(Settings& s) {
+    using Text = decltype(&s.intTimeText[0]);
+    auto& p = s.protocol;
+    return std::array<std::pair<const char*, Text>, 28>{{
+        {"PiTemp", &p[PF::HotLidTemp]},       {"DenTemp", &p[PF::DenTemp]},
+        {"DenTime", &p[PF::DenTime]},         {"DenRamp", &p[PF::DenRamp]},
+        {"AnnTemp", &p[PF::AnnTemp]},         {"AnnTime", &p[PF::AnnTime]},
+        {"AnnRamp", &p[PF::AnnRamp]},         {"AnnTemp2", &p[PF::Ann2Temp]},
+        {"AnnTime2", &p[PF::Ann2Time]},       {"AnnRamp2", &p[PF::Ann2Ramp]},
+        {"ExtTemp", &p[PF::ExtTemp]},         {"ExtTime", &p[PF::ExtTime]},
+        {"ExtRamp", &p[PF::ExtRamp]},         {"InitDenTemp", &p[PF::InitDenTemp]},
+        {"InitDenTime", &p[PF::InitDenTime]}, {"HoldTemp", &p[PF::HoldTemp]},
+        {"HoldTime", &p[PF::HoldTime]},       {"ANNCycle", &p[PF::Cycles]},
+        {"IntTime1", &s.intTimeText[0]},      {"IntTime2", &s.intTimeText[1]},
+        {"IntTime3", &s.intTimeText[2]},      {"IntTime4", &s.intTimeText[3]},
+        {"OverTime", &p[PF::OverHeatTime]},   {"OverTemp", &p[PF::OverHeatTemp]},
+        {"OverTime2", &p[PF::OverCoolTime]},  {"OverTemp2", &p[PF::OverCoolTemp]},
+        {"MeltStart", &p[PF::MeltStart]},     {"MeltEnd", &p[PF::MeltEnd]},
+    }};
+}
+
+template <class Settings> auto SwitchMembers(Settings& s) {
+    using Switch = decltype(&s.switches.MaxRamp);
+    return std::array<std::pair<const char*, Switch>, 3>{{
+        {"EnAnn2", &s.switches.Annealing2Enabled},
+        {"EnExt", &s.switches.ExtensionEnabled},
+        {"MaxRamp", &s.switches.MaxRamp},
+    }};
+}
+
+constexpr std::array<const char*, 4> ThresholdKeys{"LogThreshold1", "LogThreshold2",
+                                                   "LogThreshold3", "LogThreshold4"};
+
+Json::Value SettingsObject(const ExperimentSettings& settings) {
+    Json::Value object(Json::objectValue);
+    for (const auto& [key, text] : TextMembers(settings))
+        object[key] = *text;
+    for (const auto& [key, on] : SwitchMembers(settings))
+        object[key] = *on ? 1 : 0;
+    for (std::size_t c = 0; c < ThresholdKeys.size(); ++c)
+        object[ThresholdKeys[c]] = static_cast<double>(settings.thresholdFraction[c]);
+    object["GainMode"] = settings.gainMode;
+    object["PCRMask"] = settings.channelMask;
+    return object;
+}
+
+void ReadSettings(const JsonMembers& members, ExperimentSettings& settings) {
+    std::string text;
+    for (const auto& [key, target] : TextMembers(settings))
+        *target = text = members.Text(key, text);
+    int on = 0;
+    for (const auto& [key, target] : SwitchMembers(settings))
+        *target = (on = members.Integer(key, on)) != 0;
+    double fraction = 1.0;
+    for (std::size_t c = 0; c < ThresholdKeys.size(); ++c)
+        settings.thresholdFraction[c] = static_cast<float>(
+            fraction = SinglePrecision(members.Number(ThresholdKeys[c], fraction)));
+    settings.gainMode = members.Integer("GainMode", 0);
+    const int mask = members.Integer("PCRMask", settings.gainMode);
+    if ((mask & ~0x0F) != 0)
+        members.Ignore("\"PCRMask\" bits above channel 4");
+    settings.channelMask = static_cast<std::uint8_t>(mask & 0x0F);
+}
+
+std::optional<Json::Value> ParseObject(std::string_view text) {
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    try {
+        if (reader->parse(text.data(), text.data() + text.size(), &root, nullptr) &&
+            root.isObject())
+            return root;
+    } catch (const Json::Exception&) {
+        // Nesting deeper than the reader allows: not a file of ours.
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string FormatExperiment(const ExperimentSettings& settings, const WellSeries* data,
+                             int nWells) {
+    Json::Value object = SettingsObject(settings);
+    if (data != nullptr)
+        AddExperimentData(object, *data, nWells);
+    // No indentation renders the object compactly on one line.
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, object) + "\n";
+}
+
+ExperimentReading ParseExperiment(std::string_view text, WellSeries& wells) {
+    ExperimentReading reading;
+    const std::optional<Json::Value> object = ParseObject(text);
+    if (!object)
+        return reading;
+    const JsonMembers members(*object, reading.ignored);
+    ReadSettings(members, reading.settings.emplace());
+    ReadExperimentData(members, wells);
+    return reading;
+}
+
+} // namespace tavrion

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "acquisition/wells/WellSeries.h"
+#include "analysis/state/ThresholdFraction.h"
+#include "thermal/protocol/ProtocolText.h"
+
+namespace tavrion {
+
+// What a configuration or experiment file carries besides the experiment's data.
+struct ExperimentSettings {
+    // The eighteen protocol texts, the four overshoot fields and the melt range.
+    ProtocolTexts protocol;
+    std::array<std::string, 4> intTimeText; // channels 1-4, ms
+    ProtocolSwitches switches;
+    ThresholdFractions thresholdFraction = DefaultThresholdFractions;
+    int gainMode = 0; // 0 "Low gain", otherwise "High gain"
+    std::uint8_t channelMask = 0;
+};
+
+// The file text: one compact line and a line feed. With `data`, the value lists of wells
+// 0 .. nWells - 1 (narrowed to single precision) and the factor and temperature lists follow.
+std::string FormatExperiment(const ExperimentSettings& settings, const WellSeries* data,
+                             int nWells);
+
+struct ExperimentReading {
+    // Nothing when the text is no JSON object.
+    std::optional<ExperimentSettings> settings;
+    // What the program had no room for or could not take, one line each; the rest was read.
+    std::vector<std::string> ignored;
+};
+
+// Reads a file's text: a missing member takes the value the format gives it (mostly the one
+// read before it), and the experiment's data are appended to `wells` as they stand (no first
+// entry doubling).
+ExperimentReading ParseExperiment(std::string_view text, WellSeries& wells);
+
+// Entries a single list takes from one file, far beyond any run.
+inline constexpr std::uint64_t MaxEntriesPerList = 10000;
+
+} // namespace tavrion

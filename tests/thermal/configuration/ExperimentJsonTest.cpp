@@ -1,0 +1,196 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "thermal/configuration/ExperimentJson.h"
+
+namespace tavrion {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using PF = ProtocolField;
+
+ExperimentSettings Read(const std::string& text, WellSeries& wells,
+                        std::vector<std::string>* ignored = nullptr) {
+    ExperimentReading reading = ParseExperiment(text, wells);
+    if (ignored != nullptr)
+        *ignored = reading.ignored;
+    EXPECT_TRUE(reading.settings.has_value()) << text;
+    return reading.settings.value_or(ExperimentSettings{});
+}
+
+ExperimentSettings Read(const std::string& text) {
+    WellSeries wells;
+    return Read(text, wells);
+}
+
+TEST(ExperimentJson, AMissingMemberTakesWhatWasReadBeforeIt) {
+    const ExperimentSettings s = Read(R"({"PiTemp":"110"})");
+    for (std::size_t f = 0; f < ProtocolFieldCount; ++f)
+        EXPECT_EQ(s.protocol[static_cast<PF>(f)], "110") << f;
+    EXPECT_THAT(s.intTimeText, ElementsAre("110", "110", "110", "110"));
+    EXPECT_FALSE(s.switches.Annealing2Enabled || s.switches.ExtensionEnabled || s.switches.MaxRamp);
+    EXPECT_THAT(s.thresholdFraction, ElementsAre(1.0F, 1.0F, 1.0F, 1.0F));
+    EXPECT_EQ(s.gainMode, 0);
+    EXPECT_EQ(s.channelMask, 0);
+
+    EXPECT_THAT(Read(R"({})").intTimeText, ElementsAre("", "", "", ""));
+    const ExperimentSettings annealing2 = Read(R"({"EnAnn2":1})");
+    EXPECT_TRUE(annealing2.switches.Annealing2Enabled && annealing2.switches.ExtensionEnabled &&
+                annealing2.switches.MaxRamp);
+    const ExperimentSettings chained =
+        Read(R"({"OverTemp2":"3","LogThreshold2":0.25,"GainMode":1})");
+    EXPECT_EQ(chained.protocol[PF::MeltEnd], "3");
+    EXPECT_THAT(chained.thresholdFraction, ElementsAre(1.0F, 0.25F, 0.25F, 0.25F));
+    EXPECT_EQ(chained.channelMask, 1) << "the mask defaults to the gain mode read";
+}
+
+TEST(ExperimentJson, ThresholdsAreReadInSinglePrecision) {
+    const ExperimentSettings s = Read(R"({"LogThreshold1":0.12})");
+    EXPECT_EQ(s.thresholdFraction[0], 0.12F);
+    EXPECT_THAT(FormatExperiment(s, nullptr, 16),
+                HasSubstr("\"LogThreshold1\":0.11999999731779099"));
+}
+
+TEST(ExperimentJson, TheConfigurationIsOneCompactLineWithoutData) {
+    ExperimentSettings settings;
+    settings.intTimeText = {"200", "200", "300", "400"};
+    settings.gainMode = 1;
+    settings.channelMask = 0x0B;
+    WellSeries wells;
+    wells.AppendValue(1, 0, 5.0);
+    const std::string text = FormatExperiment(settings, nullptr, 16);
+
+    EXPECT_EQ(text.find('\n'), text.size() - 1);
+    EXPECT_EQ(text.find(' '), std::string::npos);
+    EXPECT_THAT(text, HasSubstr(R"("EnAnn2":1,"EnExt":1,)"));
+    EXPECT_THAT(text, HasSubstr(R"("PCRMask":11,"PiTemp":"105"})"));
+    EXPECT_EQ(text.find("FData"), std::string::npos);
+
+    const ExperimentSettings back = Read(text, wells);
+    EXPECT_EQ(back.intTimeText, settings.intTimeText);
+    EXPECT_EQ(back.gainMode, 1);
+    EXPECT_EQ(back.channelMask, 0x0B);
+    EXPECT_EQ(back.protocol[PF::Cycles], "50");
+    EXPECT_THAT(wells.Values(1, 0), ElementsAre(5.0, 5.0)) << "no data read, none touched";
+}
+
+TEST(ExperimentJson, AnExperimentRoundTripsItsWellSeries) {
+    WellSeries saved;
+    for (int channel = 1; channel <= 4; ++channel)
+        for (int well = 0; well < 16; ++well)
+            for (int capture = 0; capture < 10; ++capture)
+                saved.AppendValue(channel, well, channel * 1000 + well * 10 + capture + 0.1);
+    saved.AppendFactor(2, 0.5);
+    saved.Temperatures(3) = {60.0, 60.3};
+    const std::string text = FormatExperiment(ExperimentSettings{}, &saved, 16);
+
+    EXPECT_THAT(text, HasSubstr("\"FDatasz\":[11,11,"));
+    EXPECT_THAT(text, HasSubstr("\"IFactsz\":[0,2,0,0]"));
+    EXPECT_THAT(text, HasSubstr("\"MTemp\":[60.0,60.299999999999997]"));
+    // Values are narrowed to single precision: 1000.1 is stored as the float nearest to it.
+    EXPECT_THAT(text,
+                HasSubstr("\"FData\":[1000.0999755859375,1000.0999755859375,1001.0999755859375,"));
+
+    WellSeries loaded;
+    loaded.AppendValue(1, 0, -1.0); // loading appends to what is there
+    Read(text, loaded);
+    for (int channel = 1; channel <= 4; ++channel)
+        for (int well = 0; well < 16; ++well)
+            ASSERT_EQ(loaded.Values(channel, well).size(), channel == 1 && well == 0 ? 13U : 11U);
+    EXPECT_EQ(loaded.Values(4, 15)[10], static_cast<float>(4159.1));
+    EXPECT_THAT(loaded.Factors(2), ElementsAre(0.5, 0.5));
+    EXPECT_THAT(loaded.Temperatures(3), ElementsAre(60.0, static_cast<float>(60.3)));
+
+    // Eight wells per channel: "FDatasz" has 32 entries.
+    EXPECT_THAT(FormatExperiment(ExperimentSettings{}, &saved, 8),
+                HasSubstr("\"FDatasz\":[11,11,11,11,11,11,11,11,11,11,"));
+}
+
+TEST(ExperimentJson, ASingleFloatValueIsWrittenAsTheDoubleOfItsFloat) {
+    WellSeries wells;
+    wells.AppendValue(1, 0, 0.1);
+    EXPECT_THAT(FormatExperiment(ExperimentSettings{}, &wells, 1),
+                HasSubstr("\"FData\":[0.10000000149011612,0.10000000149011612]"));
+}
+
+TEST(ExperimentJson, ListsTakeTheirCountsAndMissingElementsReadAsZero) {
+    WellSeries wells;
+    // Two wells per channel; the fourth channel's second well runs past the data.
+    Read(R"({"FDatasz":[1,0, 0,0, 0,2, 0,3],"FData":[7,8,9,10],"IFactsz":[1],"IFact":[0.5]})",
+         wells);
+    EXPECT_THAT(wells.Values(1, 0), ElementsAre(7.0));
+    EXPECT_THAT(wells.Values(3, 1), ElementsAre(8.0, 9.0));
+    EXPECT_THAT(wells.Values(4, 1), ElementsAre(10.0, 0.0, 0.0));
+    EXPECT_THAT(wells.Factors(1), ElementsAre(0.5));
+    EXPECT_THAT(wells.Temperatures(1), ElementsAre(0.5)) << "no temperatures: the factors again";
+}
+
+TEST(ExperimentJson, MalformedTextIsNotTakenAtAll) {
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    for (const std::string& text :
+         std::vector<std::string>{"", "{\"PiTemp\":", "[1,2]", "\"text\"", "nonsense", deep}) {
+        WellSeries wells;
+        const ExperimentReading reading = ParseExperiment(text, wells);
+        EXPECT_FALSE(reading.settings.has_value()) << text.substr(0, 20);
+        EXPECT_THAT(reading.ignored, IsEmpty());
+    }
+}
+
+TEST(ExperimentJson, WhatHasNoRoomOrTheWrongTypeIsIgnoredAndNamed) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* ignored;
+    };
+    const std::string counts17 = [] {
+        std::string sizes;
+        for (int i = 0; i < 4 * 17; ++i)
+            sizes += (i ? "," : "") + std::string(i % 17 == 16 ? "2" : "1");
+        return sizes;
+    }();
+    const Case cases[] = {
+        {"text as number", R"({"PiTemp":"90","DenTemp":95})", "\"DenTemp\" is not a text"},
+        {"switch as text", R"({"EnAnn2":"1"})", "\"EnAnn2\" is not an integer"},
+        {"threshold as text", R"({"LogThreshold1":"0.2"})", "\"LogThreshold1\" is not a number"},
+        {"data as object", R"({"FData":{}})", "\"FData\" is not an array"},
+        {"mask beyond four channels", R"({"PCRMask":255})", "\"PCRMask\" bits above channel 4"},
+        {"seventeen wells", R"({"FDatasz":[)" + counts17 + R"(]})", "wells 17 to 17"},
+        // (Temperatures: factor lists would be read a second time as the temperatures.)
+        {"five temperature lists", R"({"MTempsz":[1,1,1,1,1],"MTemp":[1,2,3,4,5]})",
+         "\"MTemp\" lists 5 to 5"},
+        {"negative count", R"({"MTempsz":[-3],"MTemp":[1]})", "\"MTempsz\" entries that are no"},
+        {"text element", R"({"MTempsz":[1],"MTemp":["x"]})", "\"MTemp\" elements that are no"},
+        {"huge count", R"({"MTempsz":[4000000000],"MTemp":[1]})", "\"MTemp\" entries beyond 10000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WellSeries wells;
+        std::vector<std::string> ignored;
+        Read(c.text, wells, &ignored);
+        ASSERT_EQ(ignored.size(), 1U);
+        EXPECT_THAT(ignored[0], HasSubstr(c.ignored));
+    }
+}
+
+TEST(ExperimentJson, TheValidRestOfAnOversizedDescriptionIsKept) {
+    WellSeries wells;
+    std::vector<std::string> ignored;
+    const ExperimentSettings s = Read(R"({"PiTemp":"90","DenTemp":95,"MTempsz":[1,2,3,4,5],)"
+                                      R"("MTemp":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15]})",
+                                      wells, &ignored);
+    EXPECT_EQ(s.protocol[PF::DenTemp], "90") << "a wrong type counts as missing";
+    EXPECT_THAT(wells.Temperatures(4), ElementsAre(7.0, 8.0, 9.0, 10.0));
+    EXPECT_EQ(ignored.size(), 2U);
+
+    WellSeries big;
+    Read(R"({"IFactsz":[4000000000,1],"IFact":[1]})", big);
+    EXPECT_EQ(big.Factors(1).size(), MaxEntriesPerList);
+    EXPECT_THAT(big.Factors(2), ElementsAre(0.0)) << "the next list starts after the whole count";
+}
+
+} // namespace
+} // namespace tavrion
