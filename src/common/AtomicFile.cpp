@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <string>
 #include <unistd.h>
 
 namespace tavrion {
@@ -33,9 +32,14 @@ bool WriteDurably(const std::filesystem::path& path, std::string_view text) {
 
 } // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text) {
+std::filesystem::path TemporaryBeside(const std::filesystem::path& path) {
     std::filesystem::path temporary = path;
-    temporary += ".tmp" + std::to_string(::getpid());
+    temporary += ".part";
+    return temporary;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text) {
+    const std::filesystem::path temporary = TemporaryBeside(path);
     if (WriteDurably(temporary, text) && std::rename(temporary.c_str(), path.c_str()) == 0)
         return true;
     std::error_code ignored;

@@ -2,11 +2,15 @@
 
 #include "link/CommandRelay.h"
 #include "link/Commands.h"
+#include "link/ReplyRouter.h"
+#include "link/RunProgress.h"
+#include "thermal/settings/TemperatureHistoryChart.h"
 
 namespace tavrion {
 
 COperationDlg::COperationDlg(PageContext& context, CyclerShared shared)
-    : context_(context), shared_(shared) {
+    : Settings(context), Poll(context), Recording(context, this, [this] { OnStatusPollTick(); }),
+      RamDump(context), context_(context), shared_(shared) {
     FieldEnabled.fill(true);
 }
 
@@ -36,14 +40,51 @@ void COperationDlg::ApplyMaxRampEnabling() {
     EnableField(ProtocolField::Ann2Ramp, ramps && Switches.Annealing2Enabled);
 }
 
-// The protocol, configuration file, cycler settings and status replies join this page with
-// the thermal subsystem.
-void COperationDlg::OnStatusReply() {}
-void COperationDlg::OnPidReply() {}
-void COperationDlg::OnSettingsReply() {}
-void COperationDlg::OnOvershootReply() {}
-void COperationDlg::OnRamDataReply() {}
-void COperationDlg::RamDataStep() {}
+// Each reply handler empties the reply once it has taken what it shows.
+void COperationDlg::OnStatusReply() {
+    Recording.Write(Status.Show(Poll.Kind(), context_.router.Reply));
+    context_.router.Reply.Clear();
+}
+void COperationDlg::OnPidReply() {
+    Settings.ShowPidReply(context_.router.Reply);
+    context_.router.Reply.Clear();
+}
+void COperationDlg::OnSettingsReply() {
+    Settings.ShowSettingsReply(context_.router.Reply);
+    context_.router.Reply.Clear();
+}
+void COperationDlg::OnOvershootReply() {
+    ControllerSettings::ShowOvershootReply(context_.router.Reply, FieldText);
+    context_.router.Reply.Clear();
+}
+void COperationDlg::OnRamDataReply() {
+    RamDump.Record(context_.router.Reply);
+    context_.router.Reply.Clear();
+}
+void COperationDlg::RamDataStep() {
+    RamDump.Step();
+}
+void COperationDlg::DumpRamData() {
+    RamDump.Step();
+}
+void COperationDlg::ToggleRecording() {
+    Recording.Toggle();
+}
+void COperationDlg::OnStatusPollTick() {
+    Poll.Tick();
+}
+void COperationDlg::OnSaveDisplayStatus() {
+    SaveDisplayStatus(Status, context_.toolkit);
+}
+void COperationDlg::OnClearDisplayStatus() {
+    Status.Clear();
+}
+void COperationDlg::DrawTemperatureHistory() {
+    if (chart_)
+        tavrion::DrawTemperatureHistory(*chart_, context_.run.History);
+}
+
+// The protocol and the configuration file join this page with the thermal subsystem.
 void COperationDlg::Start() {}
 void COperationDlg::Stop() {}
 void COperationDlg::RefreshProtocolDefaults() {}

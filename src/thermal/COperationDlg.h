@@ -8,6 +8,11 @@
 #include "link/PageContext.h"
 #include "link/PageTargets.h"
 #include "thermal/protocol/ProtocolText.h"
+#include "thermal/settings/ControllerSettings.h"
+#include "thermal/settings/RamDataDump.h"
+#include "thermal/settings/StatusDisplay.h"
+#include "thermal/settings/StatusPoll.h"
+#include "thermal/settings/TemperatureRecording.h"
 
 namespace tavrion {
 
@@ -78,6 +83,19 @@ class COperationDlg : public CyclerTarget {
 
     // The protocol parameters as the "Save data" file records them.
     std::string ProtocolParamText;
+
+    // --- controller settings, status display, RAM dump and temperature recording ---
+    ControllerSettings Settings; // PID, LEDs, fan and overshoot read
+    StatusDisplay Status;        // "Display Status"
+    StatusPoll Poll;             // runs while recording is on
+    TemperatureRecording Recording;
+    RamDataDump RamDump;
+    void ToggleRecording();        // "Start / Stop"
+    void OnStatusPollTick();       // timer 1
+    void OnSaveDisplayStatus();    // "Save"
+    void OnClearDisplayStatus();   // "Clear"
+    void DumpRamData();            // "Save TestData"
+    void DrawTemperatureHistory(); // "show history"
 
   private:
     void EnableField(ProtocolField field, bool on) {

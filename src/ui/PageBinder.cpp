@@ -8,6 +8,7 @@
 #include <QScopedValueRollback>
 
 #include "sensor/RegisterSelectors.h"
+#include "ui/LogBox.h"
 
 namespace tavrion::ui {
 
@@ -67,6 +68,13 @@ QLineEdit* PageBinder::Display(const QString& objectName, const std::string& tex
     return box;
 }
 
+LogBox* PageBinder::Log(const QString& objectName, const std::string& text) {
+    auto* box = new LogBox({});
+    box->setObjectName(objectName);
+    shows_.push_back([box, &text] { box->ShowText(text); });
+    return box;
+}
+
 QCheckBox* PageBinder::Check(const QString& label, bool& checked) {
     auto* box = new QCheckBox(label);
     QObject::connect(box, &QCheckBox::clicked,
@@ -111,6 +119,10 @@ QComboBox* PageBinder::Combo(const QString& objectName, Selector& selector,
         combo->setCurrentIndex(combo->findText(Text(selector.Selected)));
     });
     return combo;
+}
+
+void PageBinder::Label(QAbstractButton& button, const std::string& text) {
+    shows_.push_back([&button, &text] { button.setText(Text(text)); });
 }
 
 void PageBinder::Enable(QWidget& widget, const bool& enabled) {

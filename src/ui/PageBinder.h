@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -18,6 +19,8 @@ struct Selector;
 }
 
 namespace tavrion::ui {
+
+class LogBox;
 
 // Runs an event of the operator in the core, then shows the state the event left.
 using Forwarder = std::function<void(const std::function<void()>&)>;
@@ -40,6 +43,8 @@ class PageBinder {
                     std::function<void()> onLeave = {});
     // A box that shows `text` and takes no typing.
     QLineEdit* Display(const QString& objectName, const std::string& text);
+    // A multi-line box that shows `text` ("\r\n" line ends) scrolled to its last line.
+    LogBox* Log(const QString& objectName, const std::string& text);
     QCheckBox* Check(const QString& label, bool& checked);
     QRadioButton* Radio(const QString& label, std::function<bool()> checked,
                         std::function<void()> onClick);
@@ -47,6 +52,8 @@ class PageBinder {
     // Picking an item makes it the selected text, then runs `onSelected`.
     QComboBox* Combo(const QString& objectName, Selector& selector,
                      std::function<void()> onSelected);
+    // A button whose text the page changes.
+    void Label(QAbstractButton& button, const std::string& text);
     void Enable(QWidget& widget, const bool& enabled);
     void Reveal(QWidget& widget, const bool& visible);
 

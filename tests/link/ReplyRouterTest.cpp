@@ -8,29 +8,13 @@
 #include "link/ReplyRouter.h"
 #include "support/FakeToolkit.h"
 #include "support/RecordingPages.h"
+#include "support/ReplyReport.h"
 
 namespace tavrion {
 namespace {
 
 using namespace testing;
 using ::testing::ElementsAre;
-
-// A reply report: report id 0, header, error code, command, length, type, then data from
-// byte 5 on.
-std::vector<std::uint8_t> Reply(std::uint8_t cmd, std::uint8_t type,
-                                std::initializer_list<std::uint8_t> data = {},
-                                std::uint8_t length = 0, std::uint8_t error = 0) {
-    std::vector<std::uint8_t> report(65, 0);
-    report[1] = 0xAA;
-    report[2] = error;
-    report[3] = cmd;
-    report[4] = length;
-    report[5] = type;
-    std::size_t at = 6;
-    for (const std::uint8_t b : data)
-        report[at++] = b;
-    return report;
-}
 
 class ReplyRouterTest : public ::testing::Test {
   protected:

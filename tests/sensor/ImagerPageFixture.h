@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "common/TextFormat.h"
 #include "sensor/CTrimDlg.h"
 #include "support/InstrumentLink.h"
 
@@ -37,28 +36,6 @@ class ImagerPageTest : public ::testing::Test, public InstrumentLink {
     }
     const sim::ChipState& Chip(int chip) const {
         return instrument.Sensor().chips[static_cast<std::size_t>(chip - 1)];
-    }
-
-    // The packets the instrument received while `action` ran, as a trace shows them, up to
-    // the trailer.
-    std::vector<std::string> Sent(const std::function<void()>& action) {
-        const std::size_t before = instrument.ReceivedPackets().size();
-        action();
-        std::vector<std::string> sent;
-        const auto& received = instrument.ReceivedPackets();
-        for (std::size_t i = before; i < received.size(); ++i)
-            sent.push_back(Hex(received[i]));
-        return sent;
-    }
-
-    static std::string Hex(const PacketBytes& packet) {
-        std::size_t end = packet.size();
-        while (end > 0 && packet[end - 1] == 0)
-            --end;
-        std::string text;
-        for (std::size_t i = 0; i < end; ++i)
-            text += Format(i == 0 ? "%02X" : " %02X", packet[i]);
-        return text;
     }
 
     // Command and type bytes ("01 20") of every packet sent while `action` ran.

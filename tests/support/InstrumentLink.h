@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <span>
+#include <string>
+#include <vector>
 
+#include "common/TextFormat.h"
 #include "link/CommandRelay.h"
 #include "link/HidPorts.h"
 #include "link/PageContext.h"
@@ -21,11 +25,35 @@ struct InstrumentLink {
         : folder(contents) {}
 
     // Routes replies to `imager` and the stand-ins and finds the instrument.
-    bool Connect(ImagerTarget& imager) {
-        router.SetTargets(main, imager, cycler);
-        relay.SetTargets(main, imager, cycler);
+    bool Connect(ImagerTarget& imager) { return Connect(imager, cycler); }
+    // Routes replies to the two pages and the main-control stand-in and finds the instrument.
+    bool Connect(ImagerTarget& imager, CyclerTarget& cyclerPage) {
+        router.SetTargets(main, imager, cyclerPage);
+        relay.SetTargets(main, imager, cyclerPage);
         ports.SetReplyHandler([this](std::span<const std::uint8_t> r) { router.Route(r); });
         return ports.Discover();
+    }
+
+    // The packets the instrument received while `action` ran, as a trace shows them, up to
+    // the trailer.
+    std::vector<std::string> Sent(const std::function<void()>& action) {
+        const std::size_t before = instrument.ReceivedPackets().size();
+        action();
+        std::vector<std::string> sent;
+        const auto& received = instrument.ReceivedPackets();
+        for (std::size_t i = before; i < received.size(); ++i)
+            sent.push_back(Hex(received[i]));
+        return sent;
+    }
+
+    static std::string Hex(const PacketBytes& packet) {
+        std::size_t end = packet.size();
+        while (end > 0 && packet[end - 1] == 0)
+            --end;
+        std::string text;
+        for (std::size_t i = 0; i < end; ++i)
+            text += Format(i == 0 ? "%02X" : " %02X", packet[i]);
+        return text;
     }
 
     WorkingFolder folder;
