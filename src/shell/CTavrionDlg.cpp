@@ -106,7 +106,7 @@ void CTavrionDlg::ShowIdentity() {
 
 void CTavrionDlg::InitialiseInstrument() {
     Trim.ResetSensorParameters();
-    Operation.RefreshProtocolDefaults();
+    Operation.ResetSentProtocol();
 }
 
 void CTavrionDlg::OfferFlashTrim() {

@@ -5,34 +5,14 @@
 
 namespace tavrion {
 
-COperationDlg::COperationDlg(PageContext& context) : context_(context) {
-    FieldEnabled.fill(true);
-}
+COperationDlg::COperationDlg(PageContext& context)
+    : context_(context), protocolEditor_(*this, context.toolkit, [this] { DrawProtocolPreview(); }),
+      protocolDownload_(*this, context, [this] { DrawProtocolPreview(); }) {}
 
 void COperationDlg::PollCyclerStateOnce() {
     commands::CyclerStateQuery(context_.tx);
     context_.relay.CyclerFlag = 1;
     context_.relay.OnCyclerRelay();
-}
-
-void COperationDlg::EnableAnnealing2Fields(bool on) {
-    EnableField(ProtocolField::Ann2Temp, on);
-    EnableField(ProtocolField::Ann2Time, on);
-    EnableField(ProtocolField::Ann2Ramp, on && !Switches.MaxRamp);
-}
-
-void COperationDlg::EnableExtensionFields(bool on) {
-    EnableField(ProtocolField::ExtTemp, on);
-    EnableField(ProtocolField::ExtTime, on);
-    EnableField(ProtocolField::ExtRamp, on && !Switches.MaxRamp);
-}
-
-void COperationDlg::ApplyMaxRampEnabling() {
-    const bool ramps = !Switches.MaxRamp;
-    EnableField(ProtocolField::DenRamp, ramps);
-    EnableField(ProtocolField::AnnRamp, ramps);
-    EnableField(ProtocolField::ExtRamp, ramps && Switches.ExtensionEnabled);
-    EnableField(ProtocolField::Ann2Ramp, ramps && Switches.Annealing2Enabled);
 }
 
 // The protocol, configuration file, cycler settings and status replies join this page with
@@ -43,12 +23,7 @@ void COperationDlg::OnSettingsReply() {}
 void COperationDlg::OnOvershootReply() {}
 void COperationDlg::OnRamDataReply() {}
 void COperationDlg::RamDataStep() {}
-void COperationDlg::Start() {}
-void COperationDlg::Stop() {}
-void COperationDlg::RefreshProtocolDefaults() {}
 void COperationDlg::LoadConfiguration(const std::string&, int) {}
-void COperationDlg::DrawProtocolPreview() {}
-void COperationDlg::CommitOvershoot() {}
 void COperationDlg::OnSaveDefaultConfig() {}
 void COperationDlg::OnLoadJson() {}
 

@@ -40,7 +40,8 @@ class PageBinder {
                     std::function<void()> onLeave = {});
     // A box that shows `text` and takes no typing.
     QLineEdit* Display(const QString& objectName, const std::string& text);
-    QCheckBox* Check(const QString& label, bool& checked);
+    // A click sets `checked` to the box's new state, then runs `onClick`, which may undo it.
+    QCheckBox* Check(const QString& label, bool& checked, std::function<void()> onClick = {});
     QRadioButton* Radio(const QString& label, std::function<bool()> checked,
                         std::function<void()> onClick);
     QPushButton* Button(const QString& label, std::function<void()> onClick);
