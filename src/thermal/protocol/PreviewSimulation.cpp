@@ -77,6 +77,11 @@ PreviewCycle PreviewCycleFrom(const ProtocolTexts& fields, const ProtocolSwitche
 PreviewRun SimulateCycle(const PreviewCycle& cycle) {
     PreviewRun run;
     PreviewModel& model = run.model;
+    // Room for a cycle of the longest accepted holds, so that the lists grow without copying.
+    constexpr std::size_t TypicalLongestSteps = 1 << 18;
+    model.times.reserve(TypicalLongestSteps);
+    model.samples.reserve(TypicalLongestSteps);
+    model.setPoints.reserve(TypicalLongestSteps);
     SimulateStage(model, {72, 3, -1, 0, 0});
     float seconds = SimulateStage(model, cycle.denaturing);
     seconds += SimulateStage(model, cycle.annealing);
