@@ -46,7 +46,7 @@ void CommandRelay::OnGraphicRelay() {
         break;
     case 6:
         GraphicFlag = 0;
-        imager_->ReadChannelMask();
+        ChannelMask = imager_->ReadChannelMask();
         break;
     case 7:
         WriteAndClear(GraphicFlag, nullptr);
@@ -103,7 +103,7 @@ void CommandRelay::OnCyclerRelay() {
         break;
     case 4:
         CyclerFlag = 0;
-        imager_->ReadChannelMask();
+        ChannelMask = imager_->ReadChannelMask();
         break;
     default:
         toolkit_.ShowMessage("Please Send Graphic Flag Correctly");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "link/PageTargets.h"
 
 namespace tavrion {
@@ -20,6 +22,8 @@ class CommandRelay {
     int GraphicFlag = 0; // main-control page
     int TrimFlag = 0;    // imager page
     int CyclerFlag = 0;  // cycler page
+    // ChannelMask as the imager page's check boxes gave it at the last refresh (modes 6 and 4).
+    std::uint8_t ChannelMask = 0;
 
     void OnGraphicRelay(); // 0x466
     void OnTrimRelay();    // 0x467

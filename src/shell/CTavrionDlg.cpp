@@ -108,7 +108,7 @@ void CTavrionDlg::ShowIdentity() {
 
 void CTavrionDlg::InitialiseInstrument() {
     Trim.ResetSensorParameters();
-    Operation.RefreshProtocolDefaults();
+    Operation.ResetSentProtocol();
 }
 
 void CTavrionDlg::OfferFlashTrim() {

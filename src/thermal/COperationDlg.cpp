@@ -10,34 +10,14 @@ namespace tavrion {
 
 COperationDlg::COperationDlg(PageContext& context, CyclerShared shared)
     : Settings(context), Poll(context), Recording(context, this, [this] { OnStatusPollTick(); }),
-      RamDump(context), context_(context), shared_(shared) {
-    FieldEnabled.fill(true);
-}
+      RamDump(context), context_(context), shared_(shared),
+      protocolEditor_(*this, context.toolkit, [this] { DrawProtocolPreview(); }),
+      protocolDownload_(*this, context, [this] { DrawProtocolPreview(); }) {}
 
 void COperationDlg::PollCyclerStateOnce() {
     commands::CyclerStateQuery(context_.tx);
     context_.relay.CyclerFlag = 1;
     context_.relay.OnCyclerRelay();
-}
-
-void COperationDlg::EnableAnnealing2Fields(bool on) {
-    EnableField(ProtocolField::Ann2Temp, on);
-    EnableField(ProtocolField::Ann2Time, on);
-    EnableField(ProtocolField::Ann2Ramp, on && !Switches.MaxRamp);
-}
-
-void COperationDlg::EnableExtensionFields(bool on) {
-    EnableField(ProtocolField::ExtTemp, on);
-    EnableField(ProtocolField::ExtTime, on);
-    EnableField(ProtocolField::ExtRamp, on && !Switches.MaxRamp);
-}
-
-void COperationDlg::ApplyMaxRampEnabling() {
-    const bool ramps = !Switches.MaxRamp;
-    EnableField(ProtocolField::DenRamp, ramps);
-    EnableField(ProtocolField::AnnRamp, ramps);
-    EnableField(ProtocolField::ExtRamp, ramps && Switches.ExtensionEnabled);
-    EnableField(ProtocolField::Ann2Ramp, ramps && Switches.Annealing2Enabled);
 }
 
 // Each reply handler empties the reply once it has taken what it shows.
@@ -83,12 +63,5 @@ void COperationDlg::DrawTemperatureHistory() {
     if (chart_)
         tavrion::DrawTemperatureHistory(*chart_, context_.run.History);
 }
-
-// The protocol and the configuration file join this page with the thermal subsystem.
-void COperationDlg::Start() {}
-void COperationDlg::Stop() {}
-void COperationDlg::RefreshProtocolDefaults() {}
-void COperationDlg::DrawProtocolPreview() {}
-void COperationDlg::CommitOvershoot() {}
 
 } // namespace tavrion

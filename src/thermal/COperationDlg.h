@@ -1,13 +1,14 @@
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "acquisition/wells/WellSeries.h"
 #include "analysis/state/ThresholdFraction.h"
 #include "link/PageContext.h"
 #include "link/PageTargets.h"
-#include "thermal/protocol/ProtocolText.h"
+#include "thermal/protocol/ProtocolDownload.h"
+#include "thermal/protocol/ProtocolEditor.h"
+#include "thermal/protocol/ProtocolPageState.h"
 #include "thermal/settings/ControllerSettings.h"
 #include "thermal/settings/RamDataDump.h"
 #include "thermal/settings/StatusDisplay.h"
@@ -29,7 +30,8 @@ struct CyclerShared {
 
 // The "Cycler parameters" page: the protocol and its download, the configuration file, the
 // cycler's settings and status, and temperature recording.
-class COperationDlg : public CyclerTarget {
+// The protocol's texts, switches and sent values are the page's own state (ProtocolPageState).
+class COperationDlg : public CyclerTarget, public ProtocolPageState {
   public:
     COperationDlg(PageContext& context, CyclerShared shared);
 
@@ -44,11 +46,28 @@ class COperationDlg : public CyclerTarget {
     void Start() override;
     void Stop() override;
 
-    // The page's chart: the protocol preview and the temperature history share it.
-    void SetChart(Chart& chart) { chart_ = &chart; }
+    // --- the protocol: its fields, switches, preview, parameter file and download ---
+    // The page's chart: the protocol preview and the temperature history share it. Opening
+    // the chart gives it its axes and legend and draws the preview.
+    void SetChart(Chart& chart);
+    void OnFieldLeave(ProtocolField field);
+    void OnAnnealing2Switch(); // "Enable annealing2"
+    void OnExtensionSwitch();  // "Enable extension"
+    void OnMaxRampSwitch();    // "Max Ramp"
+    void OnShowSimulation();   // "Show simulation"
+    void OnSaveProtocol();     // "Save" (hidden)
+    void OnLoadProtocol();     // "Load" (hidden)
+    // Simulates the protocol in the edit boxes, draws it and sets EstCycleSeconds.
+    void DrawProtocolPreview();
+    // Sends the four overshoot fields to the thermal board ("Commit", and a run start while
+    // OvershootPending is set).
+    void CommitOvershoot();
+    void StartRun();
+    void StopRun();
+    // The sent protocol's defaults, after the instrument was found, unless a run is counting.
+    void ResetSentProtocol();
 
-    // Shows the protocol's defaults after the instrument was found.
-    void RefreshProtocolDefaults();
+    // --- the configuration file ---
     // "Config.json" beside the executable: read after the instrument was looked for.
     void LoadDefaultConfiguration();
     // The configuration and, with data, the run's well series.
@@ -57,32 +76,8 @@ class COperationDlg : public CyclerTarget {
     // the thresholds and the well series.
     void ReadExperimentFile(const std::string& path);
     std::string ConfigurationPath() const;
-    // Simulates the protocol in the edit boxes, draws it and sets EstCycleSeconds.
-    void DrawProtocolPreview();
-    // Sends the four overshoot fields to the thermal board ("Commit", and a run start while
-    // OvershootPending is set).
-    void CommitOvershoot();
-
-    // --- handlers of the configuration file ---
     void OnSaveDefaultConfig(); // "Save default config"
     void OnLoadJson();          // "Load Json" (hidden)
-
-    // Field enabling that the switches imply.
-    void EnableAnnealing2Fields(bool on);
-    void EnableExtensionFields(bool on);
-    void ApplyMaxRampEnabling();
-
-    // --- the protocol ---
-    ProtocolTexts ProtocolText; // as last accepted, read by the rest of the program
-    ProtocolTexts FieldText;    // the edit boxes
-    std::array<bool, ProtocolFieldCount> FieldEnabled;
-    ProtocolSwitches Switches;
-    SentProtocol Sent;
-    bool OvershootPending = false;
-    std::string EstCycleText; // "Est. cycle time (s):"
-
-    // The protocol parameters as the "Save data" file records them.
-    std::string ProtocolParamText;
 
     // --- controller settings, status display, RAM dump and temperature recording ---
     ControllerSettings Settings; // PID, LEDs, fan and overshoot read
@@ -98,9 +93,6 @@ class COperationDlg : public CyclerTarget {
     void DrawTemperatureHistory(); // "show history"
 
   private:
-    void EnableField(ProtocolField field, bool on) {
-        FieldEnabled[static_cast<std::size_t>(field)] = on;
-    }
     void LoadConfiguration(const char* missingMessage, bool showMeltRange);
     ExperimentSettings CollectSettings();
     void ApplySettings(const ExperimentSettings& settings);
@@ -110,6 +102,8 @@ class COperationDlg : public CyclerTarget {
     PageContext& context_;
     CyclerShared shared_;
     Chart* chart_ = nullptr;
+    ProtocolEditor protocolEditor_;
+    ProtocolDownload protocolDownload_;
     CommandWorkArea workArea_{};
 };
 

@@ -10,6 +10,7 @@
 
 #include "shell/CTavrionDlg.h"
 #include "ui/AppIcon.h"
+#include "ui/CyclerPage.h"
 #include "ui/ImagerPage.h"
 #include "ui/MainControlPage.h"
 
@@ -64,7 +65,8 @@ void MainWindow::MakeTabs() {
     imager_ =
         new ImagerPage(dlg_.Trim, [this](const std::function<void()>& event) { Forward(event); });
     tabs_->addTab(imager_, CTavrionDlg::TabTitles[CTavrionDlg::ImagerTab]);
-    tabs_->addTab(new QWidget, CTavrionDlg::TabTitles[CTavrionDlg::CyclerTab]);
+    cycler_ = new CyclerPage(dlg_, [this](const std::function<void()>& event) { Forward(event); });
+    tabs_->addTab(cycler_, CTavrionDlg::TabTitles[CTavrionDlg::CyclerTab]);
     connect(tabs_, &QTabWidget::currentChanged, this,
             [this](int tab) { Forward([&] { dlg_.OnTabChanged(tab); }); });
 }
@@ -122,6 +124,7 @@ void MainWindow::Refresh() {
     }
     mainControl_->Refresh(dlg_.Gra);
     imager_->Refresh();
+    cycler_->Refresh();
 }
 
 } // namespace tavrion::ui

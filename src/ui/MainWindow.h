@@ -16,6 +16,7 @@ class CTavrionDlg;
 
 namespace tavrion::ui {
 
+class CyclerPage;
 class ImagerPage;
 class MainControlPage;
 
@@ -49,6 +50,7 @@ class MainWindow : public QWidget {
     QTabWidget* tabs_;
     MainControlPage* mainControl_;
     ImagerPage* imager_;
+    CyclerPage* cycler_;
 };
 
 } // namespace tavrion::ui

@@ -75,10 +75,16 @@ LogBox* PageBinder::Log(const QString& objectName, const std::string& text) {
     return box;
 }
 
-QCheckBox* PageBinder::Check(const QString& label, bool& checked) {
+QCheckBox* PageBinder::Check(const QString& label, bool& checked, std::function<void()> onClick) {
     auto* box = new QCheckBox(label);
     QObject::connect(box, &QCheckBox::clicked,
-                     [this, &checked](bool on) { Forward([&] { checked = on; }); });
+                     [this, &checked, onClick = std::move(onClick)](bool on) {
+                         Forward([&] {
+                             checked = on;
+                             if (onClick)
+                                 onClick();
+                         });
+                     });
     shows_.push_back([box, &checked] { box->setChecked(checked); });
     return box;
 }

@@ -45,7 +45,8 @@ class PageBinder {
     QLineEdit* Display(const QString& objectName, const std::string& text);
     // A multi-line box that shows `text` ("\r\n" line ends) scrolled to its last line.
     LogBox* Log(const QString& objectName, const std::string& text);
-    QCheckBox* Check(const QString& label, bool& checked);
+    // A click sets `checked` to the box's new state, then runs `onClick`, which may undo it.
+    QCheckBox* Check(const QString& label, bool& checked, std::function<void()> onClick = {});
     QRadioButton* Radio(const QString& label, std::function<bool()> checked,
                         std::function<void()> onClick);
     QPushButton* Button(const QString& label, std::function<void()> onClick);

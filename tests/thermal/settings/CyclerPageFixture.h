@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CyclerShares.h"
 #include "support/InstrumentLink.h"
 #include "support/RecordingChart.h"
 #include "support/ReplyReport.h"
@@ -20,7 +21,8 @@ namespace tavrion::testing {
 class CyclerPageTest : public ::testing::Test, public InstrumentLink {
   protected:
     RecordingImager imager{log};
-    COperationDlg page{context};
+    CyclerShares shares;
+    COperationDlg page{context, shares.For(imager)};
     RecordingChart chart;
 
     void SetUp() override {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include <QChartView>
+
+#include "common/PolylineDecimation.h"
+#include "shell/ports/Chart.h"
+
+class QLineSeries;
+class QValueAxis;
+
+namespace tavrion::ui {
+
+// The Chart port on Qt Charts. It keeps every series whole and hands Qt a copy decimated to
+// the plot's pixel columns, so that a preview of hundreds of thousands of steps draws at once
+// and looks the same; a resize decimates again.
+class ChartView : public QChartView, public Chart {
+  public:
+    explicit ChartView(QWidget* parent = nullptr);
+
+    void CreateAxes() override;
+    void SetAxisRange(ChartAxis axis, const AxisRange& range) override;
+    void SetLegendVisible(bool visible) override;
+    void SetGridVisible(ChartAxis axis, bool visible) override;
+    void RemoveAllSeries() override;
+    SeriesId AddLineSeries() override;
+    void SetPoints(SeriesId series, const std::vector<double>& x,
+                   const std::vector<double>& y) override;
+    void SetLabel(SeriesId series, const std::string& label) override;
+    void SetStyle(SeriesId series, ChartColour colour, int widthPixels) override;
+    void SetVisible(SeriesId series, bool visible) override;
+    void Redraw() override;
+
+    // What Qt was given to draw for a series.
+    const QLineSeries* DrawnSeries(SeriesId series) const;
+    QValueAxis* Axis(ChartAxis axis) const;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    struct Line {
+        QLineSeries* drawn;
+        Polyline whole;
+    };
+    std::size_t PixelColumns() const;
+    void Decimate(Line& line) const;
+    void ApplyRange(ChartAxis axis);
+    void AttachToAxes(QLineSeries& series);
+
+    std::vector<Line> lines_;
+    std::map<ChartAxis, AxisRange> ranges_;
+    std::map<ChartAxis, QValueAxis*> axes_;
+};
+
+} // namespace tavrion::ui

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "acquisition/wells/WellSeries.h"
+#include "analysis/state/ThresholdFraction.h"
+#include "thermal/COperationDlg.h"
+
+namespace tavrion::testing {
+
+// What the main window shares with the cycler page, for a page tested on its own.
+struct CyclerShares {
+    WellSeries wells;
+    ThresholdFractions thresholdFraction = DefaultThresholdFractions;
+    int nWells = 16;
+
+    CyclerShared For(ImagerTarget& imager) { return {imager, wells, thresholdFraction, nWells}; }
+};
+
+} // namespace tavrion::testing
