@@ -32,9 +32,10 @@ void CTavrionDlg::OnInitDialog() {
     Trim.OnInitDialog();
     ShowIdentity();
     // Plugging notices come from the system's device monitor, which watches from the start.
-    OnOpenDevice();
+    const bool boardFound = OnOpenDevice();
     Operation.LoadConfiguration({}, 1);
-    if (!TrimLoaded && Ports.HidFound)
+    // What discovery found counts: a failed write since then clears the link flags.
+    if (!TrimLoaded && boardFound)
         OfferFlashTrim();
     const LocalTime now = toolkit_.Now();
     Calibration.TestTimeText = Format("%4d-%.2d-%.2d_%.2d:%.2d:%.2d", now.year, now.month, now.day,
@@ -167,9 +168,11 @@ void CTavrionDlg::OnAbout() {
     toolkit_.RunModal(about);
 }
 
-void CTavrionDlg::OnOpenDevice() {
-    if (Ports.Discover())
-        InitialiseInstrument();
+bool CTavrionDlg::OnOpenDevice() {
+    if (!Ports.Discover())
+        return false;
+    InitialiseInstrument();
+    return true;
 }
 
 void CTavrionDlg::OnSaveData() {
