@@ -111,6 +111,19 @@ TEST_F(DataPositionsTest, WritesTheFileOfTheExample) {
     EXPECT_THAT(FormatDataPositions(table, values), HasSubstr("MODEL=T\r\nVERSION=1\r\n"));
 }
 
+TEST_F(DataPositionsTest, WithoutAModelNothingFollowsItsKey) {
+    table.nwells = 1;
+    table.cells[0][0] = {{1, 1}};
+    EXPECT_THAT(FormatDataPositions(table, values), HasSubstr("\r\nMODEL=\r\nSN1=0\r\n"));
+    table.version = 2; // and an empty model text
+    const std::string text = FormatDataPositions(table, values);
+    EXPECT_THAT(text, HasSubstr("\r\nMODEL=\r\nVERSION=2\r\n"));
+
+    Load(text);
+    EXPECT_EQ(values.model, '\0');
+    EXPECT_EQ(values.modelText, "");
+}
+
 TEST_F(DataPositionsTest, WrittenFilesReadBack) {
     Load("[DATA POSITION]\nCHIP1=B2+C2,D4\nCHIP2=E5,F6+G6\n[PLATE CONFIG]\nNWELLS=2\n"
          "NCHANNELS=2\n[SYSTEM ID]\nMODEL=Q\nSN1=5\nSN2=6\n");

@@ -93,6 +93,11 @@ std::vector<Cell> ParseWellText(std::string_view text) {
     return cells;
 }
 
+// No model is written as nothing, which reads back as no model.
+std::string ModelLetter(char model) {
+    return model == '\0' ? std::string() : std::string(1, model);
+}
+
 std::string FormatWell(const std::vector<Cell>& cells) {
     std::string text;
     for (const Cell& cell : cells)
@@ -191,10 +196,10 @@ std::string FormatDataPositions(const DataPositions& table, const PositionFileVa
     text += Format("[PLATE CONFIG]\r\nNWELLS=%d\r\nNCHANNELS=%d\r\n[SYSTEM ID]\r\n", table.nwells,
                    table.nchannels);
     if (table.version == 0)
-        return text +
-               Format("MODEL=%c\r\nSN1=%d\r\nSN2=%d\r\n", values.model, values.sn1, values.sn2);
+        return text + "MODEL=" + ModelLetter(values.model) +
+               Format("\r\nSN1=%d\r\nSN2=%d\r\n", values.sn1, values.sn2);
     const char letter = table.modelText.empty() ? '\0' : table.modelText.front();
-    return text + Format("MODEL=%c\r\nVERSION=%d\r\n", letter, table.version);
+    return text + "MODEL=" + ModelLetter(letter) + Format("\r\nVERSION=%d\r\n", table.version);
 }
 
 } // namespace tavrion
