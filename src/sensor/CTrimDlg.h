@@ -40,8 +40,9 @@ class CTrimDlg : public ImagerTarget, public FlashPageHost {
     void ShowChannelMask();
     // Channel 1-4; other channels are ignored.
     void SetIntTimeText(int channel, const std::string& text);
-    // Reads trim and data positions from the instrument's flash; returns the system identity.
-    std::string ReadTrimFromFlash() { return Flash.ReadTrimFromFlash(); }
+    // Reads trim and data positions from the instrument's flash; returns the system identity,
+    // or nothing when the read fell short and the calibration in force was kept.
+    std::optional<std::string> ReadTrimFromFlash() { return Flash.ReadTrimFromFlash(); }
     // Enables channels 3 and 4 (check box and integration time) only within `channelCount`.
     void ShowConfiguredChannels(int channelCount) override;
     // Shows the compensation values and plate formats of the data positions in force.

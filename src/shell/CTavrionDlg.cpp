@@ -113,8 +113,10 @@ void CTavrionDlg::InitialiseInstrument() {
 void CTavrionDlg::OfferFlashTrim() {
     if (toolkit_.ShowMessage("Read trim data from Flash?", QuestionCaption, MessageButtons::YesNo,
                              MessageIcon::Question) == MessageAnswer::Yes) {
-        Calibration.SystemIdText = Trim.ReadTrimFromFlash();
-        IdentityText = "System ID: " + Calibration.SystemIdText;
+        if (const auto identification = Trim.ReadTrimFromFlash()) {
+            Calibration.SystemIdText = *identification;
+            IdentityText = "System ID: " + *identification;
+        }
     } else {
         toolkit_.ShowMessage("Without device trim data, system will not operate properly",
                              QuestionCaption, MessageButtons::Ok, MessageIcon::Error);
