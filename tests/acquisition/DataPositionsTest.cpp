@@ -82,9 +82,22 @@ TEST_F(DataPositionsTest, OutsideTheModelIsReportedAndTheValidPartKept) {
     EXPECT_THAT(problems,
                 ElementsAre(HasSubstr("NWELLS=40 is above 16"), HasSubstr("NCHANNELS=9 is above 4"),
                             HasSubstr("CHIP1 lists 2 wells of 16"),
-                            HasSubstr("more than 10 pixels"), HasSubstr("more than 10"),
-                            HasSubstr("pixel Z30 lies outside"), HasSubstr("CHIP2 lists 0 wells"),
-                            HasSubstr("CHIP3"), HasSubstr("CHIP4")));
+                            "CHIP1 well 1: 2 pixels beyond the first 10 are left out",
+                            "CHIP1 well 2: 1 pixel outside the frame is left out",
+                            HasSubstr("CHIP2 lists 0 wells"), HasSubstr("CHIP3"),
+                            HasSubstr("CHIP4")));
+}
+
+TEST_F(DataPositionsTest, ACrowdedWellIsReportedOnOneLine) {
+    std::string crowded = "C3";
+    for (int k = 0; k < 110; ++k)
+        crowded += k % 20 == 0 ? "+Z30" : "+B1";
+    values.NWells = 1;
+    values.wellTexts[2] = {crowded};
+    EXPECT_THAT(ParseChannelCells(2, values, table),
+                ElementsAre("CHIP3 well 1: 6 pixels outside the frame and 95 pixels beyond the "
+                            "first 10 are left out"));
+    EXPECT_EQ(table.cells[2][0].size(), 10U);
 }
 
 TEST_F(DataPositionsTest, AnOverlongFileIsReadUpToItsLimit) {

@@ -98,6 +98,39 @@ std::string ModelLetter(char model) {
     return model == '\0' ? std::string() : std::string(1, model);
 }
 
+// The pixels of a well that the table cannot hold.
+struct LeftOut {
+    int outside = 0; // beyond the frame
+    int surplus = 0; // beyond the most a well can have
+};
+
+LeftOut AppendCells(std::vector<Cell>& well, const std::vector<Cell>& cells) {
+    LeftOut leftOut;
+    for (const Cell& cell : cells) {
+        if (cell.row > MaxCellCoordinate || cell.column > MaxCellCoordinate)
+            ++leftOut.outside;
+        else if (well.size() >= MaxCellsPerWell)
+            ++leftOut.surplus;
+        else
+            well.push_back(cell);
+    }
+    return leftOut;
+}
+
+std::string Pixels(int count) {
+    return Format(count == 1 ? "%d pixel" : "%d pixels", count);
+}
+
+std::string Describe(const LeftOut& leftOut) {
+    std::string text;
+    if (leftOut.outside > 0)
+        text = Pixels(leftOut.outside) + " outside the frame";
+    if (leftOut.surplus > 0)
+        text += (text.empty() ? "" : " and ") + Pixels(leftOut.surplus) +
+                Format(" beyond the first %d", MaxCellsPerWell);
+    return text + (leftOut.outside + leftOut.surplus == 1 ? " is left out" : " are left out");
+}
+
 std::string FormatWell(const std::vector<Cell>& cells) {
     std::string text;
     for (const Cell& cell : cells)
@@ -153,16 +186,10 @@ std::vector<std::string> ParseChannelCells(int channel, const PositionFileValues
                                   channel + 1, static_cast<int>(texts.size()), values.NWells));
     for (int w = 0; w < values.NWells && w < static_cast<int>(texts.size()); ++w) {
         auto& well = table.cells[static_cast<std::size_t>(channel)][static_cast<std::size_t>(w)];
-        for (const Cell& cell : ParseWellText(texts[static_cast<std::size_t>(w)])) {
-            if (cell.row > MaxCellCoordinate || cell.column > MaxCellCoordinate)
-                problems.push_back(Format("CHIP%d well %d: pixel %s lies outside the frame",
-                                          channel + 1, w + 1, FormatCell(cell).c_str()));
-            else if (well.size() >= MaxCellsPerWell)
-                problems.push_back(Format("CHIP%d well %d has more than %d pixels", channel + 1,
-                                          w + 1, MaxCellsPerWell));
-            else
-                well.push_back(cell);
-        }
+        const LeftOut leftOut =
+            AppendCells(well, ParseWellText(texts[static_cast<std::size_t>(w)]));
+        if (leftOut.outside > 0 || leftOut.surplus > 0)
+            problems.push_back(Format("CHIP%d well %d: ", channel + 1, w + 1) + Describe(leftOut));
     }
     return problems;
 }
