@@ -83,7 +83,7 @@ void TrimFlash::VerifyFlash() {
 
 void TrimFlash::OnReadFlash() {
     if (const auto identification = ReadTrimFromFlash())
-        context_.toolkit.ShowMessage("Flash read success!" + *identification);
+        context_.toolkit.ShowMessage("Flash read success!\n" + *identification);
 }
 
 std::optional<std::string> TrimFlash::ReadTrimFromFlash() {

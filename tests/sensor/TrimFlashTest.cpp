@@ -158,7 +158,7 @@ TEST_F(TrimFlashTest, WrittenFlashVerifiesAndReadsBackAsTheCurrentCalibration) {
     flash.OnReadFlash();
 
     EXPECT_THAT(Shown(), ElementsAre("Flash Erased", "Flash program success!",
-                                     "Flash verify success!", "Flash read success!TQ-0042"));
+                                     "Flash verify success!", "Flash read success!\nTQ-0042"));
     const auto& debug = main.debugLog;
     ASSERT_GE(debug.size(), 4U);
     EXPECT_EQ(debug[0], "eeprom write data: 0");
