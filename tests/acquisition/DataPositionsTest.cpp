@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "acquisition/positions/DataPositions.h"
@@ -164,6 +165,45 @@ TEST(IniFile, SectionsAndKeysIgnoreCaseAndValuesAreTrimmed) {
     EXPECT_EQ(ini.Value("OTHER", "nwells"), "4");
     EXPECT_EQ(ini.Value("other", "long").size(), IniFile::MaxValueLength);
     EXPECT_EQ(ini.Value("missing", "NWELLS"), "");
+}
+
+TEST(IniFile, OverlongNamesAreNotKept) {
+    // Files under the 1 MiB limit whose lines would each copy a long section name.
+    const auto distinctKeys = [] {
+        std::string lines;
+        for (int k = 0; lines.size() < 900'000; ++k)
+            lines += "k" + std::to_string(k) + "=v\n";
+        return lines;
+    };
+    const auto repeatedKey = [] {
+        std::string lines;
+        while (lines.size() < 500'000)
+            lines += "a=1\n";
+        return lines;
+    };
+    const struct {
+        const char* name;
+        std::size_t nameLength;
+        std::function<std::string()> lines;
+    } cases[] = {
+        {"16 KB section name, distinct keys", 16 << 10, distinctKeys},
+        {"64 KB section name, distinct keys", 64 << 10, distinctKeys},
+        {"512 KB section name, one key repeated", 512 << 10, repeatedKey},
+    };
+    for (const auto& c : cases) {
+        const std::string longName(c.nameLength, 'S');
+        const IniFile ini =
+            IniFile::Parse("[" + longName + "]\n" + c.lines() + "[PLATE CONFIG]\nNWELLS=8\n" +
+                           std::string(c.nameLength, 'K') + "=1\n");
+        EXPECT_EQ(ini.Value(longName, "a"), "") << c.name;
+        EXPECT_EQ(ini.Value(longName, "k0"), "") << c.name;
+        EXPECT_EQ(ini.Value("plate config", "nwells"), "8") << c.name;
+        EXPECT_EQ(ini.Value("plate config", std::string(c.nameLength, 'k')), "") << c.name;
+    }
+    // Names up to the limit are kept.
+    const std::string name(IniFile::MaxNameLength, 'N');
+    const IniFile ini = IniFile::Parse("[" + name + "]\n" + name + "=ok\n");
+    EXPECT_EQ(ini.Value(name, name), "ok");
 }
 
 } // namespace
