@@ -27,8 +27,9 @@ class DataPositionsTest : public ::testing::Test {
         std::ofstream(file, std::ios::binary) << text;
         return LoadDataPositions(file, values, table);
     }
-    std::vector<std::string> LoadAndParse(const std::string& text) {
-        auto problems = Load(text);
+    // From memory, as a file's text is read.
+    std::vector<std::string> ReadAndParse(const std::string& text) {
+        auto problems = ReadDataPositions(text, values, table);
         for (int c = 0; c < values.NChannels; ++c)
             for (auto& p : ParseChannelCells(c, values, table))
                 problems.push_back(p);
@@ -37,7 +38,7 @@ class DataPositionsTest : public ::testing::Test {
 };
 
 TEST_F(DataPositionsTest, ReadsKeysAndWellTexts) {
-    const auto problems = LoadAndParse("[data position]\r\nchip1 = F7+G7+F8+G8, A0\r\n"
+    const auto problems = ReadAndParse("[data position]\r\nchip1 = F7+G7+F8+G8, A0\r\n"
                                        "[PLATE CONFIG]\nNWELLS=2 wells\nNCHANNELS=1\n"
                                        "WELLFORMAT=1\n[SYSTEM ID]\nMODEL=Xq9\nSN1=12\nSN2=34\n");
     EXPECT_TRUE(problems.empty());
@@ -74,7 +75,7 @@ TEST_F(DataPositionsTest, EmptyOrMissingValuesKeepDefaults) {
 
 TEST_F(DataPositionsTest, OutsideTheModelIsReportedAndTheValidPartKept) {
     const auto problems =
-        LoadAndParse("[PLATE CONFIG]\nNWELLS=40\nNCHANNELS=9\n[DATA POSITION]\n"
+        ReadAndParse("[PLATE CONFIG]\nNWELLS=40\nNCHANNELS=9\n[DATA POSITION]\n"
                      "CHIP1=A1+A2+A3+A4+A5+A6+A7+A8+A9+A10+A11+A12,Z30+B2\nCHIP5=A1\n");
     EXPECT_EQ(values.NWells, MaxWells);
     EXPECT_EQ(values.NChannels, MaxChannels);

@@ -162,7 +162,15 @@ std::vector<std::string> LoadDataPositions(const std::filesystem::path& path,
     std::vector<std::string> problems;
     if (size > MaxFileBytes)
         problems.push_back("the file is longer than 1 MiB; the rest is not read");
+    for (auto& problem : ReadDataPositions(text, values, table))
+        problems.push_back(std::move(problem));
+    return problems;
+}
+
+std::vector<std::string> ReadDataPositions(std::string_view text, PositionFileValues& values,
+                                           DataPositions& table) {
     const IniFile ini = IniFile::Parse(text);
+    std::vector<std::string> problems;
     FileReader reader(ini, problems);
     reader.Number("PLATE CONFIG", "NWELLS", values.NWells, MaxWells);
     reader.Number("PLATE CONFIG", "WELLFORMAT", table.wellformat, 255);
