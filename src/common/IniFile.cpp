@@ -23,15 +23,20 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-std::string Key(std::string_view section, std::string_view key) {
-    return Lower(Trim(section)) + '\n' + Lower(Trim(key));
+// The form a name is kept and looked up by.
+std::string NameKey(std::string_view name) {
+    return Lower(Trim(name));
+}
+
+bool Overlong(std::string_view name) {
+    return Trim(name).size() > IniFile::MaxNameLength;
 }
 
 } // namespace
 
 IniFile IniFile::Parse(std::string_view text) {
     IniFile ini;
-    std::string section;
+    Section* section = &ini.sections_[""]; // keys before the first section
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view line = Trim(text.substr(0, end));
@@ -39,24 +44,28 @@ IniFile IniFile::Parse(std::string_view text) {
         if (line.empty() || line.front() == ';' || line.front() == '#')
             continue;
         if (line.front() == '[') {
-            const std::size_t close = line.find(']');
-            section = std::string(
-                line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
+            const std::string_view name = line.substr(1, line.find(']') - 1);
+            section = Overlong(name) ? nullptr : &ini.sections_[NameKey(name)];
             continue;
         }
         const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos)
+        if (!section || equals == std::string_view::npos || Overlong(line.substr(0, equals)))
             continue;
         const std::string_view value = Trim(line.substr(equals + 1));
-        ini.values_.emplace(Key(section, line.substr(0, equals)),
-                            std::string(Trim(value.substr(0, MaxValueLength))));
+        section->try_emplace(NameKey(line.substr(0, equals)),
+                             Trim(value.substr(0, MaxValueLength)));
     }
     return ini;
 }
 
 std::string IniFile::Value(std::string_view section, std::string_view key) const {
-    const auto found = values_.find(Key(section, key));
-    return found == values_.end() ? std::string() : found->second;
+    if (Overlong(section) || Overlong(key))
+        return {};
+    const auto found = sections_.find(NameKey(section));
+    if (found == sections_.end())
+        return {};
+    const auto value = found->second.find(NameKey(key));
+    return value == found->second.end() ? std::string() : value->second;
 }
 
 } // namespace tavrion

@@ -44,7 +44,7 @@ void TxPacket::Frame(std::uint8_t command, std::uint8_t type, std::span<const st
 }
 
 void ReplyBuffer::Fill(std::span<const std::uint8_t> reply) {
-    const std::size_t n = std::min(reply.size(), PacketSize);
+    const std::size_t n = std::min(reply.size(), ReplyCopySize);
     std::copy_n(reply.begin(), n, Bytes.begin());
     std::fill(Bytes.begin() + static_cast<std::ptrdiff_t>(n), Bytes.begin() + ReplyCopySize, 0);
 }

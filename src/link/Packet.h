@@ -41,12 +41,13 @@ class TxPacket {
                std::size_t layout);
 };
 
-// The decoded reply: 64 report bytes followed by zeros.
+// The decoded reply: the report's bytes (64 from the instrument, up to 129 from a device that
+// declares longer reports) followed by zeros.
 struct ReplyBuffer {
     std::array<std::uint8_t, ReplyBufferSize> Bytes{};
 
     void Clear() { Bytes.fill(0); }
-    // Copies the 64 reply bytes of a report and zeroes the area the reader copies beyond them.
+    // Copies the reply bytes of a report, at most 129, and zeroes the rest of those 129.
     void Fill(std::span<const std::uint8_t> reply);
     std::uint8_t ErrorCode() const { return Bytes[1]; }
     std::uint8_t Command() const { return Bytes[2]; }

@@ -44,8 +44,9 @@ class CTrimDlg : public ImagerTarget, public FlashPageHost {
     bool LowGainChecked() const override { return GainModeLow; }
     void CheckGainMode(bool low) override { GainModeLow = low; }
     void SetChannelMask(std::uint8_t mask) override { Sensor.ChannelMask = mask; }
-    // Reads trim and data positions from the instrument's flash; returns the system identity.
-    std::string ReadTrimFromFlash() { return Flash.ReadTrimFromFlash(); }
+    // Reads trim and data positions from the instrument's flash; returns the system identity,
+    // or nothing when the read fell short and the calibration in force was kept.
+    std::optional<std::string> ReadTrimFromFlash() { return Flash.ReadTrimFromFlash(); }
     // Enables channels 3 and 4 (check box and integration time) only within `channelCount`.
     void ShowConfiguredChannels(int channelCount) override;
     // Shows the compensation values and plate formats of the data positions in force.

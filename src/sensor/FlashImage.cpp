@@ -400,6 +400,10 @@ std::vector<std::string> DecodeFlashImage(const PageBuffer& pages, DataPositions
     return problems;
 }
 
+std::size_t FlashImagePageCount(const DataPositions& table) {
+    return table.pageCount + ChipImagePages * std::size_t{table.nchannels};
+}
+
 std::string SystemIdentification(const DataPositions& table) {
     if (table.version != 0)
         return table.modelText;

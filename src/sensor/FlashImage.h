@@ -88,6 +88,8 @@ std::vector<std::string> DecodePositionImage(const PageBuffer& pages, DataPositi
 // The position image, then each chip of the table's channels into its trim slot (Version 3).
 std::vector<std::string> DecodeFlashImage(const PageBuffer& pages, DataPositions& table,
                                           TrimSet& trim);
+// The pages a decoded table's image spans: its position pages, then four per chip.
+std::size_t FlashImagePageCount(const DataPositions& table);
 // The instrument's identity: the model text, or "%s-%d-%d" of model letter, sn1 and sn2 for
 // a version 0 table.
 std::string SystemIdentification(const DataPositions& table);

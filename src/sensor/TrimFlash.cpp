@@ -82,16 +82,19 @@ void TrimFlash::VerifyFlash() {
 }
 
 void TrimFlash::OnReadFlash() {
-    const std::string identification = ReadTrimFromFlash();
-    if (context_.ports.HidConnected)
-        context_.toolkit.ShowMessage("Flash read success!" + identification);
+    if (const auto identification = ReadTrimFromFlash())
+        context_.toolkit.ShowMessage("Flash read success!\n" + *identification);
 }
 
-std::string TrimFlash::ReadTrimFromFlash() {
+std::optional<std::string> TrimFlash::ReadTrimFromFlash() {
     if (!DeviceAttached(SensorNotAttached))
-        return {};
+        return std::nullopt;
     RequestAllPages();
-    return InstallFlashContents();
+    if (const auto shortfall = arrivals_.Shortfall()) {
+        KeepCalibrationInForce(*shortfall);
+        return std::nullopt;
+    }
+    return InstallFlashContents(static_cast<std::size_t>(arrivals_.Total()));
 }
 
 void TrimFlash::SaveFlashImage() {
@@ -122,9 +125,13 @@ void TrimFlash::ReadFlashImage() {
         pages_.Store(i, file->pages[i]);
         parityFailures += CheckPage(i, "flash image read data: %d") ? 0 : 1;
     }
-    context_.toolkit.ShowMessage(parityFailures > 0 ? "Flash image read failure"
-                                                    : "Flash image read success");
-    calibration_.SystemIdText = InstallFlashContents();
+    const auto identification = InstallFlashContents(file->pages.size());
+    context_.toolkit.ShowMessage(parityFailures > 0 || !identification
+                                     ? "Flash image read failure"
+                                     : "Flash image read success");
+    if (!identification)
+        return;
+    calibration_.SystemIdText = *identification;
     const DataPositions& table = calibration_.flashPositions;
     calibration_.WellsChannelsText =
         Format("%d-%d-well_format(%d)", table.nwells, table.nchannels, table.wellformat);
@@ -141,6 +148,7 @@ void TrimFlash::OnFlashReply(const ReplyBuffer& reply) {
     const int total = reply.Data(ReplyTotalAt);
     pages_.Store(index, std::span(reply.Bytes).subspan(ReplyPageAt).first<FlashPageSize>());
     CheckPage(index, "eeprom read data: %d");
+    arrivals_.Record(total, index);
     readPending_ = static_cast<int>(index) < total - 1;
 }
 
@@ -165,6 +173,7 @@ void TrimFlash::SendPages(const std::vector<FlashPage>& pages) {
 void TrimFlash::RequestAllPages() {
     // Pages of an earlier read must not pass for pages that never came.
     pages_.Clear();
+    arrivals_.Clear();
     readPending_ = false;
     commands::FlashRead(context_.tx);
     RelayTrim(context_, FlashReadMode);
@@ -198,17 +207,33 @@ bool TrimFlash::CheckPage(std::size_t index, const char* logFormat) {
     return parityOk;
 }
 
-std::string TrimFlash::InstallFlashContents() {
-    DataPositions& table = calibration_.flashPositions;
+std::optional<std::string> TrimFlash::InstallFlashContents(std::size_t pageCount) {
+    // Decoded aside first: an image that falls short must not replace what is in force.
+    DataPositions table = calibration_.flashPositions;
+    TrimSet trim = calibration_.flashTrim;
+    const auto problems = DecodeFlashImage(pages_, table, trim);
+    if (FlashImagePageCount(table) > pageCount) {
+        KeepCalibrationInForce(Format("its calibration needs %d pages, %d were read",
+                                      static_cast<int>(FlashImagePageCount(table)),
+                                      static_cast<int>(pageCount)));
+        return std::nullopt;
+    }
     ShowProblems("The calibration in the flash holds more than the instrument can have; the rest "
                  "is used",
-                 DecodeFlashImage(pages_, table, calibration_.flashTrim));
+                 problems);
+    calibration_.flashPositions = std::move(table);
+    calibration_.flashTrim = std::move(trim);
     calibration_.currentTrim = &calibration_.flashTrim;
-    calibration_.currentPositions = &table;
+    calibration_.currentPositions = &calibration_.flashPositions;
     host_.ResetSensorParameters();
-    host_.ShowConfiguredChannels(table.nchannels);
+    host_.ShowConfiguredChannels(calibration_.flashPositions.nchannels);
     host_.ShowPositionFormats();
-    return SystemIdentification(table);
+    return SystemIdentification(calibration_.flashPositions);
+}
+
+void TrimFlash::KeepCalibrationInForce(const std::string& reason) {
+    mainControl_.AppendDebugLog("Flash read: " + reason +
+                                "; the trim and data positions in force are kept");
 }
 
 std::optional<FlashImageFile> TrimFlash::OpenImageFile() {

@@ -10,6 +10,7 @@
 #include "link/PageTargets.h"
 #include "sensor/CalibrationState.h"
 #include "sensor/FlashImage.h"
+#include "sensor/PageArrivals.h"
 
 namespace tavrion {
 
@@ -43,9 +44,10 @@ class TrimFlash {
     void WriteFlash();  // "Write flash"
     void VerifyFlash(); // "Verify"
     void OnReadFlash(); // "Read flash": ReadTrimFromFlash, then its result
-    // Reads and installs the flash's calibration; returns the system identification text.
-    // Start-up and re-attach call it directly.
-    std::string ReadTrimFromFlash();
+    // Reads and installs the flash's calibration; returns the system identification text, or
+    // nothing when the read fell short and the calibration in force was kept. Start-up and
+    // re-attach call it directly.
+    std::optional<std::string> ReadTrimFromFlash();
     void SaveFlashImage(); // "Save Flash Image"
     void ReadFlashImage(); // "Read Flash Image"
     void EditModelText();  // "Serial Number"
@@ -71,9 +73,12 @@ class TrimFlash {
                           const char* successText);
     // Logs a page of the buffer and checks its parity; a mismatch is also shown.
     bool CheckPage(std::size_t index, const char* logFormat);
-    // Decodes the page buffer into the flash's calibration and makes it the current one;
-    // returns the system identification text.
-    std::string InstallFlashContents();
+    // Decodes the first `pageCount` pages of the buffer into the flash's calibration and makes
+    // it the current one; returns the system identification text. An image that needs more
+    // pages installs nothing.
+    std::optional<std::string> InstallFlashContents(std::size_t pageCount);
+    // Logs why the flash's contents were not installed.
+    void KeepCalibrationInForce(const std::string& reason);
     // The chosen image file when it holds a readable image; the reason is shown otherwise.
     std::optional<FlashImageFile> OpenImageFile();
     void ShowProblems(const char* heading, const std::vector<std::string>& problems);
@@ -83,6 +88,7 @@ class TrimFlash {
     MainControlTarget& mainControl_;
     FlashPageHost& host_;
     PageBuffer pages_;
+    PageArrivals arrivals_;
     bool readPending_ = false;
 };
 

@@ -141,8 +141,11 @@ class TrimSet::BlockParser {
 
 bool TrimSet::LoadTrimFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!file) {
+        // The tokens stay, but what an earlier parse left over must not pass for this file.
+        cursor_ = tokens_.size();
         return false;
+    }
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     LoadTrimText(text);
     return true;

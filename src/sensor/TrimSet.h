@@ -46,7 +46,7 @@ class TrimSet {
     std::array<TrimChip, TrimSlots> Chips;
 
     // Reads and tokenises a file, rewinding the token cursor; false when it cannot be opened
-    // (the tokens are then kept as they were).
+    // (the tokens are then kept as they were, and the next parse finds no block).
     bool LoadTrimFile(const std::filesystem::path& path);
     // Replaces the tokens as a file with this text would.
     void LoadTrimText(std::string_view text);

@@ -11,7 +11,8 @@ class CTavrionApp {
     CTavrionApp(InstanceGuard& guard, Toolkit& toolkit) : guard_(guard), toolkit_(toolkit) {}
 
     // False when another copy holds the guard: the operator has been told, whatever they
-    // answer the program ends without a window.
+    // answer the program ends without a window. A guard that cannot be made is reported and
+    // the program runs.
     bool InitInstance();
 
   private:

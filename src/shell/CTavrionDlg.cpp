@@ -34,9 +34,10 @@ void CTavrionDlg::OnInitDialog() {
     Trim.OnInitDialog();
     ShowIdentity();
     // Plugging notices come from the system's device monitor, which watches from the start.
-    OnOpenDevice();
+    const bool boardFound = OnOpenDevice();
     Operation.LoadDefaultConfiguration();
-    if (!TrimLoaded && Ports.HidFound)
+    // What discovery found counts: a failed write since then clears the link flags.
+    if (!TrimLoaded && boardFound)
         OfferFlashTrim();
     const LocalTime now = toolkit_.Now();
     Calibration.TestTimeText = Format("%4d-%.2d-%.2d_%.2d:%.2d:%.2d", now.year, now.month, now.day,
@@ -114,8 +115,10 @@ void CTavrionDlg::InitialiseInstrument() {
 void CTavrionDlg::OfferFlashTrim() {
     if (toolkit_.ShowMessage("Read trim data from Flash?", QuestionCaption, MessageButtons::YesNo,
                              MessageIcon::Question) == MessageAnswer::Yes) {
-        Calibration.SystemIdText = Trim.ReadTrimFromFlash();
-        IdentityText = "System ID: " + Calibration.SystemIdText;
+        if (const auto identification = Trim.ReadTrimFromFlash()) {
+            Calibration.SystemIdText = *identification;
+            IdentityText = "System ID: " + *identification;
+        }
     } else {
         toolkit_.ShowMessage("Without device trim data, system will not operate properly",
                              QuestionCaption, MessageButtons::Ok, MessageIcon::Error);
@@ -169,9 +172,11 @@ void CTavrionDlg::OnAbout() {
     toolkit_.RunModal(about);
 }
 
-void CTavrionDlg::OnOpenDevice() {
-    if (Ports.Discover())
-        InitialiseInstrument();
+bool CTavrionDlg::OnOpenDevice() {
+    if (!Ports.Discover())
+        return false;
+    InitialiseInstrument();
+    return true;
 }
 
 void CTavrionDlg::OnSaveExperiment() {

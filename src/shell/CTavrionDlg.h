@@ -43,7 +43,8 @@ class CTavrionDlg {
     // True when the operator confirmed; nothing is saved.
     bool OnClose();
     void OnAbout();
-    void OnOpenDevice();
+    // True when discovery found a board.
+    bool OnOpenDevice();
     void FirmwareVersionQuery();
     void OnSaveData();       // 0x46A
     void OnSaveExperiment(); // "Save experiment"

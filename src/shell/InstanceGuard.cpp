@@ -1,6 +1,8 @@
 #include "shell/InstanceGuard.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -8,7 +10,7 @@
 namespace tavrion {
 
 InstanceGuard::InstanceGuard(std::filesystem::path directory, std::string name)
-    : path_(std::move(directory) / (name + ".lock")) {}
+    : directory_(std::move(directory)), path_(directory_ / (name + ".lock")) {}
 
 InstanceGuard::~InstanceGuard() {
     Release();
@@ -20,18 +22,25 @@ std::filesystem::path InstanceGuard::DefaultDirectory() {
     return std::filesystem::temp_directory_path();
 }
 
-bool InstanceGuard::Acquire() {
+InstanceGuard::Result InstanceGuard::Acquire() {
     if (fd_ >= 0)
-        return true;
+        return Result::Acquired;
     const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return false;
+        return Unavailable();
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        const Result result = held ? Result::HeldElsewhere : Unavailable();
         ::close(fd);
-        return false;
+        return result;
     }
     fd_ = fd;
-    return true;
+    return Result::Acquired;
+}
+
+InstanceGuard::Result InstanceGuard::Unavailable() {
+    failureReason_ = std::strerror(errno);
+    return Result::Unavailable;
 }
 
 void InstanceGuard::Release() {

@@ -17,15 +17,27 @@ class InstanceGuard {
     InstanceGuard(const InstanceGuard&) = delete;
     InstanceGuard& operator=(const InstanceGuard&) = delete;
 
-    // False when another process holds the guard.
-    bool Acquire();
+    enum class Result {
+        Acquired,
+        HeldElsewhere, // another copy of the program runs
+        Unavailable,   // the lock cannot be made here; see FailureReason
+    };
+    Result Acquire();
     void Release();
+
+    const std::filesystem::path& Directory() const { return directory_; }
+    // Why the last Acquire found the guard unavailable, in the system's words.
+    const std::string& FailureReason() const { return failureReason_; }
 
     // The user's runtime folder, or the temporary folder.
     static std::filesystem::path DefaultDirectory();
 
   private:
+    Result Unavailable();
+
+    std::filesystem::path directory_;
     std::filesystem::path path_;
+    std::string failureReason_;
     int fd_ = -1;
 };
 

@@ -77,8 +77,9 @@ void FlashMemory::WritePage(const PacketBytes& packet) {
 std::vector<PacketBytes> FlashMemory::ReadAllPages() const {
     // Nothing programmed: the count reads erased, and the firmware sends its first page.
     const std::size_t count = cells_[0] == ErasedByte || cells_[0] == 0 ? 1 : cells_[0];
+    const std::size_t answered = std::min(count, pagesAnswered_.value_or(count));
     std::vector<PacketBytes> replies;
-    for (std::size_t index = 0; index < count; ++index) {
+    for (std::size_t index = 0; index < answered; ++index) {
         std::array<std::uint8_t, 3 + FlashPageSize> data{};
         data[1] = static_cast<std::uint8_t>(count);
         data[2] = static_cast<std::uint8_t>(index);

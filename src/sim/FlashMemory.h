@@ -32,6 +32,8 @@ class FlashMemory {
 
     // Fault: while set, reads answer this page with a parity byte that does not match.
     void SetBadParityPage(std::optional<std::size_t> page) { badParityPage_ = page; }
+    // Fault: while set, reads answer only this many pages; the others never come.
+    void SetPagesAnswered(std::optional<std::size_t> count) { pagesAnswered_ = count; }
 
   private:
     void Erase();
@@ -46,6 +48,7 @@ class FlashMemory {
     std::vector<std::uint8_t> cells_;
     std::filesystem::path file_;
     std::optional<std::size_t> badParityPage_;
+    std::optional<std::size_t> pagesAnswered_;
 };
 
 } // namespace tavrion::sim

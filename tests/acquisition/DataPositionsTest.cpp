@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "acquisition/positions/DataPositions.h"
@@ -26,8 +27,9 @@ class DataPositionsTest : public ::testing::Test {
         std::ofstream(file, std::ios::binary) << text;
         return LoadDataPositions(file, values, table);
     }
-    std::vector<std::string> LoadAndParse(const std::string& text) {
-        auto problems = Load(text);
+    // From memory, as a file's text is read.
+    std::vector<std::string> ReadAndParse(const std::string& text) {
+        auto problems = ReadDataPositions(text, values, table);
         for (int c = 0; c < values.NChannels; ++c)
             for (auto& p : ParseChannelCells(c, values, table))
                 problems.push_back(p);
@@ -36,7 +38,7 @@ class DataPositionsTest : public ::testing::Test {
 };
 
 TEST_F(DataPositionsTest, ReadsKeysAndWellTexts) {
-    const auto problems = LoadAndParse("[data position]\r\nchip1 = F7+G7+F8+G8, A0\r\n"
+    const auto problems = ReadAndParse("[data position]\r\nchip1 = F7+G7+F8+G8, A0\r\n"
                                        "[PLATE CONFIG]\nNWELLS=2 wells\nNCHANNELS=1\n"
                                        "WELLFORMAT=1\n[SYSTEM ID]\nMODEL=Xq9\nSN1=12\nSN2=34\n");
     EXPECT_TRUE(problems.empty());
@@ -73,7 +75,7 @@ TEST_F(DataPositionsTest, EmptyOrMissingValuesKeepDefaults) {
 
 TEST_F(DataPositionsTest, OutsideTheModelIsReportedAndTheValidPartKept) {
     const auto problems =
-        LoadAndParse("[PLATE CONFIG]\nNWELLS=40\nNCHANNELS=9\n[DATA POSITION]\n"
+        ReadAndParse("[PLATE CONFIG]\nNWELLS=40\nNCHANNELS=9\n[DATA POSITION]\n"
                      "CHIP1=A1+A2+A3+A4+A5+A6+A7+A8+A9+A10+A11+A12,Z30+B2\nCHIP5=A1\n");
     EXPECT_EQ(values.NWells, MaxWells);
     EXPECT_EQ(values.NChannels, MaxChannels);
@@ -82,9 +84,22 @@ TEST_F(DataPositionsTest, OutsideTheModelIsReportedAndTheValidPartKept) {
     EXPECT_THAT(problems,
                 ElementsAre(HasSubstr("NWELLS=40 is above 16"), HasSubstr("NCHANNELS=9 is above 4"),
                             HasSubstr("CHIP1 lists 2 wells of 16"),
-                            HasSubstr("more than 10 pixels"), HasSubstr("more than 10"),
-                            HasSubstr("pixel Z30 lies outside"), HasSubstr("CHIP2 lists 0 wells"),
-                            HasSubstr("CHIP3"), HasSubstr("CHIP4")));
+                            "CHIP1 well 1: 2 pixels beyond the first 10 are left out",
+                            "CHIP1 well 2: 1 pixel outside the frame is left out",
+                            HasSubstr("CHIP2 lists 0 wells"), HasSubstr("CHIP3"),
+                            HasSubstr("CHIP4")));
+}
+
+TEST_F(DataPositionsTest, ACrowdedWellIsReportedOnOneLine) {
+    std::string crowded = "C3";
+    for (int k = 0; k < 110; ++k)
+        crowded += k % 20 == 0 ? "+Z30" : "+B1";
+    values.NWells = 1;
+    values.wellTexts[2] = {crowded};
+    EXPECT_THAT(ParseChannelCells(2, values, table),
+                ElementsAre("CHIP3 well 1: 6 pixels outside the frame and 95 pixels beyond the "
+                            "first 10 are left out"));
+    EXPECT_EQ(table.cells[2][0].size(), 10U);
 }
 
 TEST_F(DataPositionsTest, AnOverlongFileIsReadUpToItsLimit) {
@@ -109,6 +124,19 @@ TEST_F(DataPositionsTest, WritesTheFileOfTheExample) {
     table.version = 1;
     table.modelText = "Tav-16";
     EXPECT_THAT(FormatDataPositions(table, values), HasSubstr("MODEL=T\r\nVERSION=1\r\n"));
+}
+
+TEST_F(DataPositionsTest, WithoutAModelNothingFollowsItsKey) {
+    table.nwells = 1;
+    table.cells[0][0] = {{1, 1}};
+    EXPECT_THAT(FormatDataPositions(table, values), HasSubstr("\r\nMODEL=\r\nSN1=0\r\n"));
+    table.version = 2; // and an empty model text
+    const std::string text = FormatDataPositions(table, values);
+    EXPECT_THAT(text, HasSubstr("\r\nMODEL=\r\nVERSION=2\r\n"));
+
+    Load(text);
+    EXPECT_EQ(values.model, '\0');
+    EXPECT_EQ(values.modelText, "");
 }
 
 TEST_F(DataPositionsTest, WrittenFilesReadBack) {
@@ -138,6 +166,45 @@ TEST(IniFile, SectionsAndKeysIgnoreCaseAndValuesAreTrimmed) {
     EXPECT_EQ(ini.Value("OTHER", "nwells"), "4");
     EXPECT_EQ(ini.Value("other", "long").size(), IniFile::MaxValueLength);
     EXPECT_EQ(ini.Value("missing", "NWELLS"), "");
+}
+
+TEST(IniFile, OverlongNamesAreNotKept) {
+    // Files under the 1 MiB limit whose lines would each copy a long section name.
+    const auto distinctKeys = [] {
+        std::string lines;
+        for (int k = 0; lines.size() < 900'000; ++k)
+            lines += "k" + std::to_string(k) + "=v\n";
+        return lines;
+    };
+    const auto repeatedKey = [] {
+        std::string lines;
+        while (lines.size() < 500'000)
+            lines += "a=1\n";
+        return lines;
+    };
+    const struct {
+        const char* name;
+        std::size_t nameLength;
+        std::function<std::string()> lines;
+    } cases[] = {
+        {"16 KB section name, distinct keys", 16 << 10, distinctKeys},
+        {"64 KB section name, distinct keys", 64 << 10, distinctKeys},
+        {"512 KB section name, one key repeated", 512 << 10, repeatedKey},
+    };
+    for (const auto& c : cases) {
+        const std::string longName(c.nameLength, 'S');
+        const IniFile ini =
+            IniFile::Parse("[" + longName + "]\n" + c.lines() + "[PLATE CONFIG]\nNWELLS=8\n" +
+                           std::string(c.nameLength, 'K') + "=1\n");
+        EXPECT_EQ(ini.Value(longName, "a"), "") << c.name;
+        EXPECT_EQ(ini.Value(longName, "k0"), "") << c.name;
+        EXPECT_EQ(ini.Value("plate config", "nwells"), "8") << c.name;
+        EXPECT_EQ(ini.Value("plate config", std::string(c.nameLength, 'k')), "") << c.name;
+    }
+    // Names up to the limit are kept.
+    const std::string name(IniFile::MaxNameLength, 'N');
+    const IniFile ini = IniFile::Parse("[" + name + "]\n" + name + "=ok\n");
+    EXPECT_EQ(ini.Value(name, name), "ok");
 }
 
 } // namespace

@@ -91,7 +91,8 @@ TEST(FlashPageWrite, FillsTheLongestPacket) {
     EXPECT_EQ(tx.Bytes[6], 3);
     EXPECT_EQ(tx.Bytes[58], 0x11);
     EXPECT_EQ(tx.Bytes[59], 0x5A);
-    EXPECT_EQ(tx.Bytes[60], PacketChecksum(tx.Bytes, 0x39));
+    // 01 + 39 + 2D + 00 + 09 + 03 + 52 x 11 + 5A = 0x441
+    EXPECT_EQ(tx.Bytes[60], 0x41);
     EXPECT_EQ(tx.Bytes[61], 0x17);
     EXPECT_EQ(tx.Bytes[62], 0x17);
     EXPECT_EQ(tx.Bytes[63], 0);

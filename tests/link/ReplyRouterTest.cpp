@@ -216,6 +216,22 @@ TEST_F(ReplyRouterTest, CapturePoint) {
                                            "Stop polling Gra HID...(rData: 3)"));
 }
 
+TEST_F(ReplyRouterTest, ALongerReportIsTakenUpTo129Bytes) {
+    auto report = Reply(0x04, 0x2D);
+    report.resize(1 + 140);
+    for (std::size_t i = 65; i < report.size(); ++i)
+        report[i] = 0x5A;
+    Route(report);
+    EXPECT_EQ(router.Reply.Bytes[64], 0x5A);
+    EXPECT_EQ(router.Reply.Bytes[128], 0x5A);
+    EXPECT_EQ(router.Reply.Bytes[129], 0x00) << "beyond the receive buffer";
+    std::string tail;
+    for (int i = 64; i < 129; ++i)
+        tail += "5A ";
+    EXPECT_EQ(router.ReplyHexText.substr(64 * 3), tail + "00 ");
+    EXPECT_EQ(router.RawReportList.size(), report.size());
+}
+
 TEST_F(ReplyRouterTest, ShortOrEmptyReportsAreReadAsZeros) {
     Route({});
     Route({0x00, 0xAA, 0x00, 0x04});

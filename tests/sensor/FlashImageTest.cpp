@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +44,28 @@ PageBuffer Buffer(const std::vector<FlashPage>& pages) {
 
 std::vector<std::uint8_t> Bytes(std::span<const std::uint8_t> span) {
     return {span.begin(), span.end()};
+}
+
+TEST(PageParity, SumOfTheDataBytesModulo256) {
+    // Worked out by hand from the bytes, not by the code under test.
+    const struct {
+        const char* name;
+        std::function<std::uint8_t(std::size_t)> byte;
+        std::uint8_t parity;
+    } cases[] = {
+        {"blank", [](std::size_t) { return 0x00; }, 0x00},
+        {"0x11 each: 52 x 17 = 884", [](std::size_t) { return 0x11; }, 0x74},
+        {"0 to 51: 1326", [](std::size_t i) { return i; }, 0x2E},
+        {"erased: 52 x 255 = 13260", [](std::size_t) { return 0xFF; }, 0xCC},
+        {"carries are dropped: 0x80 + 0x80", [](std::size_t i) { return i % 51 ? 0 : 0x80; }, 0x00},
+        {"0x17 stays, unlike a packet checksum", [](std::size_t i) { return i ? 0 : 0x17; }, 0x17},
+    };
+    for (const auto& c : cases) {
+        std::array<std::uint8_t, FlashPageDataSize> data{};
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<std::uint8_t>(c.byte(i));
+        EXPECT_EQ(PageParity(data), c.parity) << c.name;
+    }
 }
 
 TEST(PositionImage, MarkedHeaderCellsAndPageCount) {

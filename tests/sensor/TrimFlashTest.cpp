@@ -6,11 +6,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/TextFormat.h"
 #include "link/Commands.h"
+#include "sensor/PageArrivals.h"
 #include "sensor/SerialNumDlg.h"
 #include "sensor/TrimFlash.h"
 #include "support/InstrumentLink.h"
@@ -162,7 +165,7 @@ TEST_F(TrimFlashTest, WrittenFlashVerifiesAndReadsBackAsTheCurrentCalibration) {
     flash.OnReadFlash();
 
     EXPECT_THAT(Shown(), ElementsAre("Flash Erased", "Flash program success!",
-                                     "Flash verify success!", "Flash read success!TQ-0042"));
+                                     "Flash verify success!", "Flash read success!\nTQ-0042"));
     const auto& debug = main.debugLog;
     ASSERT_GE(debug.size(), 4U);
     EXPECT_EQ(debug[0], "eeprom write data: 0");
@@ -256,12 +259,56 @@ TEST_F(TrimFlashTest, AnErasedFlashAnswersWithOneBlankPage) {
     EXPECT_EQ(replies[0][8], 0); // page index
     EXPECT_TRUE(std::all_of(replies[0].begin() + 9, replies[0].begin() + 62,
                             [](std::uint8_t b) { return b == 0xFF; }));
+}
 
-    // The program finds nothing it can use and says so.
+TEST_F(TrimFlashTest, AReadThatFallsShortKeepsTheCalibrationInForce) {
+    calibration.currentPositions = &calibration.mainPositions;
+    instrument.Flash().SetPagesAnswered(5);
     flash.OnReadFlash();
-    EXPECT_THAT(Shown(), ElementsAre("Flash Erased", "Packet parity error!",
-                                     HasSubstr("255 channels are listed"),
-                                     "Flash read success!\xFF-255-255"));
+    EXPECT_EQ(ports.StatusText, "Temperature HID ReadFile timeout");
+    EXPECT_EQ(calibration.currentTrim, &calibration.mainTrim);
+    EXPECT_EQ(calibration.currentPositions, &calibration.mainPositions);
+    EXPECT_THAT(host.calls, IsEmpty());
+    EXPECT_THAT(main.debugLog.back(), HasSubstr("5 of 28 pages arrived"));
+
+    // A good read, then one of an erased flash: what the good one read stays in force.
+    instrument.Flash().SetPagesAnswered(std::nullopt);
+    ports.Discover();
+    ASSERT_EQ(flash.ReadTrimFromFlash(), "T-24-117");
+    const DataPositions positions = calibration.flashPositions;
+    const TrimChip chip = calibration.flashTrim.Chips[3];
+    flash.EraseFlash();
+    toolkit.shown.clear();
+    flash.OnReadFlash();
+    EXPECT_THAT(Shown(), ElementsAre("Packet parity error!"));
+    EXPECT_THAT(main.debugLog.back(), HasSubstr("kept"));
+    EXPECT_EQ(calibration.currentTrim, &calibration.flashTrim);
+    EXPECT_EQ(calibration.flashPositions.cells, positions.cells);
+    EXPECT_EQ(calibration.flashPositions.nchannels, 4);
+    EXPECT_EQ(calibration.flashTrim.Chips[3].KbInt, chip.KbInt);
+    EXPECT_EQ(calibration.flashTrim.Chips[3].Name, chip.Name);
+}
+
+TEST(FlashPageArrivals, EveryAnnouncedPageMustComeOnce) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, std::size_t>> replies; // total, index
+        std::optional<std::string> shortfall;
+    } cases[] = {
+        {"all", {{3, 0}, {3, 1}, {3, 2}}, std::nullopt},
+        {"none", {}, "no page arrived"},
+        {"one lost", {{3, 0}, {3, 2}}, "2 of 3 pages arrived"},
+        {"one twice", {{3, 0}, {3, 0}, {3, 2}}, "2 of 3 pages arrived"},
+        {"totals differ", {{3, 0}, {4, 1}, {3, 2}}, "the replies announce different page counts"},
+        {"beyond the total", {{2, 0}, {2, 5}}, "a reply carries page 5 of 2"},
+        {"no pages", {{0, 0}}, "a reply carries page 0 of 0"},
+    };
+    for (const auto& c : cases) {
+        PageArrivals arrivals;
+        for (const auto& [total, index] : c.replies)
+            arrivals.Record(total, index);
+        EXPECT_EQ(arrivals.Shortfall(), c.shortfall) << c.name;
+    }
 }
 
 class FlashImageFileTest : public TrimFlashTest {

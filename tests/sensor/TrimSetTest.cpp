@@ -101,6 +101,18 @@ TEST(TrimFile, FurtherFilesFillLaterSlotsOnly) {
     EXPECT_EQ(set.Chips[1].Name, "second");
 }
 
+TEST(TrimFile, AFailedLoadLeavesNothingForTheNextParse) {
+    TrimSet set;
+    set.LoadTrimText("DEF a { Rampgen { 0x11 } } junk " + Block("b"));
+    set.ParseTrimBlocks(0); // stops at "junk", before block "b"
+    ASSERT_EQ(set.Chips[0].Name, "a");
+    const auto tokens = set.Tokens();
+    EXPECT_FALSE(set.LoadTrimFile(""));
+    set.ParseTrimBlocks(1);
+    EXPECT_EQ(set.Chips[1].Name, "");
+    EXPECT_EQ(set.Tokens(), tokens);
+}
+
 TEST(TrimFile, AMissingFileChangesNothing) {
     TrimSet set;
     EXPECT_FALSE(set.LoadTrimFile("/nonexistent/trim.dat"));

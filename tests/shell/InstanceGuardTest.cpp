@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +10,8 @@
 
 namespace tavrion {
 namespace {
+
+using Result = InstanceGuard::Result;
 
 class InstanceGuardTest : public ::testing::Test {
   protected:
@@ -19,15 +23,15 @@ class InstanceGuardTest : public ::testing::Test {
 
 TEST_F(InstanceGuardTest, ASecondCopyIsRefusedUntilTheFirstEnds) {
     InstanceGuard first(dir);
-    ASSERT_TRUE(first.Acquire());
+    ASSERT_EQ(first.Acquire(), Result::Acquired);
     {
         InstanceGuard second(dir);
-        EXPECT_FALSE(second.Acquire());
+        EXPECT_EQ(second.Acquire(), Result::HeldElsewhere);
     }
-    EXPECT_TRUE(first.Acquire()) << "the refused copy must not disturb the first";
+    EXPECT_EQ(first.Acquire(), Result::Acquired) << "the refused copy must not disturb the first";
     first.Release();
     InstanceGuard third(dir);
-    EXPECT_TRUE(third.Acquire());
+    EXPECT_EQ(third.Acquire(), Result::Acquired);
 }
 
 TEST_F(InstanceGuardTest, ACrashedCopyNeverBlocksTheNextStart) {
@@ -35,13 +39,19 @@ TEST_F(InstanceGuardTest, ACrashedCopyNeverBlocksTheNextStart) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         InstanceGuard crashed(dir);
-        ::_exit(crashed.Acquire() ? 0 : 1); // ends without releasing
+        ::_exit(crashed.Acquire() == Result::Acquired ? 0 : 1); // ends without releasing
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_EQ(WEXITSTATUS(status), 0);
     InstanceGuard next(dir);
-    EXPECT_TRUE(next.Acquire());
+    EXPECT_EQ(next.Acquire(), Result::Acquired);
+}
+
+TEST_F(InstanceGuardTest, AMissingFolderIsNoOtherCopy) {
+    InstanceGuard guard(dir / "missing");
+    EXPECT_EQ(guard.Acquire(), Result::Unavailable);
+    EXPECT_EQ(guard.FailureReason(), std::strerror(ENOENT));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "shell/CTavrionDlg.h"
 #include "sim/VirtualInstrument.h"
 #include "support/FakeToolkit.h"
+#include "support/ScriptedBackend.h"
 #include "support/WorkingFolder.h"
 
 namespace tavrion {
@@ -150,6 +151,21 @@ TEST_F(StartupTest, WithoutTheInstrumentWaitsForIt) {
     EXPECT_EQ(dlg.Ports.TemDetectionText, "Kymo8 HID Detected");
     EXPECT_THAT(dlg.Gra.DebugLog, HasSubstr("XXXX USB ReattachXXXXX!\r\n"));
     EXPECT_EQ(toolkit.shown.front().text, "Read trim data from Flash?");
+}
+
+TEST(ImagingBoardOnly, StartupStillOffersTheFlashTrim) {
+    testing::WorkingFolder folder;
+    FakeToolkit toolkit;
+    testing::ScriptedBackend backend;
+    backend.Add("imaging", GraHidVendor, GraHidProduct);
+    CTavrionDlg dlg{toolkit, backend};
+    toolkit.answers = {MessageAnswer::Ok, MessageAnswer::No};
+    dlg.OnInitDialog();
+    // The sensor reset's write found no main board and cleared the link flags.
+    EXPECT_FALSE(dlg.Ports.HidFound);
+    EXPECT_THAT(toolkit.ShownTexts(),
+                ElementsAre("Can't find the default Json file", "Read trim data from Flash?",
+                            "Without device trim data, system will not operate properly"));
 }
 
 TEST_F(StartupTest, UnplugAndReplugMakeTheLinkUsableAgain) {

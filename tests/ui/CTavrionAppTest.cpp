@@ -1,5 +1,6 @@
 #include "shell/CTavrionApp.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,9 +46,19 @@ TEST_F(CTavrionAppTest, SecondCopyIsToldAndEndsWhateverTheAnswer) {
     }
     // The first copy still holds the guard: nobody else gets it until it lets go.
     InstanceGuard third(directory);
-    EXPECT_FALSE(third.Acquire());
+    EXPECT_EQ(third.Acquire(), InstanceGuard::Result::HeldElsewhere);
     first.Release();
-    EXPECT_TRUE(third.Acquire());
+    EXPECT_EQ(third.Acquire(), InstanceGuard::Result::Acquired);
+}
+
+TEST_F(CTavrionAppTest, AGuardThatCannotBeMadeIsReportedAndTheProgramRuns) {
+    const std::filesystem::path missing = directory / "missing";
+    InstanceGuard guard(missing);
+    EXPECT_TRUE(CTavrionApp(guard, toolkit).InitInstance());
+    ASSERT_EQ(toolkit.shown.size(), 1u);
+    EXPECT_NE(toolkit.shown[0].text, "The application is already running");
+    EXPECT_THAT(toolkit.shown[0].text, ::testing::HasSubstr(missing.string()));
+    EXPECT_EQ(toolkit.shown[0].icon, MessageIcon::Warning);
 }
 
 } // namespace

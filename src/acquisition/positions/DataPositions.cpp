@@ -93,6 +93,44 @@ std::vector<Cell> ParseWellText(std::string_view text) {
     return cells;
 }
 
+// No model is written as nothing, which reads back as no model.
+std::string ModelLetter(char model) {
+    return model == '\0' ? std::string() : std::string(1, model);
+}
+
+// The pixels of a well that the table cannot hold.
+struct LeftOut {
+    int outside = 0; // beyond the frame
+    int surplus = 0; // beyond the most a well can have
+};
+
+LeftOut AppendCells(std::vector<Cell>& well, const std::vector<Cell>& cells) {
+    LeftOut leftOut;
+    for (const Cell& cell : cells) {
+        if (cell.row > MaxCellCoordinate || cell.column > MaxCellCoordinate)
+            ++leftOut.outside;
+        else if (well.size() >= MaxCellsPerWell)
+            ++leftOut.surplus;
+        else
+            well.push_back(cell);
+    }
+    return leftOut;
+}
+
+std::string Pixels(int count) {
+    return Format(count == 1 ? "%d pixel" : "%d pixels", count);
+}
+
+std::string Describe(const LeftOut& leftOut) {
+    std::string text;
+    if (leftOut.outside > 0)
+        text = Pixels(leftOut.outside) + " outside the frame";
+    if (leftOut.surplus > 0)
+        text += (text.empty() ? "" : " and ") + Pixels(leftOut.surplus) +
+                Format(" beyond the first %d", MaxCellsPerWell);
+    return text + (leftOut.outside + leftOut.surplus == 1 ? " is left out" : " are left out");
+}
+
 std::string FormatWell(const std::vector<Cell>& cells) {
     std::string text;
     for (const Cell& cell : cells)
@@ -124,7 +162,15 @@ std::vector<std::string> LoadDataPositions(const std::filesystem::path& path,
     std::vector<std::string> problems;
     if (size > MaxFileBytes)
         problems.push_back("the file is longer than 1 MiB; the rest is not read");
+    for (auto& problem : ReadDataPositions(text, values, table))
+        problems.push_back(std::move(problem));
+    return problems;
+}
+
+std::vector<std::string> ReadDataPositions(std::string_view text, PositionFileValues& values,
+                                           DataPositions& table) {
     const IniFile ini = IniFile::Parse(text);
+    std::vector<std::string> problems;
     FileReader reader(ini, problems);
     reader.Number("PLATE CONFIG", "NWELLS", values.NWells, MaxWells);
     reader.Number("PLATE CONFIG", "WELLFORMAT", table.wellformat, 255);
@@ -148,16 +194,10 @@ std::vector<std::string> ParseChannelCells(int channel, const PositionFileValues
                                   channel + 1, static_cast<int>(texts.size()), values.NWells));
     for (int w = 0; w < values.NWells && w < static_cast<int>(texts.size()); ++w) {
         auto& well = table.cells[static_cast<std::size_t>(channel)][static_cast<std::size_t>(w)];
-        for (const Cell& cell : ParseWellText(texts[static_cast<std::size_t>(w)])) {
-            if (cell.row > MaxCellCoordinate || cell.column > MaxCellCoordinate)
-                problems.push_back(Format("CHIP%d well %d: pixel %s lies outside the frame",
-                                          channel + 1, w + 1, FormatCell(cell).c_str()));
-            else if (well.size() >= MaxCellsPerWell)
-                problems.push_back(Format("CHIP%d well %d has more than %d pixels", channel + 1,
-                                          w + 1, MaxCellsPerWell));
-            else
-                well.push_back(cell);
-        }
+        const LeftOut leftOut =
+            AppendCells(well, ParseWellText(texts[static_cast<std::size_t>(w)]));
+        if (leftOut.outside > 0 || leftOut.surplus > 0)
+            problems.push_back(Format("CHIP%d well %d: ", channel + 1, w + 1) + Describe(leftOut));
     }
     return problems;
 }
@@ -191,10 +231,10 @@ std::string FormatDataPositions(const DataPositions& table, const PositionFileVa
     text += Format("[PLATE CONFIG]\r\nNWELLS=%d\r\nNCHANNELS=%d\r\n[SYSTEM ID]\r\n", table.nwells,
                    table.nchannels);
     if (table.version == 0)
-        return text +
-               Format("MODEL=%c\r\nSN1=%d\r\nSN2=%d\r\n", values.model, values.sn1, values.sn2);
+        return text + "MODEL=" + ModelLetter(values.model) +
+               Format("\r\nSN1=%d\r\nSN2=%d\r\n", values.sn1, values.sn2);
     const char letter = table.modelText.empty() ? '\0' : table.modelText.front();
-    return text + Format("MODEL=%c\r\nVERSION=%d\r\n", letter, table.version);
+    return text + "MODEL=" + ModelLetter(letter) + Format("\r\nVERSION=%d\r\n", table.version);
 }
 
 } // namespace tavrion

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrion {
@@ -55,6 +56,9 @@ struct PositionFileValues {
 // outside what the instrument can have (the valid part is used).
 std::vector<std::string> LoadDataPositions(const std::filesystem::path& path,
                                            PositionFileValues& values, DataPositions& table);
+// Reads the text of a data-position file, as LoadDataPositions reads the file.
+std::vector<std::string> ReadDataPositions(std::string_view text, PositionFileValues& values,
+                                           DataPositions& table);
 // Parses the well texts of a channel (0-3) into its cells, wells 0 to NWells - 1. Returns what
 // was outside the model and left out.
 std::vector<std::string> ParseChannelCells(int channel, const PositionFileValues& values,
