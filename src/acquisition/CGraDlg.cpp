@@ -28,5 +28,7 @@ void CGraDlg::OnStageReply() {}
 void CGraDlg::OnRunStatusReply() {}
 void CGraDlg::RunEndOfRunAnalysis() {}
 void CGraDlg::Capture(bool) {}
+void CGraDlg::OnSaveData() {}
+void CGraDlg::OnReport() {}
 
 } // namespace tavrion

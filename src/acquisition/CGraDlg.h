@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "acquisition/files/CaptureFiles.h"
 #include "link/PageContext.h"
 #include "link/PageTargets.h"
 
@@ -27,6 +28,11 @@ class CGraDlg : public MainControlTarget {
     void SetTestCyclerCaption(const std::string& caption) override { TestCyclerCaption = caption; }
     void RunEndOfRunAnalysis() override;
     void Capture(bool inRun) override;
+
+    // --- data files ---
+    void OnSaveData(); // "Save data": the pixel output text
+    void OnReport();   // "Report": the report box
+    CaptureFiles Files;
 
     std::string DebugLog;
     std::string ReportText;
