@@ -34,6 +34,7 @@ class CGraDlg : public MainControlTarget {
     void OnReport();   // "Report": the report box
     CaptureFiles Files;
 
+    std::string PixelOutputText; // "Pixel Output Data": the row lines since the last clear
     std::string DebugLog;
     std::string ReportText;
     std::string CyclerStateText; // a field the page keeps hidden
