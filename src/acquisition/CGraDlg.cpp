@@ -1,5 +1,6 @@
 #include "acquisition/CGraDlg.h"
 
+#include "acquisition/files/PageTextFile.h"
 #include "shell/ports/Toolkit.h"
 
 namespace tavrion {
@@ -28,7 +29,14 @@ void CGraDlg::OnStageReply() {}
 void CGraDlg::OnRunStatusReply() {}
 void CGraDlg::RunEndOfRunAnalysis() {}
 void CGraDlg::Capture(bool) {}
-void CGraDlg::OnSaveData() {}
-void CGraDlg::OnReport() {}
+
+void CGraDlg::OnSaveData() {
+    SavePageText(context_.toolkit, PixelOutputText, {});
+}
+
+void CGraDlg::OnReport() {
+    SavePageText(context_.toolkit, ReportText,
+                 "Report_" + (SystemIdText != nullptr ? *SystemIdText : std::string()));
+}
 
 } // namespace tavrion

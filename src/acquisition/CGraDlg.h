@@ -31,8 +31,9 @@ class CGraDlg : public MainControlTarget {
 
     // --- data files ---
     void OnSaveData(); // "Save data": the pixel output text
-    void OnReport();   // "Report": the report box
+    void OnReport();   // "Report": the report box, suggested as "Report_" + the system id
     CaptureFiles Files;
+    const std::string* SystemIdText = nullptr; // the main window's identification text
 
     std::string PixelOutputText; // "Pixel Output Data": the row lines since the last clear
     std::string DebugLog;

@@ -18,6 +18,7 @@ CTavrionDlg::CTavrionDlg(Toolkit& toolkit, HidBackend& backend)
       Gra(Context), Trim(Context, Calibration, Gra),
       Operation(Context, {Trim, Wells, ThresholdFraction, Calibration.positionValues.NWells}),
       toolkit_(toolkit) {
+    Gra.SystemIdText = &Calibration.SystemIdText;
     Router.SetTargets(Gra, Trim, Operation);
     Relay.SetTargets(Gra, Trim, Operation);
     Ports.SetReplyHandler([this](std::span<const std::uint8_t> report) { Router.Route(report); });

@@ -2,15 +2,75 @@
 
 namespace tavrion {
 
-// The files' writing joins the capture with the data files.
+namespace {
+
+// A file kept as it is, or created empty, opened for writing from its first byte.
+bool OpenWithoutTruncating(std::fstream& file, const std::filesystem::path& path) {
+    std::ofstream(path, std::ios::binary | std::ios::app).close();
+    file.open(path, std::ios::binary | std::ios::in | std::ios::out);
+    return file.is_open();
+}
+
+} // namespace
+
 CaptureFiles::CaptureFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
-bool CaptureFiles::Open(const std::string&) {
+
+std::string CaptureFiles::DataFileName(const std::string& stamp) {
+    return "Fluorescence_Data_" + stamp + ".txt";
+}
+
+std::string CaptureFiles::LogFileName(const std::string& stamp) {
+    return "Log_Data_" + stamp + ".txt";
+}
+
+bool CaptureFiles::Open(const std::string& stamp) {
+    Close();
+    problem_.clear();
+    if (!EnsureFolder())
+        return false;
+    const std::filesystem::path logPath = folder_ / LogFileName(stamp);
+    const std::filesystem::path dataPath = folder_ / DataFileName(stamp);
+    if (!OpenWithoutTruncating(log_, logPath))
+        problem_ = "Can't open " + logPath.string();
+    data_.open(dataPath, std::ios::binary | std::ios::app);
+    if (!data_.is_open())
+        problem_ = "Can't open " + dataPath.string();
+    return problem_.empty();
+}
+
+bool CaptureFiles::EnsureFolder() {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder_, error))
+        return true;
+    std::filesystem::create_directories(folder_, error);
+    if (!error)
+        return true;
+    problem_ = "Can't create the data folder " + folder_.string() + ": " + error.message();
     return false;
 }
-void CaptureFiles::WriteRow(std::string_view) {}
-void CaptureFiles::Finish(std::string_view) {}
+
+void CaptureFiles::WriteRow(std::string_view line) {
+    if (data_.is_open())
+        data_.write(line.data(), static_cast<std::streamsize>(line.size()));
+}
+
+void CaptureFiles::Finish(std::string_view debugLog) {
+    // Closing flushes: a program stopped later keeps every capture that was finished.
+    data_.close();
+    if (log_.is_open()) {
+        log_.seekp(0);
+        log_.write(debugLog.data(), static_cast<std::streamsize>(debugLog.size()));
+        log_.close();
+    }
+}
+
 bool CaptureFiles::IsOpen() const {
-    return false;
+    return data_.is_open() || log_.is_open();
+}
+
+void CaptureFiles::Close() {
+    data_.close();
+    log_.close();
 }
 
 } // namespace tavrion

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,9 @@ class CaptureFiles {
     explicit CaptureFiles(std::filesystem::path folder = "ImgData");
 
     // Closes the files of an earlier capture, then opens "Fluorescence_Data_" + stamp + ".txt"
-    // and "Log_Data_" + stamp + ".txt", keeping what they hold. False when they could not be
-    // opened; the capture goes on without them.
+    // and "Log_Data_" + stamp + ".txt", keeping what they hold; a missing data folder is
+    // created. False when they could not be opened (Problem() says why); the capture goes on
+    // without them.
     bool Open(const std::string& stamp);
     // A row line ("\r\n" included) at the end of the fluorescence data file.
     void WriteRow(std::string_view line);
@@ -23,9 +25,20 @@ class CaptureFiles {
     // log data file, which is closed too.
     void Finish(std::string_view debugLog);
     bool IsOpen() const;
+    // Why the last Open failed; empty after a successful one.
+    const std::string& Problem() const { return problem_; }
+
+    static std::string DataFileName(const std::string& stamp);
+    static std::string LogFileName(const std::string& stamp);
 
   private:
+    bool EnsureFolder();
+    void Close();
+
     std::filesystem::path folder_;
+    std::ofstream data_;
+    std::fstream log_;
+    std::string problem_;
 };
 
 } // namespace tavrion

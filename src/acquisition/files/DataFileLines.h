@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <optional>
+#include <string>
+
+namespace tavrion {
+
+// The lines of a data file, one at a time and each of bounded length, so that any file reads
+// in little memory. A line the reader does not want yet can be given back and comes next.
+class DataFileLines {
+  public:
+    static constexpr std::size_t MaxLineLength = 64 * 1024;
+
+    explicit DataFileLines(std::istream& input) : input_(input) {}
+
+    // The next line without its "\r\n" (or "\n"); false at the end of the input. The part of
+    // a line beyond MaxLineLength is dropped.
+    bool Next(std::string& line);
+    void GiveBack(std::string line) { givenBack_ = std::move(line); }
+    bool LinesCut() const { return linesCut_; }
+
+  private:
+    std::istream& input_;
+    std::optional<std::string> givenBack_;
+    bool linesCut_ = false;
+};
+
+} // namespace tavrion

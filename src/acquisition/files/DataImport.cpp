@@ -1,0 +1,54 @@
+#include "acquisition/files/DataImport.h"
+
+#include "link/RunProgress.h"
+#include "shell/ports/Toolkit.h"
+
+namespace tavrion {
+
+DataImport::DataImport(Toolkit& toolkit, const RunProgress& run, const DataFileTarget& target)
+    : toolkit_(toolkit), run_(run), target_(target) {}
+
+DataImport::Outcome DataImport::ImportData(bool stepMode) {
+    if (run_.CycleCount > 0) {
+        toolkit_.ShowMessage(RunRefusal);
+        return {};
+    }
+    if (stepMode && steps_.IsOpen()) {
+        ShowProblems(steps_.Step(target_));
+        return {std::nullopt, true};
+    }
+    FileChooserRequest request;
+    request.filter = FileFilter;
+    const auto path = toolkit_.ChooseFile(request);
+    if (!path)
+        return {};
+    target_.wells.Clear(target_.nWells);
+    const auto problems = ReadChosenFile(*path, stepMode);
+    if (!problems) {
+        toolkit_.ShowMessage(OpenFailure);
+        return {path, false};
+    }
+    ShowProblems(*problems);
+    return {path, true};
+}
+
+std::optional<std::vector<std::string>> DataImport::ReadChosenFile(const std::string& path,
+                                                                   bool stepMode) {
+    steps_.Close();
+    if (!stepMode)
+        return ReadFluorescenceFile(path, target_);
+    if (!steps_.Open(path))
+        return std::nullopt;
+    return steps_.Step(target_);
+}
+
+void DataImport::ShowProblems(const std::vector<std::string>& problems) {
+    if (problems.empty())
+        return;
+    std::string text = "Parts of the data file were not read:";
+    for (const std::string& problem : problems)
+        text += "\n- " + problem;
+    toolkit_.ShowMessage(text, {}, MessageButtons::Ok, MessageIcon::Warning);
+}
+
+} // namespace tavrion

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "acquisition/files/FluorescenceDataReader.h"
+
+namespace tavrion {
+
+class Toolkit;
+struct RunProgress;
+
+// "Import data" of the curve window: loads a fluorescence data file into the well series,
+// whole, or one capture per press while "Step mode" is checked.
+class DataImport {
+  public:
+    static constexpr const char* RunRefusal =
+        "No loading fluorescence data when temp cycle in progress!";
+    static constexpr const char* OpenFailure = "File open failure.";
+    static constexpr const char* FileFilter = "Text File(*.txt)|*.txt|Data File(*.dat)|*.dat||";
+
+    DataImport(Toolkit& toolkit, const RunProgress& run, const DataFileTarget& target);
+
+    struct Outcome {
+        std::optional<std::string> chosenPath; // a file was chosen: the window's new title
+        bool loaded = false;                   // reset the analysis and refresh the curves
+    };
+    Outcome ImportData(bool stepMode);
+    // A file that step mode reads on from at the next press.
+    bool StepFileOpen() const { return steps_.IsOpen(); }
+
+  private:
+    // Reads the chosen file, whole or its first capture; nothing when it cannot be opened.
+    std::optional<std::vector<std::string>> ReadChosenFile(const std::string& path, bool stepMode);
+    void ShowProblems(const std::vector<std::string>& problems);
+
+    Toolkit& toolkit_;
+    const RunProgress& run_;
+    DataFileTarget target_;
+    FluorescenceDataSteps steps_;
+};
+
+} // namespace tavrion

@@ -1,0 +1,176 @@
+#include "acquisition/files/FluorescenceDataReader.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <streambuf>
+
+#include "acquisition/files/FrameBlock.h"
+#include "acquisition/files/PositionBlock.h"
+#include "common/TextFormat.h"
+
+namespace tavrion {
+
+namespace {
+
+constexpr std::size_t MaxProblems = 20;
+
+// What a line containing "Chip" opens: a channel 1-4, a data-position block, or nothing.
+struct BlockKind {
+    int channel = 0;
+    bool positions = false;
+    bool IsBlock() const { return channel > 0 || positions; }
+};
+
+bool Contains(std::string_view line, std::string_view part) {
+    return line.find(part) != std::string_view::npos;
+}
+
+bool IsHeader(std::string_view line) {
+    return Contains(line, "Chip");
+}
+
+BlockKind KindOf(std::string_view header) {
+    static constexpr std::array<std::string_view, 4> channelMarks = {"#1", "#2", "#3", "#4"};
+    for (std::size_t i = 0; i < channelMarks.size(); ++i)
+        if (Contains(header, channelMarks[i]))
+            return {static_cast<int>(i) + 1, false};
+    return {0, Contains(header, "dp")};
+}
+
+bool StartsWithDigit(std::string_view line) {
+    return !line.empty() && line.front() >= '0' && line.front() <= '9';
+}
+
+// A folder opens as a file but reads nothing: it is no data file.
+bool OpenDataFile(std::ifstream& file, const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return false;
+    file.open(path, std::ios::binary);
+    return file.is_open();
+}
+
+// Reads a text in place.
+class TextBuffer : public std::streambuf {
+  public:
+    explicit TextBuffer(std::string_view text) {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+};
+
+} // namespace
+
+void FluorescenceDataReader::ReadAll(const DataFileTarget& target) {
+    Read(target, false);
+}
+
+void FluorescenceDataReader::ReadStep(const DataFileTarget& target) {
+    Read(target, true);
+}
+
+void FluorescenceDataReader::Read(const DataFileTarget& target, bool oneStep) {
+    problems_.clear();
+    std::bitset<MaxChannels> taken;
+    std::string line;
+    while (lines_.Next(line)) {
+        if (!IsHeader(line))
+            continue;
+        const BlockKind kind = KindOf(line);
+        if (!kind.IsBlock())
+            continue;
+        if (kind.positions) {
+            ReadPositionBlock(target);
+            continue;
+        }
+        const std::size_t bit = static_cast<std::size_t>(kind.channel - 1);
+        if (oneStep && taken.test(bit)) {
+            lines_.GiveBack(std::move(line));
+            return;
+        }
+        taken.set(bit);
+        ReadChannelBlock(kind.channel, target);
+    }
+    atEnd_ = true;
+    if (lines_.LinesCut())
+        Report(Format("lines longer than %d characters were cut",
+                      static_cast<int>(DataFileLines::MaxLineLength)));
+}
+
+template <typename Parser> void FluorescenceDataReader::ReadBody(Parser& parser) {
+    std::string line;
+    while (lines_.Next(line)) {
+        if (IsHeader(line)) {
+            lines_.GiveBack(std::move(line));
+            return;
+        }
+        if (StartsWithDigit(line))
+            parser.FeedLine(line);
+    }
+}
+
+void FluorescenceDataReader::ReadChannelBlock(int channel, const DataFileTarget& target) {
+    FrameBlockParser parser(target.frame);
+    ReadBody(parser);
+    AppendLoadedCapture(target.frame, channel, target.positions, target.nWells, target.wells);
+}
+
+void FluorescenceDataReader::ReadPositionBlock(const DataFileTarget& target) {
+    PositionBlockParser parser;
+    ReadBody(parser);
+    if (parser.HasSurplus())
+        Report(Format("a data-position block holds more than %d values; the rest were ignored",
+                      static_cast<int>(PositionBlockParser::MaxValues)));
+    for (const std::string& problem : parser.Install(target.positions))
+        Report(problem);
+}
+
+void FluorescenceDataReader::Report(const std::string& problem) {
+    if (problems_.size() < MaxProblems &&
+        std::find(problems_.begin(), problems_.end(), problem) == problems_.end())
+        problems_.push_back(problem);
+}
+
+std::vector<std::string> ReadFluorescenceText(std::string_view text, const DataFileTarget& target) {
+    TextBuffer buffer(text);
+    std::istream input(&buffer);
+    FluorescenceDataReader reader(input);
+    reader.ReadAll(target);
+    return reader.Problems();
+}
+
+std::optional<std::vector<std::string>> ReadFluorescenceFile(const std::filesystem::path& path,
+                                                             const DataFileTarget& target) {
+    std::ifstream file;
+    if (!OpenDataFile(file, path))
+        return std::nullopt;
+    FluorescenceDataReader reader(file);
+    reader.ReadAll(target);
+    return reader.Problems();
+}
+
+bool FluorescenceDataSteps::Open(const std::filesystem::path& path) {
+    Close();
+    if (!OpenDataFile(file_, path))
+        return false;
+    reader_.emplace(file_);
+    return true;
+}
+
+std::vector<std::string> FluorescenceDataSteps::Step(const DataFileTarget& target) {
+    if (!reader_)
+        return {};
+    reader_->ReadStep(target);
+    std::vector<std::string> problems = reader_->Problems();
+    if (reader_->AtEnd())
+        Close();
+    return problems;
+}
+
+void FluorescenceDataSteps::Close() {
+    reader_.reset();
+    file_.close();
+}
+
+} // namespace tavrion

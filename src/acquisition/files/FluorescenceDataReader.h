@@ -1,0 +1,80 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "acquisition/files/DataFileLines.h"
+#include "acquisition/frames/PixelFrame.h"
+#include "acquisition/positions/DataPositions.h"
+#include "acquisition/wells/WellSeries.h"
+
+namespace tavrion {
+
+// What loading a fluorescence data file fills: the page's frame store, the well series, the
+// data positions (a data-position block replaces them) and the number of wells in use.
+struct DataFileTarget {
+    PixelFrame& frame;
+    WellSeries& wells;
+    DataPositions& positions;
+    int nWells = MaxWells;
+};
+
+// Reads fluorescence data files block by block: "Chip#1" to "Chip#4" blocks of row lines, and
+// "Chip" ... "dp" data-position blocks. Only one line and one block are held at a time.
+class FluorescenceDataReader {
+  public:
+    explicit FluorescenceDataReader(std::istream& input) : lines_(input) {}
+
+    // Every block to the end of the input.
+    void ReadAll(const DataFileTarget& target);
+    // One capture: blocks until a channel that this step has read comes up again, whose header
+    // is read first by the next step.
+    void ReadStep(const DataFileTarget& target);
+    bool AtEnd() const { return atEnd_; }
+    // What the input of the last read held beyond what the program reads, each said once.
+    const std::vector<std::string>& Problems() const { return problems_; }
+
+  private:
+    void Read(const DataFileTarget& target, bool oneStep);
+    void ReadChannelBlock(int channel, const DataFileTarget& target);
+    void ReadPositionBlock(const DataFileTarget& target);
+    template <typename Parser> void ReadBody(Parser& parser);
+    void Report(const std::string& problem);
+
+    DataFileLines lines_;
+    bool atEnd_ = false;
+    std::vector<std::string> problems_;
+};
+
+// A whole data file's text, read from memory. Returns the problems.
+std::vector<std::string> ReadFluorescenceText(std::string_view text, const DataFileTarget& target);
+// A whole data file; nothing when it cannot be opened, else the problems.
+std::optional<std::vector<std::string>> ReadFluorescenceFile(const std::filesystem::path& path,
+                                                             const DataFileTarget& target);
+
+// A data file read one capture at a time ("Step mode"): the file stays open, at the header
+// where the last step stopped, until a step reaches its end.
+class FluorescenceDataSteps {
+  public:
+    FluorescenceDataSteps() = default;
+    FluorescenceDataSteps(const FluorescenceDataSteps&) = delete;
+    FluorescenceDataSteps& operator=(const FluorescenceDataSteps&) = delete;
+
+    // False when the file cannot be opened.
+    bool Open(const std::filesystem::path& path);
+    // Reads the next capture; closes the file at its end. Returns the problems of this step.
+    std::vector<std::string> Step(const DataFileTarget& target);
+    bool IsOpen() const { return reader_.has_value(); }
+    void Close();
+
+  private:
+    std::ifstream file_;
+    std::optional<FluorescenceDataReader> reader_;
+};
+
+} // namespace tavrion

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "acquisition/frames/PixelFrame.h"
+#include "acquisition/positions/DataPositions.h"
+#include "acquisition/wells/WellSeries.h"
+
+namespace tavrion {
+
+// Reads the body of a channel block into a frame: row lines of 12 or 24 values, each ended by
+// its row number, which puts the rows back in step after a missing line. Rows the block does
+// not reach keep what the frame held.
+class FrameBlockParser {
+  public:
+    explicit FrameBlockParser(PixelFrame& frame) : frame_(frame) {}
+
+    // A body line whose first character is a digit. Line breaks are "\r", "?" and the line's
+    // start; numbers are runs of digits (beyond the 32-bit range they read as its largest
+    // value); everything else is dropped.
+    void FeedLine(std::string_view line);
+
+  private:
+    void LineBreak();
+    void Number(std::int32_t value);
+
+    PixelFrame& frame_;
+    int row_ = -1;
+    int column_ = 0;
+    std::int32_t last_ = 0;
+};
+
+// A decimal run of digits, saturated at the largest 32-bit value.
+std::int32_t SaturatingDecimal(std::string_view digits);
+
+// The capture's integration-time factor that pixel (11, 11) carries, 1.0 when it carries none.
+double LoadedFactor(const PixelFrame& frame);
+// The capture's temperature that pixel (10, 11) carries; when it carries none, 60 degC rising
+// by 0.3 with each entry the list already holds.
+double LoadedTemperature(const PixelFrame& frame, std::size_t entriesBefore);
+
+// What a loaded channel block (channel 1-4) adds to the well series: each well's value by the
+// 12 x 12 rule, the factor and the temperature, each list's first entry twice.
+void AppendLoadedCapture(const PixelFrame& frame, int channel, const DataPositions& positions,
+                         int nWells, WellSeries& wells);
+
+} // namespace tavrion

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "acquisition/files/CaptureFiles.h"
+#include "acquisition/files/DataFileText.h"
+#include "support/WorkingFolder.h"
+
+namespace tavrion {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+constexpr const char* Stamp = "2024-03-05_141502";
+const fs::path DataFile = "ImgData/Fluorescence_Data_2024-03-05_141502.txt";
+const fs::path LogFile = "ImgData/Log_Data_2024-03-05_141502.txt";
+
+TEST(CaptureFiles, ATwoChannelCaptureLeavesItsBlocksInTheDataFile) {
+    testing::WorkingFolder folder;
+    CaptureFiles files;
+    ASSERT_TRUE(files.Open(Stamp));
+    EXPECT_TRUE(files.IsOpen());
+    files.WriteRow(testing::FrameBlockText(1, testing::DarkFrameWith({{0, 0, 101}})));
+    files.WriteRow(testing::FrameBlockText(3, testing::DarkFrameWith({{11, 11, 4095}})));
+    files.Finish("log\r\n");
+    EXPECT_FALSE(files.IsOpen());
+
+    // Read while the object lives: the capture's end alone puts every row on disk.
+    const std::string text = Contents(DataFile);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "every line ends with \\r\\n";
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 27U);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "Chip#1");
+    EXPECT_EQ(lines[2], "101 100 100 100 100 100 100 100 100 100 100 100  0");
+    EXPECT_EQ(lines[13], "100 100 100 100 100 100 100 100 100 100 100 100  11");
+    EXPECT_EQ(lines[14], "Chip#3");
+    EXPECT_EQ(lines[26], "100 100 100 100 100 100 100 100 100 100 100 4095  11");
+    EXPECT_EQ(Contents(LogFile), "log\r\n");
+}
+
+TEST(CaptureFiles, ReopeningAppendsRowsAndRewritesTheLogFromItsFirstByte) {
+    testing::WorkingFolder folder;
+    { std::ofstream(LogFile, std::ios::binary) << "0123456789"; }
+    CaptureFiles files;
+    ASSERT_TRUE(files.Open(Stamp));
+    files.WriteRow("first\r\n");
+    files.Finish("abc");
+    EXPECT_EQ(Contents(LogFile), "abc3456789") << "a longer old log keeps its tail";
+
+    ASSERT_TRUE(files.Open(Stamp));
+    files.WriteRow("second\r\n");
+    files.Finish("abc\r\ndef\r\n");
+    EXPECT_EQ(Contents(DataFile), "first\r\nsecond\r\n");
+    EXPECT_EQ(Contents(LogFile), "abc\r\ndef\r\n") << "the whole, longer log of the run";
+}
+
+TEST(CaptureFiles, OpeningAgainClosesTheEarlierCapturesFiles) {
+    testing::WorkingFolder folder;
+    CaptureFiles files;
+    ASSERT_TRUE(files.Open("2024-03-05_141502"));
+    files.WriteRow("run\r\n");
+    ASSERT_TRUE(files.Open("2024-03-05_150000"));
+    files.WriteRow("manual\r\n");
+    files.Finish("");
+    EXPECT_EQ(Contents(DataFile), "run\r\n");
+    EXPECT_EQ(Contents("ImgData/Fluorescence_Data_2024-03-05_150000.txt"), "manual\r\n");
+}
+
+TEST(CaptureFiles, AMissingDataFolderIsCreated) {
+    testing::WorkingFolder folder;
+    fs::remove_all("ImgData");
+    CaptureFiles files;
+    ASSERT_TRUE(files.Open(Stamp));
+    files.WriteRow("row\r\n");
+    files.Finish("log");
+    EXPECT_EQ(Contents(DataFile), "row\r\n");
+}
+
+TEST(CaptureFiles, AFolderThatCannotBeMadeIsReportedAndTheCaptureGoesOn) {
+    testing::WorkingFolder folder;
+    fs::remove_all("ImgData");
+    std::ofstream("ImgData") << "a file in the folder's place";
+    CaptureFiles files;
+    EXPECT_FALSE(files.Open(Stamp));
+    EXPECT_NE(files.Problem().find("ImgData"), std::string::npos) << files.Problem();
+    EXPECT_FALSE(files.IsOpen());
+    files.WriteRow("row\r\n");
+    files.Finish("log");
+    EXPECT_EQ(Contents("ImgData"), "a file in the folder's place");
+}
+
+} // namespace
+} // namespace tavrion

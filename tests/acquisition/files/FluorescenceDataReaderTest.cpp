@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "acquisition/files/DataFileText.h"
+#include "acquisition/files/FluorescenceDataReader.h"
+#include "acquisition/files/FrameBlock.h"
+#include "sensor/FlashImage.h"
+
+namespace tavrion {
+namespace {
+
+using testing::DarkFrameWith;
+using testing::FrameBlockText;
+using List = WellSeries::List;
+
+// What a load fills: channel 1 has wells (0,0)+(0,1) and (5,5), channel 3 the well (2,2).
+struct LoadTarget {
+    PixelFrame frame{};
+    WellSeries wells;
+    DataPositions positions;
+    LoadTarget() {
+        positions.cells[0][0] = {{0, 0}, {0, 1}};
+        positions.cells[0][1] = {{5, 5}};
+        positions.cells[2][0] = {{2, 2}};
+    }
+    DataFileTarget Target() { return {frame, wells, positions, 2}; }
+};
+
+// Two captures of channels 1 and 3, and a "Chip" line of no kind between them.
+std::string TwoCaptures() {
+    return FrameBlockText(1, DarkFrameWith({{0, 0, 150}})) +
+           FrameBlockText(3, DarkFrameWith({{2, 2, 300}})) + "Chip notes\r\n999 999\r\n" +
+           FrameBlockText(1, DarkFrameWith({{0, 0, 170}})) +
+           FrameBlockText(3, DarkFrameWith({{2, 2, 400}}));
+}
+
+TEST(FluorescenceDataReader, ReadsEveryCaptureInOneGo) {
+    LoadTarget loaded;
+    EXPECT_TRUE(ReadFluorescenceText(TwoCaptures(), loaded.Target()).empty());
+    EXPECT_EQ(loaded.wells.Values(1, 0), (List{50, 50, 70}));
+    EXPECT_EQ(loaded.wells.Values(1, 1), (List{0, 0, 0}));
+    EXPECT_EQ(loaded.wells.Values(3, 0), (List{200, 200, 300}));
+    EXPECT_TRUE(loaded.wells.Values(2, 0).empty());
+    EXPECT_EQ(loaded.wells.Factors(3), (List{1, 1, 1}));
+    const List& temperatures = loaded.wells.Temperatures(1);
+    ASSERT_EQ(temperatures.size(), 3U);
+    EXPECT_DOUBLE_EQ(temperatures[0], 60.0);
+    EXPECT_DOUBLE_EQ(temperatures[1], 60.0);
+    EXPECT_DOUBLE_EQ(temperatures[2], 60.6) << "60 + 0.3 x the two entries before";
+}
+
+TEST(FluorescenceDataReader, StepsOneCaptureAtATime) {
+    LoadTarget loaded;
+    std::istringstream input(TwoCaptures());
+    FluorescenceDataReader reader(input);
+    reader.ReadStep(loaded.Target());
+    EXPECT_FALSE(reader.AtEnd());
+    EXPECT_EQ(loaded.wells.Values(1, 0), (List{50, 50}));
+    EXPECT_EQ(loaded.wells.Values(3, 0), (List{200, 200}));
+    reader.ReadStep(loaded.Target());
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(loaded.wells.Values(1, 0), (List{50, 50, 70}));
+    EXPECT_EQ(loaded.wells.Values(3, 0), (List{200, 200, 300}));
+}
+
+struct MetadataCase {
+    const char* name;
+    testing::PixelValue pixel;
+    double factor;
+    double temperature;
+};
+
+class MetadataPixels : public ::testing::TestWithParam<MetadataCase> {};
+
+TEST_P(MetadataPixels, GiveTheCapturesFactorAndTemperature) {
+    LoadTarget loaded;
+    ReadFluorescenceText(FrameBlockText(1, DarkFrameWith({GetParam().pixel})), loaded.Target());
+    const double factor = GetParam().factor;
+    const double temperature = GetParam().temperature;
+    EXPECT_EQ(loaded.wells.Factors(1), (List{factor, factor}));
+    EXPECT_EQ(loaded.wells.Temperatures(1), (List{temperature, temperature}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loaded, MetadataPixels,
+    ::testing::Values(MetadataCase{"Factor", {11, 11, 10000}, 0.5, 60.0},
+                      MetadataCase{"BelowFactorBase", {11, 11, 4999}, 1.0, 60.0},
+                      MetadataCase{"Temperature", {10, 11, 11500}, 1.0, 65.0},
+                      // The temperature needs more than 5000.
+                      MetadataCase{"TemperatureBase", {10, 11, 5000}, 1.0, 60.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A row line: `values` (each followed by a space) and the row number after another space.
+std::string RowLine(std::vector<int> values, int rowNumber) {
+    std::string line;
+    for (const int v : values)
+        line += std::to_string(v) + " ";
+    return line + " " + std::to_string(rowNumber);
+}
+
+std::vector<int> Repeated(int value, int count = 12) {
+    return std::vector<int>(static_cast<std::size_t>(count), value);
+}
+
+std::vector<int> Counting(int from, int count) {
+    std::vector<int> values;
+    for (int i = 0; i < count; ++i)
+        values.push_back(from + i);
+    return values;
+}
+
+struct RowsCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<testing::PixelValue> expected; // in a frame that was all 0
+};
+
+class BlockRows : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(BlockRows, LandWhereTheirRowNumbersSay) {
+    PixelFrame frame{};
+    FrameBlockParser parser(frame);
+    for (const std::string& line : GetParam().lines)
+        parser.FeedLine(line);
+    for (const auto& [row, column, value] : GetParam().expected)
+        EXPECT_EQ(frame[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)], value)
+            << "row " << row << ", column " << column;
+}
+
+std::vector<std::string> ThirtyRows() {
+    std::vector<std::string> lines;
+    for (int row = 0; row < 30; ++row)
+        lines.push_back(RowLine(Repeated(row), row));
+    return lines;
+}
+
+constexpr std::int32_t Largest = std::numeric_limits<std::int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Loaded, BlockRows,
+    ::testing::Values(
+        // The second line says it is row 4: the line after it is row 5.
+        RowsCase{"RealignedByRowNumber",
+                 {RowLine(Repeated(1), 0), RowLine(Repeated(2), 4), RowLine(Counting(101, 12), 5)},
+                 {{1, 0, 2}, {1, 12, 4}, {5, 0, 101}, {5, 11, 112}, {2, 0, 0}}},
+        RowsCase{"RowNumberOutsideTheFrameIgnored",
+                 {RowLine(Repeated(1), 0), RowLine(Repeated(2), 30), RowLine(Counting(101, 12), 5)},
+                 {{2, 0, 101}, {2, 11, 112}, {5, 0, 0}}},
+        RowsCase{"WideRowFillsTwentyFourColumns",
+                 {RowLine(Counting(1, 24), 0), RowLine(Counting(101, 24), 1)},
+                 {{0, 0, 1}, {0, 23, 24}, {1, 0, 101}, {1, 23, 124}}},
+        RowsCase{"RowsBeyondTheFrameDropped", ThirtyRows(), {{22, 0, 22}, {23, 11, 23}}},
+        RowsCase{"HugeNumbersSaturate",
+                 {"99999999999999999999 2147483648 2147483647 7"},
+                 {{0, 0, Largest}, {0, 1, Largest}, {0, 2, Largest}, {0, 3, 7}}},
+        RowsCase{"OtherCharactersDropped",
+                 {"12a34,5 -6"},
+                 {{0, 0, 12}, {0, 1, 34}, {0, 2, 5}, {0, 3, 6}}},
+        // "?" and "\r" inside a line break a row as a line end does.
+        RowsCase{"QuestionMarkBreaksARow", {"1 2?3"}, {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}}},
+        RowsCase{"CarriageReturnBreaksARow", {"4\r5"}, {{0, 0, 4}, {1, 0, 5}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FluorescenceDataReader, OnlyLinesStartingWithADigitAreRows) {
+    LoadTarget loaded;
+    ReadFluorescenceText("Chip#1\r\n 150 150  0\r\nrow: 150\r\n\r\n150 150  0\r\n",
+                         loaded.Target());
+    EXPECT_EQ(loaded.frame[0][0], 150);
+    EXPECT_EQ(loaded.frame[1][0], 0) << "the indented and the labelled lines are not rows";
+}
+
+// A table as an image, the values written as a data-position block: the first one with a
+// ninth bit that must not count, and a line of remarks between the values.
+std::string PositionBlockText(const DataPositions& table) {
+    DataPositions copy = table;
+    const std::vector<std::uint8_t> bytes = EncodePositionImage(copy).bytes;
+    std::string text = "Chip dp\r\n" + std::to_string(bytes[0] + 256);
+    for (std::size_t i = 1; i < bytes.size(); ++i)
+        text += (i == bytes.size() / 2 ? "\r\nremark\r\n" : " ") + std::to_string(bytes[i]);
+    return text + "\r\n";
+}
+
+TEST(FluorescenceDataReader, APositionBlockReplacesThePositionsOfTheBlocksAfterIt) {
+    DataPositions table;
+    table.model = 'B';
+    table.sn1 = 12;
+    table.sn2 = 34;
+    table.nwells = 2;
+    table.nchannels = 1;
+    table.cells[0][0] = {{7, 5}, {7, 6}};
+    table.cells[0][1] = {{7, 7}};
+    LoadTarget loaded;
+    const auto problems = ReadFluorescenceText(
+        PositionBlockText(table) + FrameBlockText(1, DarkFrameWith({{7, 5, 130}, {7, 7, 110}})),
+        loaded.Target());
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(loaded.positions.model, 'B');
+    EXPECT_EQ(loaded.positions.sn2, 34);
+    EXPECT_EQ(loaded.positions.cells[0][0], table.cells[0][0]);
+    EXPECT_EQ(loaded.positions.cells[0][1], table.cells[0][1]);
+    EXPECT_EQ(loaded.wells.Values(1, 0), (List{30, 30}));
+    EXPECT_EQ(loaded.wells.Values(1, 1), (List{10, 10}));
+}
+
+TEST(FluorescenceDataReader, SaysWhatItCouldNotRead) {
+    LoadTarget loaded;
+    std::string tooManyValues = "Chip dp\r\n65";
+    for (int i = 0; i < 600; ++i)
+        tooManyValues += " 0";
+    const auto dp = ReadFluorescenceText(tooManyValues + "\r\n", loaded.Target());
+    ASSERT_FALSE(dp.empty());
+    EXPECT_NE(dp.front().find("more than 500 values"), std::string::npos) << dp.front();
+
+    // One line of a megabyte, without any line end.
+    const auto cut =
+        ReadFluorescenceText("Chip#1\r\n" + std::string(1 << 20, '7'), loaded.Target());
+    ASSERT_EQ(cut.size(), 1U);
+    EXPECT_NE(cut.front().find("cut"), std::string::npos) << cut.front();
+    EXPECT_EQ(loaded.frame[0][0], Largest);
+}
+
+} // namespace
+} // namespace tavrion
