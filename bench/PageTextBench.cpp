@@ -50,7 +50,8 @@ void AppendToPixelOutput(benchmark::State& state) {
 }
 BENCHMARK(AppendToPixelOutput)->Arg(1)->Arg(10000);
 
-// The text box that shows a page text, refreshed after one more row.
+// The text box that shows a page text, refreshed and repainted after each further row. The
+// text grows by one row per iteration; 200 iterations leave the two sizes far apart.
 void ShowOneMoreLine(benchmark::State& state) {
     static int argc = 1;
     static char name[] = "page_text_bench";
@@ -60,20 +61,18 @@ void ShowOneMoreLine(benchmark::State& state) {
     std::string text;
     for (std::int64_t i = 0; i < state.range(0); ++i)
         text += PixelRow;
-    const std::string longer = text + PixelRow;
     ui::LogBox box("(Pixel Output Data)");
     box.resize(600, 400);
     box.show();
+    box.ShowText(text);
+    QApplication::processEvents();
     for (auto _ : state) {
-        state.PauseTiming();
+        text += PixelRow;
         box.ShowText(text);
-        QApplication::processEvents();
-        state.ResumeTiming();
-        box.ShowText(longer);
         QApplication::processEvents();
     }
 }
-BENCHMARK(ShowOneMoreLine)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ShowOneMoreLine)->Arg(1)->Arg(10000)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tavrion
