@@ -41,7 +41,6 @@ class ImagingBoard {
     void StartRun();
 
     void SetScenario(const PlateScenario& scenario);
-    const PlateScenario& Scenario() const { return scenario_; }
 
     // Faults: the next image reply carries the chip sampling fault in its row byte; the next
     // whole frame stops after `rowsSent` rows, the rest never come.
