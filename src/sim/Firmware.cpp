@@ -53,7 +53,9 @@ PacketBytes VersionReply() {
 
 } // namespace
 
-Firmware::Firmware(std::function<long long()> clockMs) : clockMs_(std::move(clockMs)) {}
+Firmware::Firmware(std::function<long long()> clockMs) : clockMs_(std::move(clockMs)) {
+    thermal_.SetRunStartHandler([this] { imaging_.StartRun(); });
+}
 
 void Firmware::CatchUp() {
     if (clockMs_)
@@ -77,9 +79,8 @@ std::vector<PacketBytes> Firmware::Receive(const PacketBytes& packet) {
 std::vector<PacketBytes> Firmware::Dispatch(const PacketBytes& packet) {
     const std::uint8_t command = packet[1];
     const std::uint8_t type = packet[3];
-    // Until the sensor sends image rows, a capture command counts as its channel captured.
     if (command == CaptureCommand)
-        thermal_.OnCapture(type >> 4);
+        return imaging_.Capture(packet);
     if (auto reply = sensor_.Receive(packet))
         return {*reply};
     if (auto reply = thermal_.Receive(packet))

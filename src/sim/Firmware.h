@@ -6,6 +6,7 @@
 
 #include "link/Packet.h"
 #include "sim/FlashMemory.h"
+#include "sim/ImagingBoard.h"
 #include "sim/SensorEmulation.h"
 #include "sim/ThermalBoard.h"
 
@@ -17,6 +18,8 @@ class Firmware {
   public:
     // `clockMs` tells the board's own time in milliseconds; without it time stands still.
     explicit Firmware(std::function<long long()> clockMs = {});
+    Firmware(const Firmware&) = delete;
+    Firmware& operator=(const Firmware&) = delete;
 
     // The replies to one received packet, in the order the board sends them.
     std::vector<PacketBytes> Receive(const PacketBytes& packet);
@@ -28,6 +31,7 @@ class Firmware {
     const std::vector<PacketBytes>& ReceivedPackets() const { return received_; }
     const SensorState& Sensor() const { return sensor_.State(); }
     FlashMemory& Flash() { return flash_; }
+    ImagingBoard& Imaging() { return imaging_; }
 
   private:
     std::vector<PacketBytes> Dispatch(const PacketBytes& packet);
@@ -37,6 +41,7 @@ class Firmware {
     FlashMemory flash_;
     SensorEmulation sensor_;
     ThermalBoard thermal_;
+    ImagingBoard imaging_{sensor_, thermal_, flash_};
 };
 
 } // namespace tavrion::sim

@@ -51,6 +51,7 @@ void FlashMemory::UseFile(const std::filesystem::path& file,
     }
     // A short file leaves the rest of the flash as it was.
     in.read(reinterpret_cast<char*>(cells_.data()), static_cast<std::streamsize>(cells_.size()));
+    ++generation_;
 }
 
 std::vector<PacketBytes> FlashMemory::Receive(const PacketBytes& packet) {
@@ -65,12 +66,14 @@ std::vector<PacketBytes> FlashMemory::Receive(const PacketBytes& packet) {
 
 void FlashMemory::Erase() {
     std::fill(cells_.begin(), cells_.end(), ErasedByte);
+    ++generation_;
     Save();
 }
 
 void FlashMemory::WritePage(const PacketBytes& packet) {
     cells_[0] = packet[WriteTotalAt];
     std::copy_n(packet.begin() + WritePageAt, FlashPageSize, Page(packet[WriteIndexAt]));
+    ++generation_;
     Save();
 }
 
@@ -101,6 +104,15 @@ void FlashMemory::Program(const std::filesystem::path& factoryFolder) {
     cells_[0] = static_cast<std::uint8_t>(image.pages.size());
     for (std::size_t index = 0; index < image.pages.size(); ++index)
         std::copy(image.pages[index].begin(), image.pages[index].end(), Page(index));
+    ++generation_;
+}
+
+PageBuffer FlashMemory::Pages() const {
+    PageBuffer pages;
+    for (std::size_t index = 0; index < PageCapacity; ++index)
+        pages.Store(index,
+                    std::span<const std::uint8_t, FlashPageSize>(Page(index), FlashPageSize));
+    return pages;
 }
 
 void FlashMemory::Save() const {

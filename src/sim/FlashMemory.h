@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/Packet.h"
+#include "sensor/FlashImage.h"
 
 namespace tavrion::sim {
 
@@ -35,6 +36,11 @@ class FlashMemory {
     // Fault: while set, reads answer only this many pages; the others never come.
     void SetPagesAnswered(std::optional<std::size_t> count) { pagesAnswered_ = count; }
 
+    // Every page as the flash holds it, parity included (faults aside).
+    PageBuffer Pages() const;
+    // Changes whenever the content does.
+    std::uint64_t Generation() const { return generation_; }
+
   private:
     void Erase();
     void WritePage(const PacketBytes& packet);
@@ -49,6 +55,7 @@ class FlashMemory {
     std::filesystem::path file_;
     std::optional<std::size_t> badParityPage_;
     std::optional<std::size_t> pagesAnswered_;
+    std::uint64_t generation_ = 0;
 };
 
 } // namespace tavrion::sim

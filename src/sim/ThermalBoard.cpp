@@ -207,6 +207,8 @@ void ThermalBoard::Start(bool melt) {
     lid_.SetTarget(std::clamp(run_.lidCelsius, AmbientCelsius, MaxCelsius));
     aux_.SetTarget(AuxRunCelsius);
     block_.SetTarget(AmbientCelsius);
+    if (onRunStart_)
+        onRunStart_();
 }
 
 void ThermalBoard::Finish() {

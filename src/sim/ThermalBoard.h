@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "link/Packet.h"
@@ -36,8 +37,10 @@ class ThermalBoard {
     // Runs the board on to `instrumentMs` of its own time; earlier times change nothing.
     void AdvanceTo(long long instrumentMs);
 
-    // A capture command reached channel `channelIndex` (0-3).
+    // The whole frame of channel `channelIndex` (0-3) went out.
     void OnCapture(int channelIndex);
+    // Called whenever a run (cycling or melt) starts.
+    void SetRunStartHandler(std::function<void()> handler) { onRunStart_ = std::move(handler); }
     // Counts the pending capture point as captured on every channel.
     void AcknowledgeCapturePoint();
 
@@ -107,6 +110,7 @@ class ThermalBoard {
     bool lidOpen_ = false;
     bool powerOff_ = false;
     long long boardMs_ = 0;
+    std::function<void()> onRunStart_;
 };
 
 } // namespace tavrion::sim

@@ -7,6 +7,7 @@
 
 #include "link/HidPorts.h"
 #include "shell/ports/Toolkit.h"
+#include "sim/ScenarioFile.h"
 
 namespace tavrion::sim {
 
@@ -71,6 +72,7 @@ VirtualInstrument::VirtualInstrument(Toolkit& toolkit, int speed,
     : toolkit_(toolkit), speed_(std::max(1, speed)), startMs_(toolkit.SteadyMilliseconds()),
       firmware_([this] { return InstrumentMilliseconds(); }) {
     firmware_.Flash().UseFile(flashFile, std::filesystem::current_path());
+    SetScenario(BuiltInPlateScenario());
 }
 
 std::filesystem::path VirtualInstrument::DefaultFlashFile() {

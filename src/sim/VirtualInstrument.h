@@ -30,7 +30,7 @@ class VirtualInstrument : public HidBackend {
 
     // `speed` scales the instrument's own time against the program's clock (--sim-speed).
     // The calibration flash is kept in `flashFile`; a fresh one (no file yet) holds the factory
-    // calibration of the working folder's Trim files.
+    // calibration of the working folder's Trim files. The plate is the built-in one.
     explicit VirtualInstrument(Toolkit& toolkit, int speed = 1,
                                const std::filesystem::path& flashFile = DefaultFlashFile());
     // "VirtualFlash.bin" in the working folder.
@@ -48,6 +48,13 @@ class VirtualInstrument : public HidBackend {
     void PlugIn();
     // The reply to the next packet never comes, so the program's read times out.
     void DropNextReply() { dropNextReply_ = true; }
+    // The next image reply reports the chip sampling fault (row byte 0xF1).
+    void FailNextChipSampling() { firmware_.Imaging().FailNextChipSampling(); }
+    // The next whole frame stops after `rowsSent` rows; the program's read of the next times out.
+    void CutNextFrame(int rowsSent) { firmware_.Imaging().CutNextFrame(rowsSent); }
+
+    // The plate the frames show (the built-in one until set).
+    void SetScenario(const PlateScenario& scenario) { firmware_.Imaging().SetScenario(scenario); }
     // The lid switch and the main power, as the lid and power poll reports them.
     void OpenLid() { Thermal().SetLidOpen(true); }
     void CloseLid() { Thermal().SetLidOpen(false); }

@@ -10,13 +10,15 @@ const QCommandLineOption SimulatorOption("simulator",
                                          "Use the virtual instrument instead of the USB devices.");
 const QCommandLineOption
     SimSpeedOption("sim-speed", "Run the virtual instrument N times faster (default 1).", "N", "1");
+const QCommandLineOption ScenarioOption("scenario",
+                                        "The virtual instrument's plate scenario (JSON).", "FILE");
 const QCommandLineOption TraceOption("trace", "Write every report exchanged to FILE.", "FILE");
 
 struct Parser : QCommandLineParser {
     Parser() {
         setApplicationDescription("Control and factory test of the PCR instrument.");
         addHelpOption();
-        addOptions({SimulatorOption, SimSpeedOption, TraceOption});
+        addOptions({SimulatorOption, SimSpeedOption, ScenarioOption, TraceOption});
     }
 };
 
@@ -36,6 +38,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (!isNumber || line.simSpeed < 1)
         line.error = "--sim-speed needs a whole number of at least 1";
     line.simulator = parser.isSet(SimulatorOption);
+    line.scenarioFile = parser.value(ScenarioOption);
     line.traceFile = parser.value(TraceOption);
     line.help = parser.isSet("help") || parser.isSet("help-all");
     return line;

@@ -9,6 +9,7 @@ namespace tavrion::ui {
 struct CommandLine {
     bool simulator = false; // the virtual instrument instead of the USB devices
     int simSpeed = 1;       // the virtual instrument's time against the clock
+    QString scenarioFile;   // the virtual instrument's plate; empty: Scenario.json or built in
     QString traceFile;      // every report exchanged is written here; empty: no trace
     bool help = false;
     QString error; // not empty: the command line was wrong and nothing else holds

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -6,6 +7,7 @@
 #include "shell/CTavrionApp.h"
 #include "shell/CTavrionDlg.h"
 #include "shell/InstanceGuard.h"
+#include "sim/ScenarioFile.h"
 #include "sim/VirtualInstrument.h"
 #include "ui/CommandLine.h"
 #include "ui/InstrumentConnection.h"
@@ -32,6 +34,18 @@ void AddThermalFaultActions(ui::MainWindow& window, sim::VirtualInstrument& inst
     window.AddContextAction("Restore main power", [&instrument] { instrument.RestoreMainPower(); });
 }
 
+// The plate the virtual instrument shows; what is wrong with its file is told before start-up.
+void UsePlateScenario(sim::VirtualInstrument& instrument, const QString& file, Toolkit& toolkit) {
+    const sim::ScenarioReading reading =
+        sim::LoadPlateScenario(file.toStdString(), std::filesystem::current_path());
+    instrument.SetScenario(reading.scenario);
+    std::string text;
+    for (const std::string& problem : reading.problems)
+        text += problem + "\n";
+    if (!text.empty())
+        toolkit.ShowMessage(text, {}, MessageButtons::Ok, MessageIcon::Warning);
+}
+
 int Run(QApplication& app, const ui::CommandLine& options, std::ostream* trace) {
     ui::QtToolkit toolkit;
     InstanceGuard guard;
@@ -45,6 +59,7 @@ int Run(QApplication& app, const ui::CommandLine& options, std::ostream* trace) 
     toolkit.afterTick = [&window] { window.Refresh(); };
     instrument.SetNoticeHandler([&window](DeviceNotice notice) { window.OnDeviceNotice(notice); });
     if (instrument.Simulator()) {
+        UsePlateScenario(*instrument.Simulator(), options.scenarioFile, toolkit);
         AddPluggingActions(window, *instrument.Simulator());
         AddThermalFaultActions(window, *instrument.Simulator());
     }

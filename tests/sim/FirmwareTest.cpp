@@ -102,7 +102,9 @@ TEST(FirmwareTest, AcceptsEveryPacketTheProgramBuilds) {
         Firmware firmware;
         TxPacket tx;
         build(tx);
-        const PacketBytes reply = OnlyReply(firmware, tx.Bytes);
+        const auto replies = firmware.Receive(tx.Bytes); // a capture answers row by row
+        ASSERT_FALSE(replies.empty());
+        const PacketBytes& reply = replies.front();
         EXPECT_EQ(reply[1], static_cast<std::uint8_t>(FirmwareError::None));
         EXPECT_EQ(reply[2], tx.Command());
         EXPECT_EQ(reply[4], tx.Type());

@@ -117,10 +117,17 @@ TEST_F(ThermalBoardTest, HoldsTheCapturePointUntilEverySelectedChannelWasCapture
     EXPECT_EQ(StageNow(), Stage(CyclerPhase::Cycling, 0, 1));
     EXPECT_EQ(Send([](TxPacket& tx) { commands::StatusRequest(tx, 0x02); })[6] >> 4, 4)
         << "the Peltier's hold has counted out";
-    Send([](TxPacket& tx) { commands::Capture(tx, 0, commands::Frame12, commands::WholeFrame); });
-    Send([](TxPacket& tx) { commands::Capture(tx, 1, commands::Frame12, commands::WholeFrame); });
+    const auto capture = [&](std::uint8_t channelIndex, std::uint8_t kind, std::uint8_t row) {
+        TxPacket tx;
+        commands::Capture(tx, channelIndex, kind, row);
+        firmware.Receive(tx.Bytes);
+    };
+    capture(0, commands::Frame12, commands::WholeFrame);
+    capture(1, commands::Frame12, commands::WholeFrame);
     EXPECT_EQ(capturePoint(), 0x05) << "channel 3 is still to come";
-    Send([](TxPacket& tx) { commands::Capture(tx, 2, commands::Row12, 0); });
+    capture(2, commands::Row12, 0);
+    EXPECT_EQ(capturePoint(), 0x05) << "a single row is no capture of the channel";
+    capture(2, commands::Frame24, commands::WholeFrame);
     EXPECT_EQ(capturePoint(), 0);
     Advance(0.1);
     EXPECT_EQ(StageNow(), Stage(CyclerPhase::Cycling, 1, 0));

@@ -45,5 +45,12 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesWhatItDoesNotKnow) {
     }
 }
 
+TEST(CommandLineTest, ScenarioNamesTheVirtualInstrumentsPlate) {
+    EXPECT_EQ(ParseCommandLine({"tavrion", "--simulator", "--scenario", "plate.json"}).scenarioFile,
+              "plate.json");
+    EXPECT_TRUE(ParseCommandLine({"tavrion"}).scenarioFile.isEmpty());
+    EXPECT_FALSE(ParseCommandLine({"tavrion", "--scenario"}).error.isEmpty());
+}
+
 } // namespace
 } // namespace tavrion::ui

@@ -1,0 +1,195 @@
+#include "sim/ScenarioFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <optional>
+
+#include <json/reader.h>
+#include <json/value.h>
+
+namespace tavrion::sim {
+
+namespace {
+
+// Reads the members of one JSON object, noting every problem under `where` ("Scenario.json"
+// or "Scenario.json, wells[2]").
+class MemberReader {
+  public:
+    MemberReader(const Json::Value& object, std::string where, std::vector<std::string>& problems,
+                 std::initializer_list<const char*> known)
+        : object_(object), where_(std::move(where)), problems_(problems) {
+        for (const std::string& name : object.getMemberNames()) {
+            if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; }))
+                Note("unknown member \"" + name + "\"");
+        }
+    }
+
+    void Note(const std::string& problem) const { problems_.push_back(where_ + ": " + problem); }
+
+    // A finite number; a missing member gives nothing without a problem.
+    std::optional<double> Number(const char* key) const {
+        const Json::Value* member = Find(key);
+        if (member == nullptr)
+            return std::nullopt;
+        if (!member->isNumeric() || !std::isfinite(member->asDouble())) {
+            Note(Quoted(key) + " is not a number");
+            return std::nullopt;
+        }
+        return member->asDouble();
+    }
+
+    // A whole number within [low, high].
+    std::optional<long long> Whole(const char* key, long long low, long long high) const {
+        const Json::Value* member = Find(key);
+        if (member == nullptr)
+            return std::nullopt;
+        if (!member->isIntegral() || member->asLargestInt() < low ||
+            member->asLargestInt() > high) {
+            Note(Quoted(key) + " is not a whole number from " + std::to_string(low) + " to " +
+                 std::to_string(high));
+            return std::nullopt;
+        }
+        return member->asLargestInt();
+    }
+
+    const Json::Value* Find(const char* key) const {
+        return object_.find(key, key + std::char_traits<char>::length(key));
+    }
+
+    static std::string Quoted(const char* key) { return std::string("\"") + key + "\""; }
+
+  private:
+    const Json::Value& object_;
+    std::string where_;
+    std::vector<std::string>& problems_;
+};
+
+// A number member that must lie above (or from) a bound; otherwise it keeps `value`.
+void ReadBounded(const MemberReader& members, const char* key, double bound, bool strictly,
+                 double& value) {
+    const auto number = members.Number(key);
+    if (!number)
+        return;
+    if (*number < bound || (strictly && *number == bound)) {
+        members.Note(MemberReader::Quoted(key) +
+                     (strictly ? " must be above " : " cannot be below ") +
+                     std::to_string(static_cast<int>(bound)));
+        return;
+    }
+    value = *number;
+}
+
+void ReadNumber(const MemberReader& members, const char* key, double& value) {
+    value = members.Number(key).value_or(value);
+}
+
+std::optional<int> WellIndex(const MemberReader& members, const char* key, int count) {
+    if (members.Find(key) == nullptr) {
+        members.Note(MemberReader::Quoted(key) + " is missing");
+        return std::nullopt;
+    }
+    const auto number = members.Whole(key, 1, count);
+    return number ? std::optional<int>(static_cast<int>(*number - 1)) : std::nullopt;
+}
+
+void ReadWell(const Json::Value& entry, const std::string& where, ScenarioReading& reading) {
+    if (!entry.isObject()) {
+        reading.problems.push_back(where + ": not an object");
+        return;
+    }
+    const MemberReader members(
+        entry, where, reading.problems,
+        {"channel", "well", "baseline", "amplitude", "midpoint", "slope", "tm", "melt_width"});
+    const auto channel = WellIndex(members, "channel", ScenarioChannels);
+    const auto well = WellIndex(members, "well", ScenarioWells);
+    if (!channel || !well)
+        return;
+    auto& slot =
+        reading.scenario.wells[static_cast<std::size_t>(*channel)][static_cast<std::size_t>(*well)];
+    if (slot) {
+        members.Note("channel " + std::to_string(*channel + 1) + " well " +
+                     std::to_string(*well + 1) + " was given before; this entry is left out");
+        return;
+    }
+    WellCurve curve;
+    ReadNumber(members, "baseline", curve.baseline);
+    ReadNumber(members, "amplitude", curve.amplitude);
+    ReadNumber(members, "midpoint", curve.midpoint);
+    ReadNumber(members, "slope", curve.slope);
+    curve.tm = members.Number("tm");
+    ReadBounded(members, "melt_width", 0.0, true, curve.meltWidth);
+    slot = curve;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ScenarioReading ReadScenarioFile(const std::filesystem::path& path) {
+    const auto text = ReadFile(path);
+    ScenarioReading reading;
+    if (text)
+        reading = ReadPlateScenario(*text, path.string());
+    else
+        reading.problems.push_back(path.string() + ": cannot be read");
+    if (!text || !reading.document) {
+        reading.scenario = BuiltInPlateScenario();
+        reading.problems.push_back(path.string() + ": the built-in plate is used instead");
+    }
+    return reading;
+}
+
+} // namespace
+
+ScenarioReading ReadPlateScenario(std::string_view text, const std::string& name) {
+    ScenarioReading reading;
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    const std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
+    Json::Value root;
+    std::string error;
+    if (!parser->parse(text.data(), text.data() + text.size(), &root, &error) || !root.isObject()) {
+        reading.document = false;
+        reading.problems.push_back(name + ": not a plate scenario (a JSON object is expected) " +
+                                   error);
+        return reading;
+    }
+    const MemberReader members(root, name, reading.problems, {"seed", "noise", "wells"});
+    reading.scenario.seed =
+        static_cast<std::uint32_t>(members.Whole("seed", 0, 0xFFFFFFFFLL).value_or(0));
+    ReadBounded(members, "noise", 0.0, false, reading.scenario.noise);
+    const Json::Value* wells = members.Find("wells");
+    if (wells != nullptr && !wells->isArray()) {
+        members.Note("\"wells\" is not an array");
+        return reading;
+    }
+    for (Json::ArrayIndex i = 0; wells != nullptr && i < wells->size(); ++i)
+        ReadWell((*wells)[i], name + ", wells[" + std::to_string(i) + "]", reading);
+    return reading;
+}
+
+const PlateScenario& BuiltInPlateScenario() {
+    static const PlateScenario plate =
+        ReadPlateScenario(BuiltInScenarioText(), std::string(DefaultScenarioFileName)).scenario;
+    return plate;
+}
+
+ScenarioReading LoadPlateScenario(const std::filesystem::path& file,
+                                  const std::filesystem::path& workingFolder) {
+    if (!file.empty())
+        return ReadScenarioFile(file);
+    const std::filesystem::path inFolder = workingFolder / DefaultScenarioFileName;
+    std::error_code error;
+    if (std::filesystem::exists(inFolder, error))
+        return ReadScenarioFile(inFolder);
+    return {BuiltInPlateScenario(), {}, true};
+}
+
+} // namespace tavrion::sim
