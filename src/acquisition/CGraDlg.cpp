@@ -5,7 +5,8 @@
 
 namespace tavrion {
 
-CGraDlg::CGraDlg(PageContext& context) : context_(context) {}
+CGraDlg::CGraDlg(PageContext& context, FrameShared frameShared)
+    : context_(context), frameShared_(frameShared) {}
 
 void CGraDlg::AppendDebugLog(const std::string& message) {
     if (message == lastDebugMessage_)
@@ -22,9 +23,8 @@ void CGraDlg::StopCapturePointPolling() {
     context_.toolkit.StopTimer({this, CapturePointTimer});
 }
 
-// Frame rows, stage acknowledgements, run status, the end-of-run thermal analysis and the
+// Stage acknowledgements, run status, the end-of-run thermal analysis and the
 // capture itself join this page with the acquisition.
-void CGraDlg::OnImageRow() {}
 void CGraDlg::OnStageReply() {}
 void CGraDlg::OnRunStatusReply() {}
 void CGraDlg::RunEndOfRunAnalysis() {}

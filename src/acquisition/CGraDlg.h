@@ -1,18 +1,35 @@
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "acquisition/capture/ChannelCaptureState.h"
 #include "acquisition/files/CaptureFiles.h"
+#include "acquisition/frames/FrameRows.h"
+#include "acquisition/frames/ImageView.h"
+#include "acquisition/wells/WellSeries.h"
 #include "link/PageContext.h"
 #include "link/PageTargets.h"
 
 namespace tavrion {
 
+class CTrimDlg;
+class ImageCanvas;
+struct CalibrationState;
+
+// What the frames, the wells and the position tools reach beyond the link. The imager page may
+// still be under construction when it is passed; it is reached only once replies come.
+struct FrameShared {
+    CalibrationState& calibration; // the current trim, the data positions, NWells
+    WellSeries& wells;
+    CTrimDlg& imager; // LowGainFlag, ChannelMask and the channel check boxes
+};
+
 // The "Main control" page: capture, run control, data positions, factory tests and data files.
 // It keeps the acquisition's debug log and the factory report box.
 class CGraDlg : public MainControlTarget {
   public:
-    explicit CGraDlg(PageContext& context);
+    CGraDlg(PageContext& context, FrameShared frameShared);
 
     CommandWorkArea& WorkArea() override { return workArea_; }
 
@@ -28,6 +45,24 @@ class CGraDlg : public MainControlTarget {
     void SetTestCyclerCaption(const std::string& caption) override { TestCyclerCaption = caption; }
     void RunEndOfRunAnalysis() override;
     void Capture(bool inRun) override;
+
+    // --- frames, wells, the image view and the position tools ---
+    // The frame-row handler (0x4C9) is OnImageRow above.
+    void SetImageView(ImageCanvas& canvas);
+    // One value per well from the frame just completed, and the saturation prediction.
+    void ExtractWells(int channel);
+    void OnTestDataPosition();                        // "Test dataposition" changed
+    void OnMarkerUp();                                // "up"
+    void OnMarkerLeft();                              // "Left"
+    void OnMarkerRight();                             // "Right"
+    void OnMarkerDown();                              // "Down"
+    void OnSaveDpFile();                              // "Save DP File"
+    void OnContrast(ContrastMove move, int position); // "Contrast:"
+    FrameStores Frames;
+    std::array<ChannelCaptureState, MaxChannels> CaptureState;
+    bool TestDataPositionChecked = false;
+    int ContrastPosition = ContrastStartPosition;
+    int ContrastDivisor = ContrastStartDivisor;
 
     // --- data files ---
     void OnSaveData(); // "Save data": the pixel output text
@@ -48,6 +83,14 @@ class CGraDlg : public MainControlTarget {
     PageContext& context_;
     CommandWorkArea workArea_{};
     std::string lastDebugMessage_;
+
+    // --- frames ---
+    bool StoreImageRow(int channel, int row); // false when the row was ignored
+    void EtchWellCells(int channel);
+    void ShowPositions(int dx, int dy);
+    FrameShared frameShared_;
+    ImageView imageView_;
+    bool rowProblemLogged_ = false; // one ignored row is reported per frame
 };
 
 } // namespace tavrion

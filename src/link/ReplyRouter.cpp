@@ -90,7 +90,9 @@ void ReplyRouter::Route(std::span<const std::uint8_t> report) {
     ReplyDecText.clear();
     RowHexText.clear();
     RowDecText.clear();
-    Reply.Fill(report.empty() ? report : report.subspan(1));
+    const auto reply = report.empty() ? report : report.subspan(1);
+    Reply.Fill(reply);
+    ReceivedLength = reply.size();
     LastErrCode = Reply.ErrorCode();
     LastCmd = Reply.Command();
     LastType = Reply.Type();

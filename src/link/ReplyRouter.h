@@ -25,6 +25,7 @@ class ReplyRouter {
     void Route(std::span<const std::uint8_t> report);
 
     ReplyBuffer Reply;
+    std::size_t ReceivedLength = 0; // bytes of the last reply, report id excluded
     std::uint8_t LastCmd = 0;
     std::uint8_t LastType = 0;
     std::uint8_t LastErrCode = 0;

@@ -15,7 +15,7 @@ namespace tavrion {
 CTavrionDlg::CTavrionDlg(Toolkit& toolkit, HidBackend& backend)
     : Ports(backend, toolkit), Router(Run, toolkit),
       Relay(Tx, Ports, Router, toolkit), Context{Tx, Relay, Ports, Router, Run, toolkit},
-      Gra(Context), Trim(Context, Calibration, Gra),
+      Gra(Context, {Calibration, Wells, Trim}), Trim(Context, Calibration, Gra),
       Operation(Context, {Trim, Wells, ThresholdFraction, Calibration.positionValues.NWells}),
       toolkit_(toolkit) {
     Gra.SystemIdText = &Calibration.SystemIdText;

@@ -59,10 +59,10 @@ class PageBinder {
     void Reveal(QWidget& widget, const bool& visible);
 
     void Show() const;
-
-  private:
+    // Runs an event of the operator that no bound widget above reports, then shows the state.
     void Forward(const std::function<void()>& event);
 
+  private:
     Forwarder forward_;
     bool forwarding_ = false;
     std::vector<std::function<void()>> shows_;
