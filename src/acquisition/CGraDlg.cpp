@@ -1,10 +1,10 @@
 #include "acquisition/CGraDlg.h"
 
-#include "shell/ports/Toolkit.h"
-
 namespace tavrion {
 
-CGraDlg::CGraDlg(PageContext& context) : context_(context) {}
+CGraDlg::CGraDlg(PageContext& context, WellSeries& wells, const int& nWells)
+    : Runs(context, *this, this, {CaptureState, wells, nWells}), context_(context), wells_(wells),
+      nWells_(nWells), capture_(context, *this, Files, DebugLog) {}
 
 void CGraDlg::AppendDebugLog(const std::string& message) {
     if (message == lastDebugMessage_)
@@ -17,17 +17,9 @@ void CGraDlg::AppendReport(const std::string& text) {
     ReportText += text + "\r\n";
 }
 
-void CGraDlg::StopCapturePointPolling() {
-    context_.toolkit.StopTimer({this, CapturePointTimer});
-}
-
-// Frame rows, stage acknowledgements, run status, the end-of-run thermal analysis and the
-// capture itself join this page with the acquisition.
+// Frame rows and the end-of-run thermal analysis join this page with the acquisition.
 void CGraDlg::OnImageRow() {}
-void CGraDlg::OnStageReply() {}
-void CGraDlg::OnRunStatusReply() {}
 void CGraDlg::RunEndOfRunAnalysis() {}
-void CGraDlg::Capture(bool) {}
 void CGraDlg::OnSaveData() {}
 void CGraDlg::OnReport() {}
 

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "acquisition/capture/ChannelCaptureState.h"
+#include "acquisition/capture/CurveWindowHost.h"
+#include "acquisition/capture/FrameCapture.h"
 #include "acquisition/files/CaptureFiles.h"
+#include "acquisition/run/RunControl.h"
 #include "link/PageContext.h"
 #include "link/PageTargets.h"
 
@@ -12,7 +16,8 @@ namespace tavrion {
 // It keeps the acquisition's debug log and the factory report box.
 class CGraDlg : public MainControlTarget {
   public:
-    explicit CGraDlg(PageContext& context);
+    // `nWells`: the wells per channel the data positions configure.
+    CGraDlg(PageContext& context, WellSeries& wells, const int& nWells);
 
     CommandWorkArea& WorkArea() override { return workArea_; }
 
@@ -25,9 +30,27 @@ class CGraDlg : public MainControlTarget {
     void OnRunStatusReply() override;
     void SetCyclerStateText(const std::string& text) override { CyclerStateText = text; }
     void StopCapturePointPolling() override;
-    void SetTestCyclerCaption(const std::string& caption) override { TestCyclerCaption = caption; }
+    void SetTestCyclerCaption(const std::string& caption) override {
+        Runs.TestCyclerCaption = caption;
+    }
     void RunEndOfRunAnalysis() override;
-    void Capture(bool inRun) override;
+    void Capture(bool applySettings) override;
+
+    // --- capture and run control ---
+    // The imager page's settings are applied and scaled through `imager`.
+    void SetImager(ImagerTarget& imager) { capture_.SetImager(imager); }
+    void SetCurveWindow(CurveWindowHost& window) { curves_ = &window; }
+    void OnTestCapture();           // "Test capture"
+    void OnClearBuffer();           // "Clear Buffer"
+    void OnShowFluorescenceCurve(); // "Show fluorescence curve"
+    void OnTestCycler();            // "Test cycler"
+    void OnStartRecording();        // "Start recording"
+    void OnStopRecording();         // "Stop recording"
+    void OnCopyWellBox();           // "<Copy"
+    void OnCopyLidBox();            // "Copy>"
+    bool& MeltingCurveChecked();    // "Melting Curve", kept hidden
+    CaptureStates CaptureState;     // per channel: overflow flag, page factor, last maximum
+    RunControl Runs;
 
     // --- data files ---
     void OnSaveData(); // "Save data": the pixel output text
@@ -38,15 +61,16 @@ class CGraDlg : public MainControlTarget {
     std::string DebugLog;
     std::string ReportText;
     std::string CyclerStateText; // a field the page keeps hidden
-    std::string TestCyclerCaption = "Test cycler";
-
-    static constexpr int StatusPollTimer = 1;
-    static constexpr int CapturePointTimer = 2;
 
   private:
     PageContext& context_;
     CommandWorkArea workArea_{};
     std::string lastDebugMessage_;
+    WellSeries& wells_;
+    const int& nWells_;
+    FrameCapture capture_;
+    NoCurveWindow noCurveWindow_;
+    CurveWindowHost* curves_ = &noCurveWindow_;
 };
 
 } // namespace tavrion

@@ -15,11 +15,12 @@ namespace tavrion {
 CTavrionDlg::CTavrionDlg(Toolkit& toolkit, HidBackend& backend)
     : Ports(backend, toolkit), Router(Run, toolkit),
       Relay(Tx, Ports, Router, toolkit), Context{Tx, Relay, Ports, Router, Run, toolkit},
-      Gra(Context), Trim(Context, Calibration, Gra),
+      Gra(Context, Wells, Calibration.positionValues.NWells), Trim(Context, Calibration, Gra),
       Operation(Context, {Trim, Wells, ThresholdFraction, Calibration.positionValues.NWells}),
       toolkit_(toolkit) {
     Router.SetTargets(Gra, Trim, Operation);
     Relay.SetTargets(Gra, Trim, Operation);
+    Gra.SetImager(Trim);
     Ports.SetReplyHandler([this](std::span<const std::uint8_t> report) { Router.Route(report); });
     Trim.Flash.ShowInformation = [this](const std::string& text) { IdentityText = text; };
 }
