@@ -28,11 +28,25 @@ QVBoxLayout* Titled(const QString& title, QWidget* box) {
     return column;
 }
 
+// Buttons one below the other, as tall as they need.
+QVBoxLayout* Buttons(std::initializer_list<QWidget*> buttons) {
+    auto* column = new QVBoxLayout;
+    for (QWidget* button : buttons)
+        column->addWidget(button);
+    return column;
+}
+
 } // namespace
 
 MainControlPage::MainControlPage(CGraDlg& page, Forwarder forward, QWidget* parent)
     : QWidget(parent), page_(page), bind_(std::move(forward)) {
-    auto* controls = Column({CaptureGroup(), CyclerGroup(), DataFilesGroup()});
+    auto* controls = new QVBoxLayout;
+    for (QWidget* group : {CaptureGroup(), CyclerGroup(), DataFilesGroup()}) {
+        // The buttons keep their height; the space left stays below them.
+        group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        controls->addWidget(group);
+    }
+    controls->addStretch();
     auto* pictures = new QVBoxLayout;
     pictures->addWidget(FluorescenceImageGroup(page_, bind_));
     pictures->addWidget(PositionToolsGroup(page_, bind_));
@@ -82,8 +96,8 @@ QWidget* MainControlPage::TemperatureGroup() {
 }
 
 QWidget* MainControlPage::DataFilesGroup() {
-    return Group("Data files", Column({bind_.Button("Save data", Call(&CGraDlg::OnSaveData)),
-                                       bind_.Button("Report", Call(&CGraDlg::OnReport))}));
+    return Group("Data files", Buttons({bind_.Button("Save data", Call(&CGraDlg::OnSaveData)),
+                                        bind_.Button("Report", Call(&CGraDlg::OnReport))}));
 }
 
 QLayout* MainControlPage::TextBoxes() {

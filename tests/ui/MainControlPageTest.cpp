@@ -32,9 +32,11 @@ TEST_F(MainControlPageTest, EveryControlIsThereAndNamed) {
     EXPECT_EQ(Find<QLineEdit>("cycles").accessibleName(), "PCR cycles and remaining cycle time");
     // Kept on the page, never shown.
     EXPECT_TRUE(Find<QLineEdit>("cyclerState").isHidden());
-    for (QCheckBox* box : window.findChildren<QCheckBox*>())
-        if (box->text() == "Melting Curve")
+    for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        if (box->text() == "Melting Curve") {
             EXPECT_TRUE(box->isHidden());
+        }
+    }
 }
 
 TEST_F(MainControlPageTest, ARunStartedFromThePageShowsItsStateThere) {
