@@ -1,12 +1,15 @@
 #include "acquisition/CGraDlg.h"
 
 #include "acquisition/files/PageTextFile.h"
+#include "sensor/CalibrationState.h"
 #include "shell/ports/Toolkit.h"
 
 namespace tavrion {
 
 CGraDlg::CGraDlg(PageContext& context, FrameShared frameShared)
-    : context_(context), frameShared_(frameShared) {}
+    : Runs(context, *this, this,
+           {CaptureState, frameShared.wells, frameShared.calibration.positionValues.NWells}),
+      context_(context), frameShared_(frameShared), capture_(context, *this, Files, DebugLog) {}
 
 void CGraDlg::AppendDebugLog(const std::string& message) {
     if (message == lastDebugMessage_)
@@ -19,24 +22,15 @@ void CGraDlg::AppendReport(const std::string& text) {
     ReportText += text + "\r\n";
 }
 
-void CGraDlg::StopCapturePointPolling() {
-    context_.toolkit.StopTimer({this, CapturePointTimer});
-}
-
-// Stage acknowledgements, run status, the end-of-run thermal analysis and the
-// capture itself join this page with the acquisition.
-void CGraDlg::OnStageReply() {}
-void CGraDlg::OnRunStatusReply() {}
+// The end-of-run thermal analysis joins this page with the factory tests.
 void CGraDlg::RunEndOfRunAnalysis() {}
-void CGraDlg::Capture(bool) {}
 
 void CGraDlg::OnSaveData() {
     SavePageText(context_.toolkit, PixelOutputText, {});
 }
 
 void CGraDlg::OnReport() {
-    SavePageText(context_.toolkit, ReportText,
-                 "Report_" + (SystemIdText != nullptr ? *SystemIdText : std::string()));
+    SavePageText(context_.toolkit, ReportText, "Report_" + frameShared_.calibration.SystemIdText);
 }
 
 } // namespace tavrion

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "acquisition/capture/ChannelCaptureState.h"
+#include "acquisition/capture/CurveWindowHost.h"
+#include "acquisition/capture/FrameCapture.h"
 #include "acquisition/files/CaptureFiles.h"
 #include "acquisition/frames/FrameRows.h"
 #include "acquisition/frames/ImageView.h"
+#include "acquisition/run/RunControl.h"
 #include "acquisition/wells/WellSeries.h"
 #include "link/PageContext.h"
 #include "link/PageTargets.h"
@@ -42,9 +45,27 @@ class CGraDlg : public MainControlTarget {
     void OnRunStatusReply() override;
     void SetCyclerStateText(const std::string& text) override { CyclerStateText = text; }
     void StopCapturePointPolling() override;
-    void SetTestCyclerCaption(const std::string& caption) override { TestCyclerCaption = caption; }
+    void SetTestCyclerCaption(const std::string& caption) override {
+        Runs.TestCyclerCaption = caption;
+    }
     void RunEndOfRunAnalysis() override;
-    void Capture(bool inRun) override;
+    void Capture(bool applySettings) override;
+
+    // --- capture and run control ---
+    // The imager page's settings are applied and scaled through `imager`.
+    void SetImager(ImagerTarget& imager) { capture_.SetImager(imager); }
+    void SetCurveWindow(CurveWindowHost& window) { curves_ = &window; }
+    void OnTestCapture();           // "Test capture"
+    void OnClearBuffer();           // "Clear Buffer"
+    void OnShowFluorescenceCurve(); // "Show fluorescence curve"
+    void OnTestCycler();            // "Test cycler"
+    void OnStartRecording();        // "Start recording"
+    void OnStopRecording();         // "Stop recording"
+    void OnCopyWellBox();           // "<Copy"
+    void OnCopyLidBox();            // "Copy>"
+    bool& MeltingCurveChecked();    // "Melting Curve", kept hidden
+    CaptureStates CaptureState;     // per channel: overflow flag, page factor, last maximum
+    RunControl Runs;
 
     // --- frames, wells, the image view and the position tools ---
     // The frame-row handler (0x4C9) is OnImageRow above.
@@ -59,7 +80,6 @@ class CGraDlg : public MainControlTarget {
     void OnSaveDpFile();                              // "Save DP File"
     void OnContrast(ContrastMove move, int position); // "Contrast:"
     FrameStores Frames;
-    std::array<ChannelCaptureState, MaxChannels> CaptureState;
     bool TestDataPositionChecked = false;
     int ContrastPosition = ContrastStartPosition;
     int ContrastDivisor = ContrastStartDivisor;
@@ -68,16 +88,11 @@ class CGraDlg : public MainControlTarget {
     void OnSaveData(); // "Save data": the pixel output text
     void OnReport();   // "Report": the report box, suggested as "Report_" + the system id
     CaptureFiles Files;
-    const std::string* SystemIdText = nullptr; // the main window's identification text
 
     std::string PixelOutputText; // "Pixel Output Data": the row lines since the last clear
     std::string DebugLog;
     std::string ReportText;
     std::string CyclerStateText; // a field the page keeps hidden
-    std::string TestCyclerCaption = "Test cycler";
-
-    static constexpr int StatusPollTimer = 1;
-    static constexpr int CapturePointTimer = 2;
 
   private:
     PageContext& context_;
@@ -91,6 +106,11 @@ class CGraDlg : public MainControlTarget {
     FrameShared frameShared_;
     ImageView imageView_;
     bool rowProblemLogged_ = false; // one ignored row is reported per frame
+
+    // --- capture ---
+    FrameCapture capture_;
+    NoCurveWindow noCurveWindow_;
+    CurveWindowHost* curves_ = &noCurveWindow_;
 };
 
 } // namespace tavrion

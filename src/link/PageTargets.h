@@ -23,7 +23,7 @@ class MainControlTarget {
     virtual void StopCapturePointPolling() = 0; // timer 2
     virtual void SetTestCyclerCaption(const std::string& caption) = 0;
     virtual void RunEndOfRunAnalysis() = 0;
-    virtual void Capture(bool inRun) = 0;
+    virtual void Capture(bool applySettings) = 0;
 };
 
 // What the link asks of the imager page.
@@ -35,6 +35,10 @@ class ImagerTarget {
     // Reads the channel check boxes into ChannelMask and returns it.
     virtual std::uint8_t ReadChannelMask() = 0;
     virtual void ApplyGainAndIntegrationTimes() = 0;
+    // Sends the entered integration time of channel index 0-3 times `factor` and returns the
+    // factor actually applied.
+    virtual float ScaleIntegrationTime(float factor, int channelIndex) = 0;
+    virtual bool LargeFrameSelected() const = 0; // 24 x 24 frames instead of 12 x 12
     // Set by the flash-read handler while further flash blocks are expected.
     virtual bool FlashReadPending() const = 0;
 

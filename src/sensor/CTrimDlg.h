@@ -32,6 +32,10 @@ class CTrimDlg : public ImagerTarget, public FlashPageHost {
     // ChannelMask := the channel check boxes.
     std::uint8_t ReadChannelMask() override;
     void ApplyGainAndIntegrationTimes() override;
+    float ScaleIntegrationTime(float factor, int channelIndex) override {
+        return Sensor.ScaleIntegrationTime(factor, channelIndex);
+    }
+    bool LargeFrameSelected() const override { return Sensor.FrameSizeSelection == 1; }
     bool FlashReadPending() const override { return Flash.FlashReadPending(); }
 
     // Brings every sensor chip to its start-up settings: at start-up and after re-attach.

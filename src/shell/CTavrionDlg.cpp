@@ -18,9 +18,9 @@ CTavrionDlg::CTavrionDlg(Toolkit& toolkit, HidBackend& backend)
       Gra(Context, {Calibration, Wells, Trim}), Trim(Context, Calibration, Gra),
       Operation(Context, {Trim, Wells, ThresholdFraction, Calibration.positionValues.NWells}),
       toolkit_(toolkit) {
-    Gra.SystemIdText = &Calibration.SystemIdText;
     Router.SetTargets(Gra, Trim, Operation);
     Relay.SetTargets(Gra, Trim, Operation);
+    Gra.SetImager(Trim);
     Ports.SetReplyHandler([this](std::span<const std::uint8_t> report) { Router.Route(report); });
     Trim.Flash.ShowInformation = [this](const std::string& text) { IdentityText = text; };
 }

@@ -2,24 +2,31 @@
 
 #include <QWidget>
 
+#include "ui/PageBinder.h"
+
 namespace tavrion {
 class CGraDlg;
 }
 
 namespace tavrion::ui {
 
-class LogBox;
-
-// The "Main control" tab: shows the state of the CGraDlg page. The page's controls come to
-// the left of the two text boxes.
+// The "Main control" tab: shows the state of the CGraDlg page and forwards the operator's
+// events to it.
 class MainControlPage : public QWidget {
   public:
-    explicit MainControlPage(QWidget* parent = nullptr);
-    void Refresh(const CGraDlg& page);
+    MainControlPage(CGraDlg& page, Forwarder forward, QWidget* parent = nullptr);
+    void Refresh();
 
   private:
-    LogBox* debugLog_;
-    LogBox* report_;
+    QWidget* CaptureGroup();
+    QWidget* CyclerGroup();
+    QWidget* TemperatureGroup();
+    QWidget* DataFilesGroup();
+    QLayout* TextBoxes();
+    std::function<void()> Call(void (CGraDlg::*handler)());
+
+    CGraDlg& page_;
+    PageBinder bind_;
 };
 
 } // namespace tavrion::ui

@@ -60,7 +60,8 @@ QLayout* MainWindow::MakeTopLine() {
 void MainWindow::MakeTabs() {
     tabs_ = new QTabWidget;
     tabs_->setObjectName("tabs");
-    mainControl_ = new MainControlPage;
+    mainControl_ = new MainControlPage(
+        dlg_.Gra, [this](const std::function<void()>& event) { Forward(event); });
     tabs_->addTab(mainControl_, CTavrionDlg::TabTitles[CTavrionDlg::MainControlTab]);
     imager_ =
         new ImagerPage(dlg_.Trim, [this](const std::function<void()>& event) { Forward(event); });
@@ -122,7 +123,7 @@ void MainWindow::Refresh() {
         const QSignalBlocker quiet(tabs_);
         tabs_->setCurrentIndex(dlg_.SelectedTab);
     }
-    mainControl_->Refresh(dlg_.Gra);
+    mainControl_->Refresh();
     imager_->Refresh();
     cycler_->Refresh();
 }

@@ -206,7 +206,7 @@ TEST_F(ReplyRouterTest, CapturePoint) {
         Route(Reply(0x15, 0x01, {c.value}));
         EXPECT_EQ(toolkit.SteadyMilliseconds() - before, c.waitedMs);
         if (c.captures) {
-            EXPECT_THAT(log.calls, ElementsAre("ReadChannelMask", "Capture(run)"));
+            EXPECT_THAT(log.calls, ElementsAre("ReadChannelMask", "Capture(apply settings)"));
             EXPECT_FALSE(run.WaitCycleDone);
         } else {
             EXPECT_THAT(log.calls, ElementsAre("ReadChannelMask"));

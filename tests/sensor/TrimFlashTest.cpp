@@ -44,6 +44,8 @@ class FlashHost : public ImagerTarget, public FlashPageHost {
     void OnImagerReply() override { flash->OnFlashReply(router_.Reply); }
     std::uint8_t ReadChannelMask() override { return 0x0F; }
     void ApplyGainAndIntegrationTimes() override {}
+    float ScaleIntegrationTime(float factor, int) override { return factor; }
+    bool LargeFrameSelected() const override { return false; }
     bool FlashReadPending() const override { return flash->FlashReadPending(); }
     // The flash operations never reach the configuration's settings.
     std::string IntTimeText(int) const override { return {}; }

@@ -28,7 +28,9 @@ class RecordingMainControl : public MainControlTarget {
     void StopCapturePointPolling() override { log_.Add("stop timer 2"); }
     void SetTestCyclerCaption(const std::string& c) override { log_.Add("caption " + c); }
     void RunEndOfRunAnalysis() override { log_.Add("end-of-run analysis"); }
-    void Capture(bool inRun) override { log_.Add(inRun ? "Capture(run)" : "Capture"); }
+    void Capture(bool applySettings) override {
+        log_.Add(applySettings ? "Capture(apply settings)" : "Capture");
+    }
 
   private:
     CallLog& log_;
@@ -51,6 +53,11 @@ class RecordingImager : public ImagerTarget {
         return mask;
     }
     void ApplyGainAndIntegrationTimes() override { log_.Add("ApplyGainAndIntegrationTimes"); }
+    float ScaleIntegrationTime(float factor, int channelIndex) override {
+        log_.Add("ScaleIntegrationTime " + std::to_string(channelIndex));
+        return factor;
+    }
+    bool LargeFrameSelected() const override { return false; }
     bool FlashReadPending() const override { return pendingBlocks > 0; }
     std::string IntTimeText(int) const override { return {}; }
     void SetIntTimeText(int channel, const std::string& text) override {

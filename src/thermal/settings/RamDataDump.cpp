@@ -6,9 +6,9 @@
 #include "common/AtomicFile.h"
 #include "common/TextFormat.h"
 #include "link/Commands.h"
+#include "shell/ports/FileStamp.h"
 #include "shell/ports/Toolkit.h"
 #include "thermal/settings/CyclerSend.h"
-#include "thermal/settings/FileStamp.h"
 
 namespace tavrion {
 

@@ -1,8 +1,8 @@
 #include "thermal/settings/TemperatureRecording.h"
 
 #include "link/HidPorts.h"
+#include "shell/ports/FileStamp.h"
 #include "shell/ports/Toolkit.h"
-#include "thermal/settings/FileStamp.h"
 
 namespace tavrion {
 

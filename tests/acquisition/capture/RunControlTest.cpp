@@ -1,0 +1,176 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "MainControlFixture.h"
+#include "acquisition/run/RemainingTime.h"
+#include "acquisition/run/StatusBoxes.h"
+#include "common/TextFormat.h"
+#include "link/RunProgress.h"
+#include "support/ReplyReport.h"
+
+namespace tavrion {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(RemainingTime, CyclesLeftTimesTheSecondsPerCycle) {
+    EXPECT_EQ(RemainingTimeText(12, 40, 95), "12 (Remain: 00:44:20)");
+    EXPECT_EQ(RemainingTimeText(0, 40, 95), "0 (Remain: 01:03:20)");
+    EXPECT_EQ(RemainingTimeText(0, 0, 0), "0 (Remain: 00:00:00)");
+    // More captures than the protocol's cycles leave no time rather than a negative one.
+    EXPECT_EQ(RemainingTimeText(3, 0, 95), "3 (Remain: 00:00:00)");
+}
+
+// lid 95.5, well 60.25, state 3, cycle 7, segment 2, aux 41.5
+std::vector<std::uint8_t> StatusReply(std::uint8_t length) {
+    return testing::Reply(0x14, 0x0D, {0x00, 0x00, 0xBF, 0x42, 0x00, 0x00, 0x71, 0x42, 0,    0,
+                                       0,    0,    0,    3,    7,    2,    0x00, 0x00, 0x26, 0x42},
+                          length);
+}
+
+TEST(StatusBoxes, TheLidLineShowsTheAuxiliaryTemperatureOnlyWhenAnnounced) {
+    struct Case {
+        std::uint8_t length;
+        const char* lidText;
+    };
+    for (const Case& c : {Case{17, "95.5\r\n"}, Case{21, "95.5(41.5)\r\n"}}) {
+        SCOPED_TRACE(c.length);
+        StatusBoxes boxes;
+        TemperatureHistory history;
+        boxes.Show(testing::Decoded(StatusReply(c.length)), history);
+        EXPECT_EQ(boxes.WellText, "60.25, 3, 7, 2\r\n");
+        EXPECT_EQ(boxes.LidText, c.lidText);
+        EXPECT_FLOAT_EQ(boxes.LidCelsius, 95.5F);
+        EXPECT_THAT(history.Well, ElementsAre(60.25));
+        EXPECT_THAT(history.Lid, ElementsAre(95.5));
+        EXPECT_THAT(history.Aux, ElementsAre(41.5)); // taken whether announced or not
+        EXPECT_THAT(history.Cycle, ElementsAre(7));
+        EXPECT_THAT(history.Segment, ElementsAre(2));
+    }
+}
+
+// A short protocol: four cycles of two steps, little waiting.
+class RunControlTest : public testing::MainControlFixture {
+  protected:
+    RunControlTest() {
+        using F = ProtocolField;
+        auto& fields = dlg.Operation.FieldText;
+        fields[F::Cycles] = "4";
+        fields[F::InitDenTime] = "2";
+        fields[F::DenTime] = "2";
+        fields[F::AnnTime] = "2";
+        fields[F::ExtTime] = "2";
+        fields[F::HoldTime] = "2";
+        SelectChannels(0b0101);
+        page.SetCurveWindow(curves);
+    }
+
+    // Moves the clock on in the timers' steps until `done` or the time is up.
+    template <class Done> bool AdvanceUntil(Done done, long long limitMs) {
+        for (long long t = 0; t < limitMs && !done(); t += 100)
+            toolkit.Advance(100);
+        return done();
+    }
+    std::size_t CountPackets(std::uint8_t command, std::uint8_t type, std::size_t from) const {
+        std::size_t n = 0;
+        const auto& received = instrument.ReceivedPackets();
+        for (std::size_t i = from; i < received.size(); ++i)
+            n += received[i][1] == command && received[i][3] == type;
+        return n;
+    }
+
+    struct RecordingCurves : CurveWindowHost {
+        int shows = 0;
+        int refreshes = 0;
+        bool CurveWindowExists() const override { return shows > 0; }
+        void ShowCurveWindow() override { ++shows; }
+        void RefreshCurves() override { ++refreshes; }
+    } curves;
+};
+
+TEST_F(RunControlTest, ARunCapturesEachCycleOnceAndCoolsDownToIdle) {
+    page.OnTestCycler();
+    EXPECT_EQ(run.State, RunState::Running);
+    EXPECT_EQ(page.Runs.TestCyclerCaption, "Pause Cycler");
+    EXPECT_EQ(run.TotalCycles, 4);
+    EXPECT_TRUE(TimerRunning(RunControl::StatusPollTimer));
+    EXPECT_TRUE(TimerRunning(RunControl::CapturePointTimer));
+    EXPECT_THAT(page.DebugLog, HasSubstr("Polling Gra HID...(start timer 2)"));
+
+    ASSERT_TRUE(AdvanceUntil([&] { return run.State != RunState::Running; }, 3'600'000));
+    // Channels 1 and 3, once in each of the four cycles.
+    EXPECT_THAT(CaptureTypes(), ElementsAre(0x02, 0x22, 0x02, 0x22, 0x02, 0x22, 0x02, 0x22));
+    for (int cycle = 1; cycle <= 3; ++cycle)
+        EXPECT_THAT(page.DebugLog, HasSubstr(Format("Polling Gra HID...(cycle #: %d)", cycle)));
+    EXPECT_EQ(curves.shows, 1); // with the third capture
+    EXPECT_EQ(curves.refreshes, 1);
+    EXPECT_EQ(page.Runs.CyclesText, "4 (Remain: 00:00:00)");
+
+    EXPECT_EQ(run.State, RunState::CoolingDown);
+    EXPECT_EQ(page.Runs.TestCyclerCaption, "Cooling down");
+    EXPECT_EQ(run.CycleCount, 0);
+    EXPECT_FALSE(run.CyclerRunning || run.PollSessionOn || run.WaitCycleDone);
+    EXPECT_TRUE(run.RunStamp.empty());
+    EXPECT_FALSE(TimerRunning(RunControl::CapturePointTimer));
+    EXPECT_THAT(page.DebugLog, HasSubstr("Stop polling Gra HID (kill timer 2)"));
+    EXPECT_FALSE(page.Runs.Boxes.WellText.empty());
+    EXPECT_EQ(run.History.Well.size(), run.History.Lid.size());
+
+    ASSERT_TRUE(AdvanceUntil([&] { return run.State == RunState::Idle; }, 3'600'000));
+    EXPECT_LT(page.Runs.Boxes.LidCelsius, 70.0F);
+    EXPECT_EQ(page.Runs.TestCyclerCaption, "Test Cycler");
+    EXPECT_EQ(CaptureTypes().size(), 8U);
+}
+
+TEST_F(RunControlTest, TheCapturePointIsPolledEvery800msUntilTheBoardReportsIt) {
+    page.OnTestCycler();
+    toolkit.Advance(100); // the tick that fell due while the run's packets were paced
+    const std::size_t from = Packets();
+    toolkit.Advance(2400); // the lid is still heating: no capture point yet
+    EXPECT_EQ(CountPackets(0x15, 0x01, from), 3U);
+    EXPECT_TRUE(CaptureTypes(from).empty());
+    EXPECT_TRUE(run.WaitCycleDone);
+}
+
+TEST_F(RunControlTest, AbortAsksFirstAndRecordingGoesOnUntilTheCoolDownEnds) {
+    page.OnTestCycler();
+    toolkit.answers = {MessageAnswer::Cancel};
+    page.OnTestCycler();
+    EXPECT_EQ(toolkit.shown.back().text, "OK to abort?");
+    EXPECT_EQ(toolkit.shown.back().caption, "Tavrion");
+    EXPECT_EQ(toolkit.shown.back().buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(run.State, RunState::Running);
+    EXPECT_TRUE(run.CyclerRunning && run.PollSessionOn);
+    EXPECT_TRUE(TimerRunning(RunControl::CapturePointTimer));
+
+    page.OnTestCycler(); // OK
+    EXPECT_EQ(run.State, RunState::CoolingDown);
+    EXPECT_EQ(page.Runs.TestCyclerCaption, "Cooling down");
+    EXPECT_FALSE(run.CyclerRunning || run.PollSessionOn || run.WaitCycleDone);
+    EXPECT_FALSE(TimerRunning(RunControl::CapturePointTimer));
+    EXPECT_THAT(page.DebugLog, HasSubstr("Abort, stop Gra polling (kill timer 2)"));
+
+    page.OnStopRecording();
+    EXPECT_EQ(toolkit.shown.back().text, "Cannot stop temp recording while cycler active.");
+    EXPECT_TRUE(TimerRunning(RunControl::StatusPollTimer));
+    ASSERT_TRUE(AdvanceUntil([&] { return run.State == RunState::Idle; }, 3'600'000));
+    page.OnStopRecording();
+    EXPECT_FALSE(TimerRunning(RunControl::StatusPollTimer));
+}
+
+TEST_F(RunControlTest, WithoutTheInstrumentNothingStarts) {
+    instrument.Unplug();
+    dlg.Ports.HidConnected = false;
+    page.OnTestCycler();
+    page.OnStartRecording();
+    page.OnTestCapture();
+    EXPECT_THAT(toolkit.ShownTexts(),
+                ElementsAre("Kymo8 Device Not Attached", "KVT88 Device Not Attached",
+                            "Kymo8 Device Not Attached"));
+    EXPECT_EQ(run.State, RunState::Idle);
+    EXPECT_FALSE(TimerRunning(RunControl::StatusPollTimer));
+}
+
+} // namespace
+} // namespace tavrion
