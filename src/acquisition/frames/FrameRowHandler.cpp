@@ -2,6 +2,7 @@
 
 #include "acquisition/CGraDlg.h"
 #include "acquisition/frames/WellExtraction.h"
+#include "link/CommandRelay.h"
 #include "link/ReplyRouter.h"
 #include "sensor/CTrimDlg.h"
 #include "sensor/CalibrationState.h"
@@ -39,8 +40,9 @@ void CGraDlg::OnImageRow() {
             ExtractWells(channel);
         Files.WriteRow(line);
     }
-    // An ignored last row still ends the capture, so its files are closed.
-    if (!router.MoreRows && frameShared_.imager.Sensor.ChannelMask == 0)
+    // An ignored last row still ends the capture, so its files are closed. The capture takes
+    // each channel out of the relay's mask before it asks for its frame.
+    if (!router.MoreRows && context_.relay.ChannelMask == 0)
         Files.Finish(DebugLog);
     if (stored)
         imageView_.PaintRow(channel, row, values, size, ContrastDivisor);

@@ -1,6 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "MainControlFixture.h"
 #include "acquisition/run/RemainingTime.h"
 #include "acquisition/run/StatusBoxes.h"
@@ -80,6 +87,43 @@ class RunControlTest : public testing::MainControlFixture {
         return n;
     }
 
+    // Channels 1 and 3 hold one value per cycle (the first twice) that follows the plate, and
+    // the run wrote one data file with a frame of each channel per cycle, and its log.
+    void ExpectTheRunsWellValuesAndFiles() const {
+        for (int channel : {1, 3}) {
+            EXPECT_EQ(dlg.Wells.Factors(channel).size(), 5U);
+            for (int well = 0; well < 16; ++well)
+                EXPECT_EQ(dlg.Wells.Values(channel, well).size(), 5U) << channel << ' ' << well;
+        }
+        EXPECT_TRUE(dlg.Wells.Values(2, 0).empty());
+        // FAM well 1: baseline 300, amplitude 4000, midpoint 15, slope 0.5; noise 2.
+        const auto& fam = dlg.Wells.Values(1, 0);
+        EXPECT_NEAR(fam[1], 300 + 4000 / (1 + std::exp(0.5 * 14)), 10);
+        EXPECT_NEAR(fam[4], 300 + 4000 / (1 + std::exp(0.5 * 11)), 10);
+
+        std::vector<std::string> data;
+        std::vector<std::string> logs;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "ImgData")) {
+            const std::string name = entry.path().filename().string();
+            (name.starts_with("Fluorescence_Data_") ? data : logs).push_back(FileText(entry));
+        }
+        ASSERT_EQ(data.size(), 1U);
+        ASSERT_EQ(logs.size(), 1U);
+        EXPECT_EQ(Occurrences(data[0], "\r\nChip#1\r\n"), 4U);
+        EXPECT_EQ(Occurrences(data[0], "Chip#3\r\n"), 4U);
+        EXPECT_THAT(logs[0], HasSubstr("Polling Gra HID...(cycle #: 3)"));
+    }
+    static std::string FileText(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::size_t Occurrences(const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    }
+
     struct RecordingCurves : CurveWindowHost {
         int shows = 0;
         int refreshes = 0;
@@ -116,6 +160,7 @@ TEST_F(RunControlTest, ARunCapturesEachCycleOnceAndCoolsDownToIdle) {
     EXPECT_THAT(page.DebugLog, HasSubstr("Stop polling Gra HID (kill timer 2)"));
     EXPECT_FALSE(page.Runs.Boxes.WellText.empty());
     EXPECT_EQ(run.History.Well.size(), run.History.Lid.size());
+    ExpectTheRunsWellValuesAndFiles();
 
     ASSERT_TRUE(AdvanceUntil([&] { return run.State == RunState::Idle; }, 3'600'000));
     EXPECT_LT(page.Runs.Boxes.LidCelsius, 70.0F);
