@@ -217,5 +217,16 @@ TEST_F(RunControlTest, WithoutTheInstrumentNothingStarts) {
     EXPECT_FALSE(TimerRunning(RunControl::StatusPollTimer));
 }
 
+TEST_F(RunControlTest, TheDebugLogDropsOnlyAnImmediateRepeat) {
+    const std::string before = page.DebugLog;
+    page.AppendDebugLog("Poll cycler status...(one shot)");
+    page.AppendDebugLog("Poll cycler status...(one shot)");
+    page.AppendDebugLog("Polling Gra HID...(cycle #: 1)");
+    page.AppendDebugLog("Poll cycler status...(one shot)");
+    EXPECT_EQ(page.DebugLog.substr(before.size()),
+              "Poll cycler status...(one shot)\r\nPolling Gra HID...(cycle #: 1)\r\n"
+              "Poll cycler status...(one shot)\r\n");
+}
+
 } // namespace
 } // namespace tavrion
