@@ -12,11 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 std::size_t Entries(const fs::path& folder) {
     return static_cast<std::size_t>(
         std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
@@ -26,7 +21,7 @@ TEST(AtomicFile, CreatesAndReplacesWholeFilesLeavingNothingElse) {
     testing::WorkingFolder folder;
     ASSERT_TRUE(WriteFileAtomically("Config.json", "a long first text\n"));
     ASSERT_TRUE(WriteFileAtomically("Config.json", "short\n"));
-    EXPECT_EQ(Contents("Config.json"), "short\n");
+    EXPECT_EQ(testing::FileText("Config.json"), "short\n");
     EXPECT_EQ(Entries(folder.Path()), 2U) << "the file and ImgData, no temporary left";
 }
 

@@ -1,6 +1,8 @@
 #include "support/WorkingFolder.h"
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -20,6 +22,11 @@ WorkingFolder::WorkingFolder(Contents contents) : previous_(std::filesystem::cur
 WorkingFolder::~WorkingFolder() {
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(path_);
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 } // namespace tavrion::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace tavrion::testing {
 
@@ -20,5 +21,8 @@ class WorkingFolder {
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };
+
+// The whole content of a file, or nothing when it cannot be read.
+std::string FileText(const std::filesystem::path& path);
 
 } // namespace tavrion::testing

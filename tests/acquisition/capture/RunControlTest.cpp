@@ -3,8 +3,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -105,17 +103,14 @@ class RunControlTest : public testing::MainControlFixture {
         std::vector<std::string> logs;
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "ImgData")) {
             const std::string name = entry.path().filename().string();
-            (name.starts_with("Fluorescence_Data_") ? data : logs).push_back(FileText(entry));
+            (name.starts_with("Fluorescence_Data_") ? data : logs)
+                .push_back(testing::FileText(entry));
         }
         ASSERT_EQ(data.size(), 1U);
         ASSERT_EQ(logs.size(), 1U);
         EXPECT_EQ(Occurrences(data[0], "\r\nChip#1\r\n"), 4U);
         EXPECT_EQ(Occurrences(data[0], "Chip#3\r\n"), 4U);
         EXPECT_THAT(logs[0], HasSubstr("Polling Gra HID...(cycle #: 3)"));
-    }
-    static std::string FileText(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     static std::size_t Occurrences(const std::string& text, const std::string& part) {
         std::size_t n = 0;

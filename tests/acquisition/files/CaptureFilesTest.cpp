@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 constexpr const char* Stamp = "2024-03-05_141502";
 const fs::path DataFile = "ImgData/Fluorescence_Data_2024-03-05_141502.txt";
 const fs::path LogFile = "ImgData/Log_Data_2024-03-05_141502.txt";
@@ -34,7 +29,7 @@ TEST(CaptureFiles, ATwoChannelCaptureLeavesItsBlocksInTheDataFile) {
     EXPECT_FALSE(files.IsOpen());
 
     // Read while the object lives: the capture's end alone puts every row on disk.
-    const std::string text = Contents(DataFile);
+    const std::string text = testing::FileText(DataFile);
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find("\r\n", at);
@@ -49,7 +44,7 @@ TEST(CaptureFiles, ATwoChannelCaptureLeavesItsBlocksInTheDataFile) {
     EXPECT_EQ(lines[13], "100 100 100 100 100 100 100 100 100 100 100 100  11");
     EXPECT_EQ(lines[14], "Chip#3");
     EXPECT_EQ(lines[26], "100 100 100 100 100 100 100 100 100 100 100 4095  11");
-    EXPECT_EQ(Contents(LogFile), "log\r\n");
+    EXPECT_EQ(testing::FileText(LogFile), "log\r\n");
 }
 
 TEST(CaptureFiles, ReopeningAppendsRowsAndRewritesTheLogFromItsFirstByte) {
@@ -59,13 +54,13 @@ TEST(CaptureFiles, ReopeningAppendsRowsAndRewritesTheLogFromItsFirstByte) {
     ASSERT_TRUE(files.Open(Stamp));
     files.WriteRow("first\r\n");
     files.Finish("abc");
-    EXPECT_EQ(Contents(LogFile), "abc3456789") << "a longer old log keeps its tail";
+    EXPECT_EQ(testing::FileText(LogFile), "abc3456789") << "a longer old log keeps its tail";
 
     ASSERT_TRUE(files.Open(Stamp));
     files.WriteRow("second\r\n");
     files.Finish("abc\r\ndef\r\n");
-    EXPECT_EQ(Contents(DataFile), "first\r\nsecond\r\n");
-    EXPECT_EQ(Contents(LogFile), "abc\r\ndef\r\n") << "the whole, longer log of the run";
+    EXPECT_EQ(testing::FileText(DataFile), "first\r\nsecond\r\n");
+    EXPECT_EQ(testing::FileText(LogFile), "abc\r\ndef\r\n") << "the whole, longer log of the run";
 }
 
 TEST(CaptureFiles, OpeningAgainClosesTheEarlierCapturesFiles) {
@@ -76,8 +71,8 @@ TEST(CaptureFiles, OpeningAgainClosesTheEarlierCapturesFiles) {
     ASSERT_TRUE(files.Open("2024-03-05_150000"));
     files.WriteRow("manual\r\n");
     files.Finish("");
-    EXPECT_EQ(Contents(DataFile), "run\r\n");
-    EXPECT_EQ(Contents("ImgData/Fluorescence_Data_2024-03-05_150000.txt"), "manual\r\n");
+    EXPECT_EQ(testing::FileText(DataFile), "run\r\n");
+    EXPECT_EQ(testing::FileText("ImgData/Fluorescence_Data_2024-03-05_150000.txt"), "manual\r\n");
 }
 
 TEST(CaptureFiles, AMissingDataFolderIsCreated) {
@@ -87,7 +82,7 @@ TEST(CaptureFiles, AMissingDataFolderIsCreated) {
     ASSERT_TRUE(files.Open(Stamp));
     files.WriteRow("row\r\n");
     files.Finish("log");
-    EXPECT_EQ(Contents(DataFile), "row\r\n");
+    EXPECT_EQ(testing::FileText(DataFile), "row\r\n");
 }
 
 TEST(CaptureFiles, AFolderThatCannotBeMadeIsReportedAndTheCaptureGoesOn) {
@@ -100,7 +95,7 @@ TEST(CaptureFiles, AFolderThatCannotBeMadeIsReportedAndTheCaptureGoesOn) {
     EXPECT_FALSE(files.IsOpen());
     files.WriteRow("row\r\n");
     files.Finish("log");
-    EXPECT_EQ(Contents("ImgData"), "a file in the folder's place");
+    EXPECT_EQ(testing::FileText("ImgData"), "a file in the folder's place");
 }
 
 } // namespace

@@ -13,11 +13,6 @@
 namespace tavrion {
 namespace {
 
-std::string Contents(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 class PageTextFileTest : public ::testing::Test {
   protected:
     testing::WorkingFolder folder;
@@ -39,7 +34,7 @@ TEST_F(PageTextFileTest, ReportIsSuggestedUnderTheSystemIdAndReplacesTheFile) {
     EXPECT_EQ(request.defaultExtension, ".txt");
     EXPECT_EQ(request.filter, "Text(*.txt)|*.txt|Word doc(*.doc)|*.doc|All Files(*.*)|*.*||");
     EXPECT_TRUE(request.overwritePrompt);
-    EXPECT_EQ(Contents("chosen.txt"), "Optical system test pass!\r\n");
+    EXPECT_EQ(testing::FileText("chosen.txt"), "Optical system test pass!\r\n");
 }
 
 TEST_F(PageTextFileTest, SaveDataWritesThePixelOutputOrNothing) {
@@ -47,7 +42,7 @@ TEST_F(PageTextFileTest, SaveDataWritesThePixelOutputOrNothing) {
     dlg.Gra.OnSaveData(); // cancelled
     toolkit.chosenFiles = {"pixels.txt", "missing/pixels.txt"};
     dlg.Gra.OnSaveData();
-    EXPECT_EQ(Contents("pixels.txt"), dlg.Gra.PixelOutputText);
+    EXPECT_EQ(testing::FileText("pixels.txt"), dlg.Gra.PixelOutputText);
     EXPECT_TRUE(toolkit.shown.empty());
 
     dlg.Gra.OnSaveData();

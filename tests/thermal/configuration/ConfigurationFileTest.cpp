@@ -19,11 +19,6 @@ using ::testing::IsEmpty;
 using PF = ProtocolField;
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 void WriteConfig(const std::string& text) {
     std::ofstream("Config.json", std::ios::binary) << text;
 }
@@ -71,7 +66,7 @@ TEST_F(InstalledConfiguration, SavingTheDefaultConfigurationRewritesItWithoutDat
     dlg.Wells.AppendValue(1, 0, 300.0);
     page.OnSaveDefaultConfig();
 
-    const std::string text = Contents("Config.json");
+    const std::string text = testing::FileText("Config.json");
     EXPECT_EQ(page.ProtocolText[PF::OverHeatTime], "7");
     EXPECT_THAT(text, HasSubstr(R"("GainMode":0,)"));
     EXPECT_THAT(text, HasSubstr(R"("OverTime":"7",)"));
@@ -163,7 +158,7 @@ TEST_F(ConfigurationFile, SaveExperimentWritesTheDataWhereTheOperatorChose) {
     EXPECT_EQ(request.defaultExtension, ".json");
     EXPECT_EQ(request.filter, "JSON(*.json)|*.json|TXT(*.txt)|*.txt|All Files(*.*)|*.*||");
     EXPECT_EQ(request.defaultName, dlg.ExperimentFileName);
-    const std::string text = Contents("run1.json");
+    const std::string text = testing::FileText("run1.json");
     EXPECT_THAT(text, HasSubstr("\"FData\":[0.10000000149011612,0.10000000149011612]"));
     EXPECT_THAT(text, HasSubstr("\"FDatasz\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2,"));
 

@@ -33,11 +33,6 @@ class CyclerPageTest : public ::testing::Test, public InstrumentLink {
     // A hand-made reply, routed as if the instrument had sent it.
     void Route(const std::vector<std::uint8_t>& report) { router.Route(report); }
 
-    static std::string FileText(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
     // The files of the working folder, by name.
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
