@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "acquisition/wells/WellSeries.h"
+#include "analysis/curves/AnalysisState.h"
+#include "analysis/curves/SeriesPreparation.h"
+#include "shell/ports/Chart.h"
+
+namespace tavrion {
+
+using ChannelSelection = std::array<bool, CurveChannels>;
+
+// The amplification analysis behind the curve window. A refresh drives it in this order:
+// BeginRefresh, ReadThresholds, ComputeThresholdCt, PrepareSeries per drawn series,
+// FitAndLabel per checked well, DrawCtMarkers per checked well, ValueAxisRange.
+class CurveAnalysis {
+  public:
+    CurveAnalysis(const WellSeries& wells, int nWells, ThresholdFractions& fractions,
+                  const CurveDisplayScales& scales);
+
+    const AnalysisState& State() const { return state_; }
+    void Reset();
+
+    // Clears the y maximum and sets the point count and x values; returns the point count.
+    int BeginRefresh();
+    void ReadThresholds(const std::array<std::string, CurveChannels>& boxes,
+                        const CurveOptions& options);
+    void ComputeThresholdCt(const CurveOptions& options, bool meltRun);
+    std::vector<double> PrepareSeries(int channel, int well, const CurveOptions& options);
+    // Fits each selected positive channel of the well and draws its fitted curve, labelled
+    // with its Ct.
+    void FitAndLabel(Chart& chart, int well, const ChannelSelection& channels,
+                     const CurveOptions& options);
+    // A vertical line at each selected channel's Ct of 5 or more, and its threshold line.
+    void DrawCtMarkers(Chart& chart, int well, const ChannelSelection& channels,
+                       const CurveOptions& options);
+    ValueRange ValueAxisRange(const CurveOptions& options) const;
+
+  private:
+    void FitChannel(Chart& chart, int well, int channel, const CurveOptions& options);
+    double ThresholdHeight(int channel, const CurveOptions& options) const;
+
+    const WellSeries& wells_;
+    int nWells_;
+    ThresholdFractions& fractions_;
+    const CurveDisplayScales& scales_;
+    AnalysisState state_;
+};
+
+} // namespace tavrion

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "acquisition/wells/WellSeries.h"
+#include "analysis/curves/AnalysisState.h"
+
+namespace tavrion {
+
+// The four "Log threshold" boxes: a percentage, or its log10 in log mode. Sets the entries,
+// the fractions (kept within 0.01 .. 0.5) and their roots.
+void ReadThresholds(const std::array<std::string, CurveChannels>& boxes, bool logScale,
+                    AnalysisState& state, ThresholdFractions& fractions);
+
+// The threshold Ct of one normalised series (at least 13 values): outliers from a quartic
+// trend replaced, threshold above the baseline of values 3 .. 12; 0 when it never crosses or
+// is already above at value 3.
+double ThresholdCtOf(std::vector<double> values, float fraction);
+
+// Fills the Ct table once after each reset: only while every Ct is still 0 and neither the
+// melt box nor the run's melt flag is set. Series with fewer than 13 values keep their Ct.
+void ComputeThresholdCt(const WellSeries& wells, int nWells, const ThresholdFractions& fractions,
+                        bool meltMode, bool meltRun, CtTable& table);
+
+} // namespace tavrion
