@@ -22,6 +22,9 @@ class CurveAnalysis {
                   const CurveDisplayScales& scales);
 
     const AnalysisState& State() const { return state_; }
+    // What the melt curves and the single-well display write into the analysis state.
+    double& CtCell(int channel, int well) { return state_.ctTable[channel][well]; }
+    double& YMaximum() { return state_.yMaximum; }
     void Reset();
 
     // Clears the y maximum and sets the point count and x values; returns the point count.

@@ -1,0 +1,122 @@
+#include "analysis/window/CCurveShow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "common/TextConversion.h"
+#include "common/TextFormat.h"
+#include "shell/ports/Toolkit.h"
+
+namespace tavrion {
+
+namespace {
+
+constexpr double LowestThreshold = 5;
+constexpr double HighestThreshold = 50;
+constexpr const char* ResetThresholdText = "5";
+constexpr int WellsOfSmallPlate = 4;
+
+} // namespace
+
+CCurveShow::CCurveShow(const CurveShowContext& context)
+    : context_(context),
+      analysis_(context.files.wells, context.files.nWells, context.thresholdFraction, scales_),
+      import_(context.toolkit, context.run, context.files) {}
+
+void CCurveShow::ShowCurveWindow() {
+    if (!CurveWindowExists())
+        Open();
+    context_.frame.PresentWindow();
+}
+
+void CCurveShow::Open() {
+    chart_ = &context_.frame.BuildWindow();
+    analysis_.Reset();
+    scales_.FittedDisplay = true;
+    Options = CurveOptions{};
+    RawMode = false;
+    StepMode = false;
+    WindowTitle = Title;
+    for (int w = 0; w < WellBoxes; ++w) {
+        WellChecked[w] = w < WellsOfSmallPlate;
+        WellEnabled[w] = w < WellsOfSmallPlate || context_.files.nWells > WellsOfSmallPlate;
+    }
+    ChannelChecked = {true, true, false, false};
+    ShowThresholds();
+    chart_->CreateAxes();
+    chart_->SetLegendVisible(true);
+    chart_->SetGridVisible(ChartAxis::Left, false);
+    chart_->SetGridVisible(ChartAxis::Bottom, false);
+    Refresh();
+}
+
+void CCurveShow::RefreshCurves() {
+    analysis_.Reset();
+    Refresh();
+}
+
+void CCurveShow::OnImportData() {
+    const DataImport::Outcome outcome = import_.ImportData(StepMode);
+    if (outcome.chosenPath)
+        WindowTitle = *outcome.chosenPath;
+    if (outcome.loaded)
+        RefreshCurves();
+}
+
+void CCurveShow::ShowThresholds() {
+    for (int c = 0; c < CurveChannels; ++c) {
+        const double percent = 100.0 * context_.thresholdFraction[c];
+        LogThreshold[c] =
+            Options.logScale ? Format("%3.2f", std::log10(percent)) : Format("%3.1f", percent);
+    }
+}
+
+void CCurveShow::OnLogScale() {
+    if (Options.logScale) {
+        Options.normalize = true;
+        Options.alignBase = true;
+    }
+    ShowThresholds();
+}
+
+void CCurveShow::OnRawMode() {
+    if (RawMode)
+        EnterRawMode(scales_);
+    else
+        LeaveRawMode(scales_);
+    Options.normalize = !RawMode;
+    // The threshold boxes follow the scale they are read in.
+    if (std::exchange(Options.logScale, false))
+        ShowThresholds();
+}
+
+void CCurveShow::OnMeltCurve() {
+    Options.alignBase = false;
+    RawMode = true;
+}
+
+void CCurveShow::OnThresholdLeft(int c) {
+    const double value = ParseDecimal(LogThreshold.at(static_cast<std::size_t>(c)));
+    if (!(value >= LowestThreshold && value <= HighestThreshold)) {
+        context_.toolkit.ShowMessage(ThresholdRangeMessage);
+        LogThreshold[c] = ResetThresholdText;
+    }
+    analysis_.Reset();
+}
+
+void CCurveShow::OnTempCurve() {
+    if (chart_)
+        chart_->RemoveAllSeries();
+}
+
+void CCurveShow::OnExit() {
+    context_.frame.CloseWindow();
+}
+
+void CCurveShow::OnClose() {
+    OnTempCurve();
+    chart_ = nullptr;
+}
+
+} // namespace tavrion
