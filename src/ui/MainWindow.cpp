@@ -8,8 +8,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "analysis/window/CCurveShow.h"
 #include "shell/CTavrionDlg.h"
 #include "ui/AppIcon.h"
+#include "ui/CurveWindow.h"
 #include "ui/CyclerPage.h"
 #include "ui/ImagerPage.h"
 #include "ui/MainControlPage.h"
@@ -42,6 +44,11 @@ MainWindow::MainWindow(CTavrionDlg& dlg, QWidget* parent) : QWidget(parent), dlg
     AddContextAction("Save experiment", [this] { dlg_.OnSaveExperiment(); });
     resize(1380, 760);
     Refresh();
+}
+
+// The curve window is closed first: it tells its page, which must still be there.
+MainWindow::~MainWindow() {
+    curveLauncher_.reset();
 }
 
 QLayout* MainWindow::MakeTopLine() {
@@ -104,6 +111,18 @@ void MainWindow::Forward(const std::function<void()>& event) {
 
 void MainWindow::OnInitDialog() {
     Forward([&] { dlg_.OnInitDialog(); });
+    PrepareCurveWindow();
+}
+
+void MainWindow::PrepareCurveWindow() {
+    CalibrationState& calibration = dlg_.Calibration;
+    const DataFileTarget files{dlg_.Gra.Frames.Latest, dlg_.Wells, *calibration.currentPositions,
+                               calibration.NWells()};
+    curveLauncher_ = std::make_unique<CurveWindowLauncher>(this);
+    curveShow_ = std::make_unique<CCurveShow>(CurveShowContext{
+        dlg_.Context.toolkit, dlg_.Run, files, dlg_.ThresholdFraction, *curveLauncher_});
+    curveLauncher_->SetPage(*curveShow_);
+    dlg_.Gra.SetCurveWindow(*curveShow_);
 }
 
 void MainWindow::OnDeviceNotice(DeviceNotice notice) {

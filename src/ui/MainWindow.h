@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QWidget>
 
@@ -11,11 +12,13 @@ class QLabel;
 class QTabWidget;
 
 namespace tavrion {
+class CCurveShow;
 class CTavrionDlg;
-}
+} // namespace tavrion
 
 namespace tavrion::ui {
 
+class CurveWindowLauncher;
 class CyclerPage;
 class ImagerPage;
 class MainControlPage;
@@ -25,11 +28,14 @@ class MainControlPage;
 class MainWindow : public QWidget {
   public:
     explicit MainWindow(CTavrionDlg& dlg, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Copies the core's state into the widgets.
     void Refresh();
     void OnInitDialog();
     void OnDeviceNotice(DeviceNotice notice);
+    // The curve window, once start-up has read the plate's wells; nothing before.
+    CurveWindowLauncher* CurveWindows() const { return curveLauncher_.get(); }
     // An entry of the window's context menu; the window shows its effect.
     QAction* AddContextAction(const QString& text, std::function<void()> action);
     void AddContextSeparator();
@@ -42,6 +48,7 @@ class MainWindow : public QWidget {
     void MakeTabs();
     void AddAboutEntries();
     void Forward(const std::function<void()>& event);
+    void PrepareCurveWindow();
 
     CTavrionDlg& dlg_;
     QLabel* detection_;
@@ -51,6 +58,8 @@ class MainWindow : public QWidget {
     MainControlPage* mainControl_;
     ImagerPage* imager_;
     CyclerPage* cycler_;
+    std::unique_ptr<CCurveShow> curveShow_;
+    std::unique_ptr<CurveWindowLauncher> curveLauncher_;
 };
 
 } // namespace tavrion::ui

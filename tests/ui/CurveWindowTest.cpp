@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtCharts/QChart>
+
+#include "TestApplication.h"
+#include "acquisition/positions/DataPositions.h"
+#include "analysis/curves/CurveData.h"
+#include "link/RunProgress.h"
+#include "support/FakeToolkit.h"
+#include "ui/ChartView.h"
+#include "ui/CurveWindow.h"
+
+namespace tavrion::ui {
+namespace {
+
+QCheckBox* Box(QWidget& window, const QString& text) {
+    for (auto* box : window.findChildren<QCheckBox*>())
+        if (box->text() == text)
+            return box;
+    return nullptr;
+}
+
+QPushButton* Button(QWidget& window, const QString& text) {
+    for (auto* button : window.findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+TEST(CurveWindow, BuildsWithEveryControlAndBindsThemToItsPage) {
+    testing::TestApplication();
+    tavrion::testing::FakeToolkit toolkit;
+    RunProgress run;
+    PixelFrame frame{};
+    WellSeries wells;
+    DataPositions positions;
+    ThresholdFractions fractions = DefaultThresholdFractions;
+    tavrion::testing::Store(wells, 0, 0, tavrion::testing::Amplification(30));
+    CurveWindowLauncher launcher(nullptr);
+    CCurveShow show({toolkit, run, {frame, wells, positions, 4}, fractions, launcher});
+    launcher.SetPage(show);
+
+    show.ShowCurveWindow();
+    CurveWindow* window = launcher.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Fluorescence Curve");
+    EXPECT_FALSE(window->isModal());
+    for (const char* text : {"Well 1", "Well 8", "Chan1 (FAM)", "Chan4 (CY5)", "Align base",
+                             "Log scale", "Normalize", "Raw mode", "Melt curve", "Step mode"})
+        EXPECT_NE(Box(*window, text), nullptr) << text;
+    for (const char* text : {"Refresh", "Import data"})
+        ASSERT_NE(Button(*window, text), nullptr) << text;
+    EXPECT_TRUE(Box(*window, "Well 1")->isChecked());
+    EXPECT_FALSE(Box(*window, "Well 5")->isEnabled());
+    EXPECT_FALSE(Button(*window, "Well1")->isVisibleTo(window)) << "kept out of sight";
+    EXPECT_FALSE(window->Chart().chart()->series().isEmpty());
+
+    auto* threshold = window->findChild<QLineEdit*>("Log threshold ch1");
+    ASSERT_NE(threshold, nullptr);
+    EXPECT_EQ(threshold->text(), "12.0");
+    Box(*window, "Log scale")->click();
+    EXPECT_TRUE(show.Options.logScale);
+    EXPECT_EQ(threshold->text(), "1.08");
+
+    Box(*window, "Chan1 (FAM)")->click();
+    EXPECT_FALSE(show.ChannelChecked[0]);
+    EXPECT_TRUE(window->Chart().chart()->series().isEmpty()) << "the box refreshed the chart";
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(show.CurveWindowExists());
+    EXPECT_EQ(launcher.Window(), nullptr);
+}
+
+} // namespace
+} // namespace tavrion::ui
