@@ -134,8 +134,12 @@ void ChartView::SetPoints(SeriesId series, const std::vector<double>& x,
     ApplyRange(ChartAxis::Bottom);
 }
 
+// A series without a label (a marker line) has nothing to say in the legend.
 void ChartView::SetLabel(SeriesId series, const std::string& label) {
-    lines_.at(series).drawn->setName(QString::fromStdString(label));
+    QLineSeries* drawn = lines_.at(series).drawn;
+    drawn->setName(QString::fromStdString(label));
+    for (QLegendMarker* marker : chart()->legend()->markers(drawn))
+        marker->setVisible(!label.empty());
 }
 
 void ChartView::SetStyle(SeriesId series, ChartColour colour, int widthPixels) {

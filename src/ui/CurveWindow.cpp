@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
 
 #include "ui/ChartView.h"
 
@@ -24,6 +26,8 @@ CurveWindow::CurveWindow(CCurveShow& show, QWidget* parent)
     setObjectName("curveWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     chart_->setObjectName("curveChart");
+    // Beside the plot the legend has room for whole labels, one a line.
+    chart_->chart()->legend()->setAlignment(Qt::AlignRight);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chart_, 1);
     layout->addLayout(SelectionRow());
