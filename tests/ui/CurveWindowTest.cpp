@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QtCharts/QChart>
 
+#include "MainWindowFixture.h"
 #include "TestApplication.h"
 #include "acquisition/positions/DataPositions.h"
 #include "analysis/curves/CurveData.h"
@@ -74,6 +75,25 @@ TEST(CurveWindow, BuildsWithEveryControlAndBindsThemToItsPage) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(show.CurveWindowExists());
     EXPECT_EQ(launcher.Window(), nullptr);
+}
+
+class CurveWindowInProgram : public testing::MainWindowFixture {
+  protected:
+    CurveWindowInProgram()
+        : MainWindowFixture(tavrion::testing::WorkingFolder::Contents::InstalledAssets) {}
+};
+
+TEST_F(CurveWindowInProgram, ShowFluorescenceCurveOpensOneWindow) {
+    QPushButton* show = Button(window, "Show fluorescence curve");
+    ASSERT_NE(show, nullptr);
+    show->click();
+    ASSERT_NE(window.CurveWindows(), nullptr);
+    CurveWindow* curves = window.CurveWindows()->Window();
+    ASSERT_NE(curves, nullptr);
+    EXPECT_TRUE(curves->isVisible());
+    EXPECT_EQ(curves->windowTitle(), "Fluorescence Curve");
+    show->click();
+    EXPECT_EQ(window.CurveWindows()->Window(), curves) << "restored, not built again";
 }
 
 } // namespace
