@@ -1,0 +1,93 @@
+#include "cli/AnalysisInput.h"
+
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "acquisition/files/FluorescenceDataReader.h"
+#include "acquisition/frames/PixelFrame.h"
+#include "acquisition/positions/DataPositions.h"
+#include "thermal/configuration/ExperimentFile.h"
+#include "thermal/configuration/ExperimentJson.h"
+
+namespace tavrion {
+
+namespace {
+
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& problem) {
+    throw InputError(file.string() + ": " + problem);
+}
+
+// What was read around, said on stderr as the window would say it in a message box.
+void Warn(const std::filesystem::path& file, const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems)
+        std::cerr << file.string() << ": warning: " << problem << "\n";
+}
+
+bool IsJsonText(const std::filesystem::path& file) {
+    std::ifstream input(file, std::ios::binary);
+    char c = 0;
+    while (input.get(c))
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            return c == '{';
+    return false;
+}
+
+bool HasValues(const WellSeries& wells) {
+    for (int c = 1; c <= WellSeries::Channels; ++c)
+        for (int w = 0; w < WellSeries::Wells; ++w)
+            if (!wells.Values(c, w).empty())
+                return true;
+    return false;
+}
+
+void ReadExperiment(const std::filesystem::path& file, AnalysisInput& input) {
+    const FileText text = ReadExperimentText(file);
+    if (text.result == FileTextResult::Unreadable)
+        Fail(file, "cannot be read");
+    if (text.result == FileTextResult::TooLarge)
+        Fail(file, "is too large for an experiment file");
+    const ExperimentReading reading = ParseExperiment(text.text, input.wells);
+    if (!reading.settings)
+        Fail(file, "is not a JSON object");
+    Warn(file, reading.ignored);
+    input.thresholdFraction = reading.settings->thresholdFraction;
+}
+
+void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path& positionsFile,
+                  AnalysisInput& input) {
+    if (!positionsFile.empty() && !std::ifstream(positionsFile))
+        Fail(positionsFile, "cannot be read");
+    PositionFileValues values;
+    DataPositions positions;
+    Warn(positionsFile.empty() ? DefaultDataPositionPath() : positionsFile,
+         LoadDataPositions(positionsFile, values, positions));
+    if (!values.wellTexts[0].empty())
+        Warn(positionsFile, BuildDataPositions(values, positions));
+    input.nWells = values.NWells;
+    PixelFrame frame{};
+    const DataFileTarget target{frame, input.wells, positions, input.nWells};
+    const auto problems = ReadFluorescenceFile(file, target);
+    if (!problems)
+        Fail(file, "cannot be read");
+    Warn(file, *problems);
+}
+
+} // namespace
+
+AnalysisInput ReadAnalysisInput(const std::filesystem::path& file,
+                                const std::filesystem::path& positions) {
+    if (!std::ifstream(file))
+        Fail(file, "cannot be read");
+    AnalysisInput input;
+    if (IsJsonText(file))
+        ReadExperiment(file, input);
+    else
+        ReadDataFile(file, positions, input);
+    if (!HasValues(input.wells))
+        Fail(file, "holds no fluorescence data");
+    return input;
+}
+
+} // namespace tavrion

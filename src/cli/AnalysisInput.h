@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "acquisition/wells/WellSeries.h"
+#include "analysis/state/ThresholdFraction.h"
+
+namespace tavrion {
+
+// A file that cannot be analysed; the message names the file and the problem on one line.
+class InputError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// What "Import data" leaves for the curve window.
+struct AnalysisInput {
+    WellSeries wells;
+    int nWells = WellSeries::Wells;
+    ThresholdFractions thresholdFraction = DefaultThresholdFractions;
+};
+
+// Reads an experiment file (a JSON object) or a fluorescence data file, whose wells are
+// extracted with the data positions of `positions` (empty: Trim/dataposition.ini, when there
+// is one, else the built-in table). Throws InputError.
+AnalysisInput ReadAnalysisInput(const std::filesystem::path& file,
+                                const std::filesystem::path& positions);
+
+} // namespace tavrion

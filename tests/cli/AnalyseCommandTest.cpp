@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "acquisition/files/DataFileText.h"
+#include "acquisition/positions/DataPositions.h"
+#include "support/WorkingFolder.h"
+#include "thermal/configuration/ExperimentJson.h"
+
+namespace tavrion {
+namespace {
+
+using testing::FileText;
+using testing::WorkingFolder;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunCli(const std::string& arguments) {
+    const std::string command = std::string(TAVRION_CLI) + " " + arguments + " 2>stderr.txt";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        outcome.out.append(buffer, n);
+    outcome.status = WEXITSTATUS(pclose(pipe));
+    outcome.err = FileText("stderr.txt");
+    return outcome;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream input(text);
+    for (std::string line; std::getline(input, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The output lines of a run that must succeed.
+std::vector<std::string> OutputLines(const std::string& arguments) {
+    const Outcome outcome = RunCli(arguments);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    return Lines(outcome.out);
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream input(line);
+    for (std::string field; std::getline(input, field, ',');)
+        fields.push_back(field);
+    if (!line.empty() && line.back() == ',')
+        fields.emplace_back();
+    return fields;
+}
+
+double Sigmoid(double x, double amplitude, double midpoint, double slope) {
+    return amplitude / (1 + std::exp(-slope * (x - midpoint)));
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Well 1 amplifies in FAM and HEX, well 2 stays flat in FAM; 40 captures each.
+void WriteAmplificationExperiment(const std::string& path) {
+    WellSeries wells;
+    for (int i = 0; i <= 40; ++i) {
+        wells.Values(1, 0).push_back(1000 + Sigmoid(i, 3000, 24, 0.5));
+        wells.Values(2, 0).push_back(800 + Sigmoid(i, 2000, 28, 0.45));
+        wells.Values(1, 1).push_back(1000 + 3 * std::sin(i));
+    }
+    WriteText(path, FormatExperiment(ExperimentSettings{}, &wells, 16));
+}
+
+// Well 1's FAM melts at about 82 degC between 60 and 95 degC.
+void WriteMeltExperiment(const std::string& path) {
+    WellSeries wells;
+    for (int i = 0; i <= 70; ++i) {
+        const double temperature = 60 + 0.5 * i;
+        wells.Temperatures(1).push_back(temperature);
+        wells.Values(1, 0).push_back(500 + 3000 - Sigmoid(temperature, 3000, 82, 1.2));
+    }
+    WriteText(path, FormatExperiment(ExperimentSettings{}, &wells, 16));
+}
+
+TEST(AnalyseCommand, CsvHasTheHeaderAndARowPerWellAndChannelWithValues) {
+    WorkingFolder folder;
+    WriteAmplificationExperiment("run.json");
+    const auto lines = OutputLines("analyse run.json");
+    ASSERT_EQ(lines.size(), 4U) << lines.size();
+    EXPECT_EQ(lines[0], "well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt");
+
+    const auto fam = Fields(lines[1]);
+    ASSERT_EQ(fam.size(), 10U) << lines[1];
+    EXPECT_EQ(std::vector<std::string>(fam.begin(), fam.begin() + 4),
+              (std::vector<std::string>{"1", "1", "FAM", "41"}));
+    EXPECT_EQ(fam[5], "POS");
+    EXPECT_NEAR(std::stod(fam[4]), 20, 4) << lines[1];
+    EXPECT_NEAR(std::stod(fam[8]), 24, 2) << "the fitted midpoint";
+    EXPECT_EQ(fam[4].substr(fam[4].find('.') + 1).size(), 6U) << "six decimals";
+    EXPECT_EQ(fam[9], "");
+
+    EXPECT_EQ(Fields(lines[2])[2], "HEX");
+    EXPECT_EQ(Fields(lines[2])[5], "POS");
+    EXPECT_GT(std::stod(Fields(lines[2])[4]), std::stod(fam[4])) << "HEX rises later";
+
+    const auto flat = Fields(lines[3]);
+    ASSERT_EQ(flat.size(), 10U) << lines[3];
+    EXPECT_EQ(flat[0] + flat[1] + flat[5], "21NEG");
+    EXPECT_EQ(flat[6] + flat[7] + flat[8], "") << "an unfitted curve has no fit";
+}
+
+TEST(AnalyseCommand, RaisedThresholdsMoveTheCtLater) {
+    WorkingFolder folder;
+    WriteAmplificationExperiment("run.json");
+    const auto ctOf = [](const std::string& arguments) {
+        return std::stod(Fields(OutputLines(arguments).at(1)).at(4));
+    };
+    EXPECT_GT(ctOf("analyse run.json --thresholds 40,40,40,40"),
+              ctOf("analyse run.json --thresholds 5,5,5,5") + 1);
+    EXPECT_NE(RunCli("analyse run.json --thresholds 60,5,5,5").status, 0);
+}
+
+TEST(AnalyseCommand, JsonCarriesTheSameFields) {
+    WorkingFolder folder;
+    WriteAmplificationExperiment("run.json");
+    const Outcome csv = RunCli("analyse run.json");
+    const Outcome json = RunCli("analyse run.json --format json");
+    ASSERT_EQ(json.status, 0) << json.err;
+    Json::Value rows;
+    ASSERT_TRUE(Json::Reader().parse(json.out, rows)) << json.out;
+    ASSERT_EQ(rows.size(), 3U);
+    const auto fam = Fields(Lines(csv.out)[1]);
+    EXPECT_EQ(rows[0]["dye"].asString(), "FAM");
+    EXPECT_EQ(rows[0]["values"].asInt(), 41);
+    EXPECT_EQ(rows[0]["call"].asString(), "POS");
+    EXPECT_NEAR(rows[0]["ct"].asDouble(), std::stod(fam[4]), 1e-6);
+    EXPECT_NEAR(rows[0]["amplitude"].asDouble(), std::stod(fam[6]), 1e-6);
+    EXPECT_TRUE(rows[0]["mt"].isNull());
+    EXPECT_TRUE(rows[2]["midpoint"].isNull());
+}
+
+TEST(AnalyseCommand, MeltReportsTheMeltTemperature) {
+    WorkingFolder folder;
+    WriteMeltExperiment("melt.json");
+    const auto lines = OutputLines("analyse melt.json --melt");
+    ASSERT_EQ(lines.size(), 2U) << lines.size();
+    EXPECT_NEAR(std::stod(Fields(lines[1]).at(9)), 82, 1.5) << lines[1];
+}
+
+TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositions) {
+    WorkingFolder folder(WorkingFolder::Contents::InstalledAssets);
+    PositionFileValues values;
+    DataPositions positions;
+    LoadDataPositions({}, values, positions);
+    BuildDataPositions(values, positions);
+    ASSERT_FALSE(positions.cells[0][0].empty());
+    std::string text;
+    for (int capture = 0; capture < 30; ++capture) {
+        PixelFrame frame = testing::DarkFrameWith({});
+        for (const Cell& cell : positions.cells[0][0])
+            frame[cell.row][cell.column] = 400 + static_cast<int>(Sigmoid(capture, 2500, 18, 0.6));
+        text += testing::FrameBlockText(1, frame);
+    }
+    WriteText("data.txt", text);
+    const auto lines = OutputLines("analyse data.txt");
+    ASSERT_GE(lines.size(), 2U) << lines.size();
+    const auto well1 = Fields(lines[1]);
+    EXPECT_EQ(well1[0] + well1[1] + well1[5], "11POS") << lines[1];
+}
+
+TEST(AnalyseCommand, BadFilesGiveOneLineNamingTheFileAndStatus2) {
+    WorkingFolder folder;
+    WriteText("broken.json", "{\"FData\": [1, 2,");
+    WriteText("empty.txt", "nothing here\n");
+    for (const char* file : {"missing.txt", "broken.json", "empty.txt"}) {
+        const Outcome outcome = RunCli(std::string("analyse ") + file);
+        EXPECT_EQ(outcome.status, 2) << file;
+        EXPECT_EQ(outcome.out, "") << file;
+        EXPECT_EQ(Lines(outcome.err).size(), 1U) << outcome.err;
+        EXPECT_NE(outcome.err.find(file), std::string::npos) << outcome.err;
+    }
+}
+
+} // namespace
+} // namespace tavrion
