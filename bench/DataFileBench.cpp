@@ -29,10 +29,12 @@ void ReadRunFile(benchmark::State& state) {
         for (std::size_t w = 0; w < MaxWells; ++w)
             channel[w] = {{static_cast<std::uint8_t>(w % 12), 3},
                           {static_cast<std::uint8_t>(w % 12), 4}};
+    DataPositions* const table = &positions;
+    const int nWells = MaxWells;
     for (auto _ : state) {
         PixelFrame frame{};
         WellSeries wells;
-        ReadFluorescenceText(text, {frame, wells, positions, MaxWells});
+        ReadFluorescenceText(text, {frame, wells, table, nWells});
         benchmark::DoNotOptimize(wells.Values(4, 15).data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

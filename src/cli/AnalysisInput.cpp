@@ -67,7 +67,8 @@ void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path
         Warn(positionsFile, BuildDataPositions(values, positions));
     input.nWells = values.NWells;
     PixelFrame frame{};
-    const DataFileTarget target{frame, input.wells, positions, input.nWells};
+    DataPositions* const table = &positions;
+    const DataFileTarget target{frame, input.wells, table, input.nWells};
     const auto problems = ReadFluorescenceFile(file, target);
     if (!problems)
         Fail(file, "cannot be read");

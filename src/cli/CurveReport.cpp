@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/curves/CurveStyle.h"
 #include "analysis/curves/SeriesPreparation.h"
 #include "analysis/curves/SigmoidFit.h"
-#include "analysis/melt/MeltCurve.h"
+#include "analysis/window/CurveRefresh.h"
 #include "cli/SilentChart.h"
 #include "common/TextFormat.h"
 
@@ -14,38 +13,15 @@ namespace tavrion {
 
 namespace {
 
-// Below this many captures the window draws and analyses nothing.
-constexpr int DrawnPoints = 3;
 // A fit refines on the first two refreshes only; the bound stops a series that never settles.
 constexpr int MostRefreshes = 10;
-constexpr ChannelSelection EveryChannel{true, true, true, true};
 
-struct RefreshInputs {
-    const WellSeries& wells;
-    int nWells;
-    const std::array<std::string, CurveChannels>& boxes;
-    const CurveOptions& options;
-};
-
-// One press of "Refresh" with every well and channel checked.
-void Refresh(CurveAnalysis& analysis, const RefreshInputs& in, Chart& chart) {
-    if (analysis.BeginRefresh() < DrawnPoints)
-        return;
-    analysis.ReadThresholds(in.boxes, in.options);
-    analysis.ComputeThresholdCt(in.options, false);
-    for (int c = 0; c < CurveChannels; ++c)
-        for (int w = 0; w < in.nWells; ++w)
-            if (in.wells.Values(c + 1, w).size() >= DrawnPoints)
-                analysis.PrepareSeries(c, w, in.options);
-    for (int w = 0; w < in.nWells; ++w) {
-        if (!in.options.meltMode) {
-            analysis.FitAndLabel(chart, w, EveryChannel, in.options);
-            continue;
-        }
-        for (int c = 0; c < CurveChannels; ++c)
-            MeltCurve(in.wells, c, w, {DyeName(c), CurveColour(w, c)},
-                      {analysis.CtCell(c, w), analysis.YMaximum()}, chart);
-    }
+// Every well in use and every channel, as if all their boxes were checked.
+CurveSelection EveryWellAndChannel(int nWells) {
+    CurveSelection selection;
+    std::fill_n(selection.wells.begin(), nWells, true);
+    selection.channels.fill(true);
+    return selection;
 }
 
 bool SameResults(const AnalysisState& a, const AnalysisState& b) {
@@ -92,12 +68,13 @@ std::vector<CurveRow> AnalyseCurves(const WellSeries& wells, CurveReportSettings
 
     CurveAnalysis analysis(wells, settings.nWells, settings.thresholdFraction, scales);
     analysis.Reset();
+    CurveRefresh refresh(wells, analysis, scales);
     SilentChart chart;
-    const RefreshInputs inputs{wells, settings.nWells, boxes, options};
-    for (int refresh = 0; refresh < MostRefreshes; ++refresh) {
+    const CurveSelection selection = EveryWellAndChannel(settings.nWells);
+    for (int round = 0; round < MostRefreshes; ++round) {
         const AnalysisState before = analysis.State();
-        Refresh(analysis, inputs, chart);
-        if (refresh > 0 && SameResults(before, analysis.State()))
+        refresh.Draw(chart, selection, {options, boxes, false});
+        if (round > 0 && SameResults(before, analysis.State()))
             break;
     }
 

@@ -116,8 +116,8 @@ void MainWindow::OnInitDialog() {
 
 void MainWindow::PrepareCurveWindow() {
     CalibrationState& calibration = dlg_.Calibration;
-    const DataFileTarget files{dlg_.Gra.Frames.Latest, dlg_.Wells, *calibration.currentPositions,
-                               calibration.NWells()};
+    const DataFileTarget files{dlg_.Gra.Frames.Latest, dlg_.Wells, calibration.currentPositions,
+                               calibration.positionValues.NWells};
     curveLauncher_ = std::make_unique<CurveWindowLauncher>(this);
     curveShow_ = std::make_unique<CCurveShow>(CurveShowContext{
         dlg_.Context.toolkit, dlg_.Run, files, dlg_.ThresholdFraction, *curveLauncher_});

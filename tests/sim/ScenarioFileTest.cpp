@@ -96,8 +96,8 @@ TEST(ScenarioFileTest, DefaultPlateIsTheAssetAndHoldsTheDilutionSeries) {
     const ScenarioReading reading = ReadPlateScenario(text, "Scenario.json");
     EXPECT_TRUE(reading.problems.empty());
     const PlateScenario& plate = BuiltInPlateScenario();
-    EXPECT_EQ(plate.wells[0][0]->midpoint, 15.0);
-    EXPECT_EQ(plate.wells[0][13]->midpoint, 30.0);
+    EXPECT_EQ(plate.wells[0][0]->midpoint, 20.0);
+    EXPECT_EQ(plate.wells[0][13]->midpoint, 34.0);
     EXPECT_EQ(plate.wells[0][14]->amplitude, 0) << "no-template control";
     EXPECT_TRUE(plate.wells[1][0]->tm) << "internal control in HEX";
     // The ROX well's cells (four per well) go past the saturation guard's 3300 on the way up.

@@ -39,10 +39,12 @@ TEST(CurveWindow, BuildsWithEveryControlAndBindsThemToItsPage) {
     PixelFrame frame{};
     WellSeries wells;
     DataPositions positions;
+    DataPositions* table = &positions;
+    const int nWells = 4;
     ThresholdFractions fractions = DefaultThresholdFractions;
     tavrion::testing::Store(wells, 0, 0, tavrion::testing::Amplification(30));
     CurveWindowLauncher launcher(nullptr);
-    CCurveShow show({toolkit, run, {frame, wells, positions, 4}, fractions, launcher});
+    CCurveShow show({toolkit, run, {frame, wells, table, nWells}, fractions, launcher});
     launcher.SetPage(show);
 
     show.ShowCurveWindow();

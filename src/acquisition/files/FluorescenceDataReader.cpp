@@ -113,7 +113,7 @@ template <typename Parser> void FluorescenceDataReader::ReadBody(Parser& parser)
 void FluorescenceDataReader::ReadChannelBlock(int channel, const DataFileTarget& target) {
     FrameBlockParser parser(target.frame);
     ReadBody(parser);
-    AppendLoadedCapture(target.frame, channel, target.positions, target.nWells, target.wells);
+    AppendLoadedCapture(target.frame, channel, *target.positions, target.nWells, target.wells);
 }
 
 void FluorescenceDataReader::ReadPositionBlock(const DataFileTarget& target) {
@@ -122,7 +122,7 @@ void FluorescenceDataReader::ReadPositionBlock(const DataFileTarget& target) {
     if (parser.HasSurplus())
         Report(Format("a data-position block holds more than %d values; the rest were ignored",
                       static_cast<int>(PositionBlockParser::MaxValues)));
-    for (const std::string& problem : parser.Install(target.positions))
+    for (const std::string& problem : parser.Install(*target.positions))
         Report(problem);
 }
 

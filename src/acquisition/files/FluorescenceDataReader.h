@@ -20,8 +20,9 @@ namespace tavrion {
 struct DataFileTarget {
     PixelFrame& frame;
     WellSeries& wells;
-    DataPositions& positions;
-    int nWells = MaxWells;
+    // Read when a capture is loaded: a flash read may switch the table and the well count.
+    DataPositions* const& positions;
+    const int& nWells;
 };
 
 // Reads fluorescence data files block by block: "Chip#1" to "Chip#4" blocks of row lines, and

@@ -31,8 +31,8 @@ std::vector<double> Indexes(std::size_t count) {
 
 } // namespace
 
-CurveAnalysis::CurveAnalysis(const WellSeries& wells, int nWells, ThresholdFractions& fractions,
-                             const CurveDisplayScales& scales)
+CurveAnalysis::CurveAnalysis(const WellSeries& wells, const int& nWells,
+                             ThresholdFractions& fractions, const CurveDisplayScales& scales)
     : wells_(wells), nWells_(nWells), fractions_(fractions), scales_(scales) {
     Reset();
 }

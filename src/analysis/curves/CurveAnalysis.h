@@ -18,7 +18,7 @@ using ChannelSelection = std::array<bool, CurveChannels>;
 // FitAndLabel per checked well, DrawCtMarkers per checked well, ValueAxisRange.
 class CurveAnalysis {
   public:
-    CurveAnalysis(const WellSeries& wells, int nWells, ThresholdFractions& fractions,
+    CurveAnalysis(const WellSeries& wells, const int& nWells, ThresholdFractions& fractions,
                   const CurveDisplayScales& scales);
 
     const AnalysisState& State() const { return state_; }
@@ -47,7 +47,7 @@ class CurveAnalysis {
     double ThresholdHeight(int channel, const CurveOptions& options) const;
 
     const WellSeries& wells_;
-    int nWells_;
+    const int& nWells_; // the data positions' well count, which a flash read may change
     ThresholdFractions& fractions_;
     const CurveDisplayScales& scales_;
     AnalysisState state_;

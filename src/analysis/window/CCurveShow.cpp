@@ -22,6 +22,7 @@ constexpr int WellsOfSmallPlate = 4;
 CCurveShow::CCurveShow(const CurveShowContext& context)
     : context_(context),
       analysis_(context.files.wells, context.files.nWells, context.thresholdFraction, scales_),
+      refresh_(context.files.wells, analysis_, scales_),
       import_(context.toolkit, context.run, context.files) {}
 
 void CCurveShow::ShowCurveWindow() {

@@ -7,6 +7,7 @@
 #include "acquisition/capture/CurveWindowHost.h"
 #include "acquisition/files/DataImport.h"
 #include "analysis/curves/CurveAnalysis.h"
+#include "analysis/window/CurveRefresh.h"
 #include "analysis/window/CurveWindowFrame.h"
 
 namespace tavrion {
@@ -70,14 +71,12 @@ class CCurveShow : public CurveWindowHost {
     void ShowThresholds();
     int WellsWithBoxes() const;
     bool WellShown(int well) const;
-    void DrawDataSeries(int channel, int well, const std::vector<double>& abscissa);
-    void DrawMeltCurves(int well);
-    void SetValueAxis(double minimum, double maximum);
     bool ShowSingleWell(int well); // false when there is nothing to show yet
 
     CurveShowContext context_;
     CurveDisplayScales scales_;
     CurveAnalysis analysis_;
+    CurveRefresh refresh_;
     DataImport import_;
     Chart* chart_ = nullptr;
 };

@@ -94,10 +94,10 @@ class RunControlTest : public testing::MainControlFixture {
                 EXPECT_EQ(dlg.Wells.Values(channel, well).size(), 5U) << channel << ' ' << well;
         }
         EXPECT_TRUE(dlg.Wells.Values(2, 0).empty());
-        // FAM well 1: baseline 300, amplitude 4000, midpoint 15, slope 0.5; noise 2.
+        // FAM well 1: baseline 300, amplitude 4000, midpoint 20, slope 0.5; noise 2.
         const auto& fam = dlg.Wells.Values(1, 0);
-        EXPECT_NEAR(fam[1], 300 + 4000 / (1 + std::exp(0.5 * 14)), 10);
-        EXPECT_NEAR(fam[4], 300 + 4000 / (1 + std::exp(0.5 * 11)), 10);
+        EXPECT_NEAR(fam[1], 300 + 4000 / (1 + std::exp(0.5 * 19)), 10);
+        EXPECT_NEAR(fam[4], 300 + 4000 / (1 + std::exp(0.5 * 16)), 10);
 
         std::vector<std::string> data;
         std::vector<std::string> logs;

@@ -30,7 +30,9 @@ class DataImportTest : public ::testing::Test {
     PixelFrame frame{};
     WellSeries wells;
     DataPositions positions;
-    DataImport import{toolkit, run, {frame, wells, positions, 1}};
+    DataPositions* table = &positions;
+    int nWells = 1;
+    DataImport import{toolkit, run, {frame, wells, table, nWells}};
     std::string path = (folder.Path() / "ImgData" / "Fluorescence_Data_run.txt").string();
 };
 
@@ -62,6 +64,16 @@ TEST_F(DataImportTest, WithoutStepModeEveryLoadStartsFromClearedSeries) {
     EXPECT_TRUE(import.ImportData(false).loaded);
     EXPECT_EQ(wells.Values(1, 0), (List{10, 10, 20}));
     EXPECT_TRUE(toolkit.shown.empty());
+}
+
+TEST_F(DataImportTest, ReadsWithTheDataPositionsInForceAtTheTimeOfTheImport) {
+    DataPositions flash; // what a flash read installs after the window was made
+    flash.cells[0][1] = {{0, 0}};
+    table = &flash;
+    nWells = 2;
+    toolkit.chosenFiles = {path};
+    ASSERT_TRUE(import.ImportData(false).loaded);
+    EXPECT_EQ(wells.Values(1, 1), (List{10, 10, 20}));
 }
 
 TEST_F(DataImportTest, RefusesDuringARunAndSaysWhenTheFileCannotBeOpened) {

@@ -22,12 +22,14 @@ struct LoadTarget {
     PixelFrame frame{};
     WellSeries wells;
     DataPositions positions;
+    DataPositions* table = &positions;
+    int nWells = 2;
     LoadTarget() {
         positions.cells[0][0] = {{0, 0}, {0, 1}};
         positions.cells[0][1] = {{5, 5}};
         positions.cells[2][0] = {{2, 2}};
     }
-    DataFileTarget Target() { return {frame, wells, positions, 2}; }
+    DataFileTarget Target() { return {frame, wells, table, nWells}; }
 };
 
 // Two captures of channels 1 and 3, and a "Chip" line of no kind between them.

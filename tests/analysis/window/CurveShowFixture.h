@@ -29,8 +29,9 @@ class RecordingFrame : public CurveWindowFrame {
 
 // One curve window over its own well series, with four wells in use.
 struct CurveShowParts {
-    explicit CurveShowParts(int nWells = 4)
-        : show{{toolkit, run, {frame, wells, positions, nWells}, fractions, window}} {}
+    explicit CurveShowParts(int wellCount = 4)
+        : nWells(wellCount),
+          show{{toolkit, run, {frame, wells, table, nWells}, fractions, window}} {}
 
     const RecordingChart& Chart() const { return window.chart; }
     std::vector<std::string> Labels() const {
@@ -45,6 +46,8 @@ struct CurveShowParts {
     PixelFrame frame{};
     WellSeries wells;
     DataPositions positions;
+    DataPositions* table = &positions;
+    int nWells;
     ThresholdFractions fractions = DefaultThresholdFractions;
     RecordingFrame window;
     CCurveShow show;
