@@ -55,6 +55,7 @@ class CGraDlg : public MainControlTarget {
     // The imager page's settings are applied and scaled through `imager`.
     void SetImager(ImagerTarget& imager) { capture_.SetImager(imager); }
     void SetCurveWindow(CurveWindowHost& window) { curves_ = &window; }
+    void DetachCurveWindow() { curves_ = &noCurveWindow_; } // its owner is going away
     void OnTestCapture();           // "Test capture"
     void OnClearBuffer();           // "Clear Buffer"
     void OnShowFluorescenceCurve(); // "Show fluorescence curve"

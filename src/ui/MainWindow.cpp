@@ -48,6 +48,7 @@ MainWindow::MainWindow(CTavrionDlg& dlg, QWidget* parent) : QWidget(parent), dlg
 
 // The curve window is closed first: it tells its page, which must still be there.
 MainWindow::~MainWindow() {
+    dlg_.Gra.DetachCurveWindow();
     curveLauncher_.reset();
 }
 
