@@ -1,0 +1,75 @@
+#include "cli/AnalyseCommand.h"
+
+#include <iostream>
+#include <memory>
+
+#include "cli/AnalysisInput.h"
+#include "cli/CurveReport.h"
+#include "cli/ExitStatus.h"
+#include "cli/ReportFormat.h"
+#include "common/TextConversion.h"
+
+namespace tavrion {
+
+namespace {
+
+constexpr double LowestThreshold = 5;
+constexpr double HighestThreshold = 50;
+
+// The "Log threshold" boxes accept 5 to 50 percent.
+std::string ThresholdInRange(const std::string& text) {
+    const double value = ParseDecimal(text);
+    if (value >= LowestThreshold && value <= HighestThreshold)
+        return {};
+    return "threshold " + text + " is not between 5 and 50";
+}
+
+struct AnalyseOptions {
+    std::string file;
+    std::string positions;
+    bool melt = false;
+    std::vector<std::string> thresholds;
+    std::string format = "csv";
+};
+
+int Analyse(const AnalyseOptions& options) {
+    AnalysisInput input;
+    try {
+        input = ReadAnalysisInput(options.file, options.positions);
+    } catch (const InputError& error) {
+        std::cerr << "tavrion-cli: " << error.what() << "\n";
+        return ExitStatus::BadInput;
+    }
+    CurveReportSettings settings{input.nWells, input.thresholdFraction, options.melt, std::nullopt};
+    if (!options.thresholds.empty()) {
+        settings.logThreshold.emplace();
+        std::copy(options.thresholds.begin(), options.thresholds.end(),
+                  settings.logThreshold->begin());
+    }
+    const auto rows = AnalyseCurves(input.wells, settings);
+    std::cout << (options.format == "json" ? FormatJson(rows) : FormatCsv(rows));
+    return ExitStatus::Success;
+}
+
+} // namespace
+
+void AddAnalyseCommand(CLI::App& app, int& status) {
+    auto options = std::make_shared<AnalyseOptions>();
+    CLI::App* analyse = app.add_subcommand(
+        "analyse", "Print each well's and channel's Ct, call, fit and MT as the curve window "
+                   "shows them after an import");
+    analyse->add_option("FILE", options->file, "Fluorescence data file or experiment file")
+        ->required();
+    analyse->add_option("--positions", options->positions,
+                        "Data-position file (default Trim/dataposition.ini)");
+    analyse->add_flag("--melt", options->melt, "Melt curves, as with \"Melt curve\" checked");
+    analyse->add_option("--thresholds", options->thresholds, "Log thresholds P1,P2,P3,P4 in %")
+        ->delimiter(',')
+        ->expected(CurveChannels)
+        ->check(CLI::Validator(ThresholdInRange, "5..50", "threshold"));
+    analyse->add_option("--format", options->format, "Output format")
+        ->check(CLI::IsMember({"csv", "json"}));
+    analyse->final_callback([options, &status] { status = Analyse(*options); });
+}
+
+} // namespace tavrion
