@@ -70,6 +70,7 @@ class CCurveShow : public CurveWindowHost {
     void ShowThresholds();
     int WellsWithBoxes() const;
     bool WellShown(int well) const;
+    std::vector<int> ShownWells() const;
     void DrawDataSeries(int channel, int well, const std::vector<double>& abscissa);
     void DrawMeltCurves(int well);
     void SetValueAxis(double minimum, double maximum);

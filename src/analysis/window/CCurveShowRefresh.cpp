@@ -58,6 +58,14 @@ bool CCurveShow::WellShown(int well) const {
     return WellChecked[well] && WellEnabled[well];
 }
 
+std::vector<int> CCurveShow::ShownWells() const {
+    std::vector<int> shown;
+    for (int w = 0; w < WellsWithBoxes(); ++w)
+        if (WellShown(w))
+            shown.push_back(w);
+    return shown;
+}
+
 void CCurveShow::Refresh() {
     if (!chart_)
         return;
@@ -78,16 +86,17 @@ void CCurveShow::Refresh() {
             if (WellShown(w) && ChannelChecked[c])
                 DrawDataSeries(c, w, abscissa);
     }
-    for (int w = 0; w < WellsWithBoxes(); ++w)
-        if (WellShown(w)) {
-            if (Options.meltMode)
-                DrawMeltCurves(w);
-            else
-                analysis_.FitAndLabel(*chart_, w, ChannelChecked, Options);
-        }
-    for (int w = 0; w < WellsWithBoxes(); ++w)
-        if (WellShown(w))
-            analysis_.DrawCtMarkers(*chart_, w, ChannelChecked, Options);
+    const std::vector<int> shown = ShownWells();
+    if (!Options.meltMode)
+        analysis_.FitWells(shown, ChannelChecked);
+    for (const int w : shown) {
+        if (Options.meltMode)
+            DrawMeltCurves(w);
+        else
+            analysis_.FitAndLabel(*chart_, w, ChannelChecked, Options);
+    }
+    for (const int w : shown)
+        analysis_.DrawCtMarkers(*chart_, w, ChannelChecked, Options);
     const ValueRange range = analysis_.ValueAxisRange(Options);
     SetValueAxis(range.minimum, range.maximum);
 }
