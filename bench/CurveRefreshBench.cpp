@@ -89,7 +89,9 @@ void FirstRefreshInTheCurveWindow(benchmark::State& state) {
     static char name[] = "curve_refresh_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    // Never destroyed: at exit Qt's own statics may already be gone.
+    static const auto* application = new QApplication(argc, argv);
+    benchmark::DoNotOptimize(application);
     testing::FakeToolkit toolkit;
     RunProgress run;
     PixelFrame frame{};
@@ -107,6 +109,8 @@ void FirstRefreshInTheCurveWindow(benchmark::State& state) {
         refresh.FirstAfterReset(window.Chart(), true);
         benchmark::DoNotOptimize(window.grab());
     }
+    // The window tells the page of its closing, so it goes while the page exists.
+    delete &window;
 }
 BENCHMARK(FirstRefreshInTheCurveWindow)->Unit(benchmark::kMillisecond)->Repetitions(7);
 
