@@ -77,8 +77,11 @@ void CurveAnalysis::FitWells(std::span<const int> wells, const ChannelSelection&
     std::vector<std::pair<int, int>> fitted;
     for (const int w : wells)
         for (int c = 0; c < CurveChannels; ++c)
-            if (channels[c] && IsPositiveCurve(w, c))
+            // A well named twice is fitted once.
+            if (channels[c] && !fittedAhead_[w][c] && IsPositiveCurve(w, c)) {
                 fitted.emplace_back(w, c);
+                fittedAhead_[w][c] = true;
+            }
     std::vector<std::vector<double>> points;
     for (const auto& [w, c] : fitted)
         points.push_back(FitData(NormalisedValues(wells_, c, w)));
@@ -86,7 +89,6 @@ void CurveAnalysis::FitWells(std::span<const int> wells, const ChannelSelection&
     for (std::size_t i = 0; i < fitted.size(); ++i) {
         const auto [w, c] = fitted[i];
         tasks.push_back({&points[i], state_.ctTable[c][w], &state_.sigmoidFit[w][c]});
-        fittedAhead_[w][c] = true;
     }
     RefineFits(tasks);
 }

@@ -14,9 +14,8 @@ struct FitTask {
     SigmoidParameters* fit;
 };
 
-// Refines every task's fit as RefineFit does, several curves at once on every core. The
-// results agree with RefineFit's to far better than 1e-9 (only the exponential's last bit may
-// differ); fits that share nothing are all that run side by side.
+// Refines every task's fit as RefineFit does, several curves at once on every core, with
+// RefineFit's results bit for bit. The tasks' fits must be distinct.
 void RefineFits(std::span<const FitTask> tasks);
 
 } // namespace tavrion

@@ -56,8 +56,7 @@ LaneParameters Parameters(std::span<const FitLane> lanes) {
 } // namespace
 
 bool FitLanesAvailable() {
-    // The vector exponential uses FMA besides AVX2.
-    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    static const bool available = __builtin_cpu_supports("avx");
     return available;
 }
 

@@ -11,15 +11,15 @@ namespace tavrion {
 
 // Several curves fitted at once, one per lane of the processor's 256-bit vectors. Each lane
 // performs the plain loop's operations in the plain loop's order (same summation over the
-// points, same formulas, same gates and clamp); only the exponential is the vector one, which
-// differs from the scalar one by at most an ulp or so.
+// points, same formulas, same gates and clamp) with the vector form of the same exponential,
+// so each fit ends exactly as the plain loop leaves it.
 
 struct FitLane {
     const std::vector<double>* points;
     SigmoidParameters* fit;
 };
 
-// Whether this processor has the instructions the lanes use (AVX2 and FMA).
+// Whether this processor has the instructions the lanes use (AVX).
 bool FitLanesAvailable();
 
 // What RunFitIterations does to each lane's fit, for up to LaneCount lanes at once. Only

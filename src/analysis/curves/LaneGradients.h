@@ -5,7 +5,7 @@
 namespace tavrion {
 
 // The gradient sums of one fitting iteration for four curves at once, one per lane of a 256-bit
-// vector. Built with AVX2 on its own: call only when FitLanesAvailable(). Plain arrays and
+// vector. Built with AVX on its own: call only when FitLanesAvailable(). Plain arrays and
 // pointers only, so that nothing this file instantiates can stand in for the same code built
 // for any processor elsewhere.
 
