@@ -18,8 +18,8 @@ struct Batch {
 };
 
 void RunBatch(const Batch& batch) {
-    if (FitLanesAvailable())
-        RunFitIterationsInLanes(batch.lanes, batch.iterations);
+    if (LaneWidth() > 0)
+        RunFitIterationsInLanes(batch.lanes, batch.iterations, LaneWidth());
     else
         for (const FitLane& lane : batch.lanes)
             RunFitIterations(*lane.points, *lane.fit, batch.iterations);
@@ -35,10 +35,11 @@ void RefineFits(std::span<const FitTask> tasks) {
         if (const int iterations = BeginRefinement(*task.points, task.thresholdCt, *task.fit))
             due[iterations].push_back({task.points, task.fit});
     std::vector<Batch> batches;
+    const std::size_t width = std::max<std::size_t>(LaneWidth(), 1);
     for (const auto& [iterations, lanes] : due)
-        for (std::size_t first = 0; first < lanes.size(); first += LaneCount)
+        for (std::size_t first = 0; first < lanes.size(); first += width)
             batches.push_back(
-                {std::span(lanes).subspan(first, std::min(LaneCount, lanes.size() - first)),
+                {std::span(lanes).subspan(first, std::min(width, lanes.size() - first)),
                  iterations});
     ShareAcrossCores(batches.size(), [&](std::size_t b) { RunBatch(batches[b]); });
 }

@@ -9,7 +9,7 @@
 
 namespace tavrion {
 
-// Several curves fitted at once, one per lane of the processor's 256-bit vectors. Each lane
+// Several curves fitted at once, one per lane of the processor's vector registers. Each lane
 // performs the plain loop's operations in the plain loop's order (same summation over the
 // points, same formulas, same gates and clamp) with the vector form of the same exponential,
 // so each fit ends exactly as the plain loop leaves it.
@@ -19,11 +19,8 @@ struct FitLane {
     SigmoidParameters* fit;
 };
 
-// Whether this processor has the instructions the lanes use (AVX).
-bool FitLanesAvailable();
-
-// What RunFitIterations does to each lane's fit, for up to LaneCount lanes at once. Only
-// when FitLanesAvailable().
-void RunFitIterationsInLanes(std::span<const FitLane> lanes, int iterations);
+// What RunFitIterations does to each lane's fit, for up to `width` lanes at once: 8 when
+// LaneWidth() is 8, 4 when it is 4 or 8.
+void RunFitIterationsInLanes(std::span<const FitLane> lanes, int iterations, std::size_t width);
 
 } // namespace tavrion

@@ -6,6 +6,7 @@
 #include "CurveData.h"
 #include "analysis/curves/CurveAnalysis.h"
 #include "analysis/curves/FitBatch.h"
+#include "analysis/curves/FitLanes.h"
 #include "analysis/curves/SigmoidFit.h"
 #include "support/RecordingChart.h"
 
@@ -70,6 +71,29 @@ TEST(RefineFits, AgreesWithThePlainLoopOverTwoDisplaysAndAfter) {
             RefineFit(plain[i].points, plain[i].thresholdCt, plain[i].fit);
             ExpectSameFit(batched[i].fit, plain[i].fit,
                           plain[i].name + ", display " + std::to_string(display));
+        }
+    }
+}
+
+TEST(FitLanes, EveryWidthTheProcessorHasAgreesWithThePlainLoop) {
+    const std::vector<Curve> curves = MixedCurves();
+    for (const std::size_t width : {4U, 8U}) {
+        if (LaneWidth() < width)
+            continue;
+        std::vector<Curve> batched = curves;
+        std::vector<Curve> plain = curves;
+        std::vector<FitLane> lanes;
+        for (Curve& curve : batched) {
+            BeginRefinement(curve.points, curve.thresholdCt, curve.fit);
+            lanes.push_back({&curve.points, &curve.fit});
+        }
+        for (std::size_t first = 0; first < lanes.size(); first += width)
+            RunFitIterationsInLanes(std::span(lanes).subspan(first), 700, width);
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            BeginRefinement(plain[i].points, plain[i].thresholdCt, plain[i].fit);
+            RunFitIterations(plain[i].points, plain[i].fit, 700);
+            ExpectSameFit(batched[i].fit, plain[i].fit,
+                          plain[i].name + ", width " + std::to_string(width));
         }
     }
 }
