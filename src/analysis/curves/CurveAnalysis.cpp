@@ -1,8 +1,10 @@
 #include "analysis/curves/CurveAnalysis.h"
 
 #include <numeric>
+#include <utility>
 
 #include "analysis/curves/CurveStyle.h"
+#include "analysis/curves/FitBatch.h"
 #include "analysis/curves/SigmoidFit.h"
 #include "analysis/curves/ThresholdCt.h"
 
@@ -39,9 +41,11 @@ CurveAnalysis::CurveAnalysis(const WellSeries& wells, const int& nWells,
 
 void CurveAnalysis::Reset() {
     ResetAnalysis(state_, fractions_, nWells_);
+    fittedAhead_ = {};
 }
 
 int CurveAnalysis::BeginRefresh() {
+    fittedAhead_ = {};
     state_.yMaximum = 0;
     state_.pointCount = PointCount(wells_);
     state_.xValues = Indexes(static_cast<std::size_t>(state_.pointCount));
@@ -63,6 +67,32 @@ std::vector<double> CurveAnalysis::PrepareSeries(int channel, int well,
     return tavrion::PrepareSeries(wells_, channel, well, options, scales_, state_.yMaximum);
 }
 
+bool CurveAnalysis::IsPositiveCurve(int well, int channel) const {
+    return IsPositive(wells_.Values(channel + 1, well).size(), state_.ctTable[channel][well]);
+}
+
+void CurveAnalysis::FitWells(std::span<const int> wells, const ChannelSelection& channels) {
+    if (CtSum(state_.ctTable, nWells_) < AnalysedCtSum)
+        return;
+    std::vector<std::pair<int, int>> fitted;
+    for (const int w : wells)
+        for (int c = 0; c < CurveChannels; ++c)
+            // A well named twice is fitted once.
+            if (channels[c] && !fittedAhead_[w][c] && IsPositiveCurve(w, c)) {
+                fitted.emplace_back(w, c);
+                fittedAhead_[w][c] = true;
+            }
+    std::vector<std::vector<double>> points;
+    for (const auto& [w, c] : fitted)
+        points.push_back(FitData(NormalisedValues(wells_, c, w)));
+    std::vector<FitTask> tasks;
+    for (std::size_t i = 0; i < fitted.size(); ++i) {
+        const auto [w, c] = fitted[i];
+        tasks.push_back({&points[i], state_.ctTable[c][w], &state_.sigmoidFit[w][c]});
+    }
+    RefineFits(tasks);
+}
+
 void CurveAnalysis::FitAndLabel(Chart& chart, int well, const ChannelSelection& channels,
                                 const CurveOptions& options) {
     if (CtSum(state_.ctTable, nWells_) < AnalysedCtSum)
@@ -78,7 +108,8 @@ void CurveAnalysis::FitChannel(Chart& chart, int well, int channel, const CurveO
     if (!IsPositive(values.size(), ct))
         return;
     SigmoidParameters& fit = state_.sigmoidFit[well][channel];
-    RefineFit(FitData(values), ct, fit);
+    if (!std::exchange(fittedAhead_[well][channel], false))
+        RefineFit(FitData(values), ct, fit);
     // A fitted crossing inside the baseline window or beyond the data is not believed.
     if (const double fitted = FittedCt(fit, state_.thresholdRoot[channel]);
         fitted > 13 && fitted <= static_cast<double>(values.size()))

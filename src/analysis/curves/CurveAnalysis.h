@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@ namespace tavrion {
 using ChannelSelection = std::array<bool, CurveChannels>;
 
 // The amplification analysis behind the curve window. A refresh drives it in this order:
-// BeginRefresh, ReadThresholds, ComputeThresholdCt, PrepareSeries per drawn series,
-// FitAndLabel per checked well, DrawCtMarkers per checked well, ValueAxisRange.
+// BeginRefresh, ReadThresholds, ComputeThresholdCt, PrepareSeries per drawn series, FitWells
+// with the checked wells, FitAndLabel per checked well, DrawCtMarkers per checked well,
+// ValueAxisRange.
 class CurveAnalysis {
   public:
     CurveAnalysis(const WellSeries& wells, const int& nWells, ThresholdFractions& fractions,
@@ -33,8 +35,11 @@ class CurveAnalysis {
                         const CurveOptions& options);
     void ComputeThresholdCt(const CurveOptions& options, bool meltRun);
     std::vector<double> PrepareSeries(int channel, int well, const CurveOptions& options);
-    // Fits each selected positive channel of the well and draws its fitted curve, labelled
-    // with its Ct.
+    // Runs this refresh's fits of the selected positive channels of `wells` side by side on
+    // every core, ahead of FitAndLabel. Optional: FitAndLabel fits what was not fitted ahead.
+    void FitWells(std::span<const int> wells, const ChannelSelection& channels);
+    // Fits each selected positive channel of the well (unless FitWells did in this refresh)
+    // and draws its fitted curve, labelled with its Ct.
     void FitAndLabel(Chart& chart, int well, const ChannelSelection& channels,
                      const CurveOptions& options);
     // A vertical line at each selected channel's Ct of 5 or more, and its threshold line.
@@ -43,6 +48,7 @@ class CurveAnalysis {
     ValueRange ValueAxisRange(const CurveOptions& options) const;
 
   private:
+    bool IsPositiveCurve(int well, int channel) const;
     void FitChannel(Chart& chart, int well, int channel, const CurveOptions& options);
     double ThresholdHeight(int channel, const CurveOptions& options) const;
 
@@ -51,6 +57,8 @@ class CurveAnalysis {
     ThresholdFractions& fractions_;
     const CurveDisplayScales& scales_;
     AnalysisState state_;
+    // The fits FitWells refined in this refresh that FitAndLabel has not drawn yet.
+    std::array<std::array<bool, CurveChannels>, CurveWells> fittedAhead_{};
 };
 
 } // namespace tavrion

@@ -17,6 +17,11 @@ std::vector<double> FitData(const std::vector<double>& normalised);
 // the parameters' gates and the slope's clamp keep the curve plausible.
 void RunFitIterations(const std::vector<double>& points, SigmoidParameters& fit, int iterations);
 
+// A display's share of the fit: a fresh fit starts at x0 = Ct + 4 with an amplitude from the
+// last point and is due 700 iterations; the next display 250 more; after that (or without
+// points) none. Returns the iterations due.
+int BeginRefinement(const std::vector<double>& points, double thresholdCt, SigmoidParameters& fit);
+
 // One display's refinement: a fresh fit starts at x0 = Ct + 4 with an amplitude from the last
 // point and runs 700 iterations; the next display adds 250; after that the fit stays.
 void RefineFit(const std::vector<double>& points, double thresholdCt, SigmoidParameters& fit);

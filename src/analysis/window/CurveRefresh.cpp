@@ -27,6 +27,14 @@ void TakePoints(const std::vector<double>& abscissa, const std::vector<double>& 
     }
 }
 
+std::vector<int> SelectedWells(const CurveSelection& selection) {
+    std::vector<int> wells;
+    for (int w = 0; w < CurveWells; ++w)
+        if (selection.wells[w])
+            wells.push_back(w);
+    return wells;
+}
+
 } // namespace
 
 std::vector<double> CaptureIndexes(std::size_t count) {
@@ -70,16 +78,17 @@ void CurveRefresh::Draw(Chart& chart, const CurveSelection& selection,
             if (selection.wells[w])
                 DrawDataSeries(chart, c, w, options, abscissa);
     }
-    for (int w = 0; w < CurveWells; ++w)
-        if (selection.wells[w]) {
-            if (options.meltMode)
-                DrawMeltCurves(chart, w, selection.channels);
-            else
-                analysis_.FitAndLabel(chart, w, selection.channels, options);
-        }
-    for (int w = 0; w < CurveWells; ++w)
-        if (selection.wells[w])
-            analysis_.DrawCtMarkers(chart, w, selection.channels, options);
+    const std::vector<int> shown = SelectedWells(selection);
+    if (!options.meltMode)
+        analysis_.FitWells(shown, selection.channels);
+    for (const int w : shown) {
+        if (options.meltMode)
+            DrawMeltCurves(chart, w, selection.channels);
+        else
+            analysis_.FitAndLabel(chart, w, selection.channels, options);
+    }
+    for (const int w : shown)
+        analysis_.DrawCtMarkers(chart, w, selection.channels, options);
     const ValueRange range = analysis_.ValueAxisRange(options);
     SetValueAxis(chart, range.minimum, range.maximum);
 }

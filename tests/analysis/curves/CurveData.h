@@ -31,4 +31,16 @@ inline void Store(WellSeries& wells, int channel, int well, std::vector<double> 
     wells.Values(channel + 1, well) = std::move(values);
 }
 
+// A plate of `wells` x 4 channels with `count` values each, every curve amplifying with its own
+// amplitude, midpoint and slope.
+inline WellSeries PositivePlate(int wells, int count) {
+    WellSeries plate;
+    for (int w = 0; w < wells; ++w)
+        for (int c = 0; c < 4; ++c)
+            Store(plate, c, w,
+                  Amplification(count, 800 + 150 * w + 300 * c, 20 + (w + c) % 9,
+                                0.35 + 0.05 * ((w + 2 * c) % 5)));
+    return plate;
+}
+
 } // namespace tavrion::testing

@@ -10,10 +10,11 @@ namespace {
 
 using testing::Amplification;
 
-void ExpectFit(const SigmoidParameters& fit, double A, double k, double x0, int count) {
-    EXPECT_NEAR(fit.A, A, 1e-9);
-    EXPECT_NEAR(fit.k, k, 1e-9);
-    EXPECT_NEAR(fit.x0, x0, 1e-9);
+void ExpectFit(const SigmoidParameters& fit, double A, double k, double x0, int count,
+               double tolerance = 1e-9) {
+    EXPECT_NEAR(fit.A, A, tolerance);
+    EXPECT_NEAR(fit.k, k, tolerance);
+    EXPECT_NEAR(fit.x0, x0, tolerance);
     EXPECT_EQ(fit.count, count);
 }
 
@@ -69,10 +70,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Refinement, ::testing::ValuesIn(refineCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RefineFit, CrossingNearTheEndStartsWithAHigherPlateau) {
-    // 40 values, Ct 37.5: 40 - 37 < 4, so the start amplitude is 1.5 x last point / 130.
+    // 40 values, Ct 37.5: 40 - 37 < 4, so the start amplitude is 1.5 x last point / 130. From
+    // that far out the descent hinges on the exponential's last bits (an ulp here and there moves A
+    // by up to 1e-4), so the values hold only that closely.
     SigmoidParameters fit;
     RefineFit(FitData(Amplification(40)), 37.5, fit);
-    ExpectFit(fit, 20.01493692751815, 0.49899030639130093, 22.03063232136722, 700);
+    ExpectFit(fit, 20.01493692751815, 0.49899030639130093, 22.03063232136722, 700, 1e-4);
 }
 
 TEST(FittedCt, IsWhereTheModelMeetsTheThreshold) {
