@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <utility>
 
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -74,8 +76,8 @@ void ChartView::ApplyRange(ChartAxis axis) {
         return;
     }
     Extent extent;
-    for (const Line& line : lines_)
-        extent.Take(axis == ChartAxis::Left ? line.whole.y : line.whole.x);
+    for (std::size_t i = 0; i < used_; ++i)
+        extent.Take(axis == ChartAxis::Left ? lines_[i].whole.y : lines_[i].whole.x);
     if (extent.Empty())
         valueAxis->setRange(0, 1);
     else if (extent.low == extent.high)
@@ -93,9 +95,16 @@ void ChartView::SetGridVisible(ChartAxis axis, bool visible) {
         valueAxis->setGridLineVisible(visible);
 }
 
+// The series stay in the chart, hidden, for the next refresh to reuse: making and destroying
+// Qt's series objects costs more than drawing them.
 void ChartView::RemoveAllSeries() {
-    chart()->removeAllSeries();
-    lines_.clear();
+    for (std::size_t i = 0; i < used_; ++i) {
+        Line& line = lines_[i];
+        line.drawn->setVisible(false);
+        line.drawn->clear();
+        line.whole = {};
+    }
+    used_ = 0;
 }
 
 void ChartView::AttachToAxes(QLineSeries& series) {
@@ -104,11 +113,23 @@ void ChartView::AttachToAxes(QLineSeries& series) {
 }
 
 Chart::SeriesId ChartView::AddLineSeries() {
-    auto* series = new QLineSeries;
-    chart()->addSeries(series);
-    AttachToAxes(*series);
-    lines_.push_back({series, {}});
-    return lines_.size() - 1;
+    if (used_ == lines_.size()) {
+        auto* series = new QLineSeries;
+        chart()->addSeries(series);
+        AttachToAxes(*series);
+        lines_.push_back({series, chart()->legend()->markers(series).value(0), {}});
+    } else {
+        Line& reused = lines_[used_];
+        reused.drawn->setName({});
+        reused.drawn->setVisible(true);
+        ShowInLegend(reused, true);
+    }
+    return used_++;
+}
+
+void ChartView::ShowInLegend(const Line& line, bool shown) {
+    if (line.marker)
+        line.marker->setVisible(shown);
 }
 
 std::size_t ChartView::PixelColumns() const {
@@ -127,44 +148,67 @@ void ChartView::Decimate(Line& line) const {
 
 void ChartView::SetPoints(SeriesId series, const std::vector<double>& x,
                           const std::vector<double>& y) {
-    Line& line = lines_.at(series);
+    Line& line = Used(series);
     line.whole = {x, y};
     Decimate(line);
+    ScheduleRanges();
+}
+
+// Automatic ranges span every series; they are set once the series of a drawing are in, as
+// each change of range moves every series drawn so far.
+void ChartView::ScheduleRanges() {
+    if (std::exchange(rangesDue_, true))
+        return;
+    QMetaObject::invokeMethod(
+        this, [this] { ApplyRanges(); }, Qt::QueuedConnection);
+}
+
+void ChartView::ApplyRanges() {
+    if (!std::exchange(rangesDue_, false))
+        return;
     ApplyRange(ChartAxis::Left);
     ApplyRange(ChartAxis::Bottom);
 }
 
 // A series without a label (a marker line) has nothing to say in the legend.
 void ChartView::SetLabel(SeriesId series, const std::string& label) {
-    QLineSeries* drawn = lines_.at(series).drawn;
-    drawn->setName(QString::fromStdString(label));
-    for (QLegendMarker* marker : chart()->legend()->markers(drawn))
-        marker->setVisible(!label.empty());
+    Line& line = Used(series);
+    line.drawn->setName(QString::fromStdString(label));
+    ShowInLegend(line, !label.empty());
 }
 
 void ChartView::SetStyle(SeriesId series, ChartColour colour, int widthPixels) {
     QPen pen(QColor(colour.red, colour.green, colour.blue));
     pen.setWidth(widthPixels);
     pen.setStyle(Qt::SolidLine);
-    lines_.at(series).drawn->setPen(pen);
+    Used(series).drawn->setPen(pen);
 }
 
 void ChartView::SetVisible(SeriesId series, bool visible) {
-    lines_.at(series).drawn->setVisible(visible);
+    Used(series).drawn->setVisible(visible);
 }
 
 void ChartView::Redraw() {
+    ApplyRanges();
     viewport()->update();
 }
 
+ChartView::Line& ChartView::Used(SeriesId series) {
+    if (series >= used_)
+        throw std::out_of_range("no such chart series");
+    return lines_[series];
+}
+
 const QLineSeries* ChartView::DrawnSeries(SeriesId series) const {
-    return lines_.at(series).drawn;
+    if (series >= used_)
+        throw std::out_of_range("no such chart series");
+    return lines_[series].drawn;
 }
 
 void ChartView::resizeEvent(QResizeEvent* event) {
     QChartView::resizeEvent(event);
-    for (Line& line : lines_)
-        Decimate(line);
+    for (std::size_t i = 0; i < used_; ++i)
+        Decimate(lines_[i]);
 }
 
 } // namespace tavrion::ui

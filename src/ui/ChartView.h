@@ -8,6 +8,7 @@
 #include "common/PolylineDecimation.h"
 #include "shell/ports/Chart.h"
 
+class QLegendMarker;
 class QLineSeries;
 class QValueAxis;
 
@@ -43,14 +44,21 @@ class ChartView : public QChartView, public Chart {
   private:
     struct Line {
         QLineSeries* drawn;
+        QLegendMarker* marker; // looked up once: a lookup walks every marker of the legend
         Polyline whole;
     };
+    Line& Used(SeriesId series);
     std::size_t PixelColumns() const;
     void Decimate(Line& line) const;
+    void ScheduleRanges();
+    void ApplyRanges();
     void ApplyRange(ChartAxis axis);
     void AttachToAxes(QLineSeries& series);
+    void ShowInLegend(const Line& line, bool shown);
 
-    std::vector<Line> lines_;
+    std::vector<Line> lines_; // the first used_ are drawn; the rest wait hidden for reuse
+    std::size_t used_ = 0;
+    bool rangesDue_ = false;
     std::map<ChartAxis, AxisRange> ranges_;
     std::map<ChartAxis, QValueAxis*> axes_;
 };

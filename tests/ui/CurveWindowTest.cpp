@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -32,6 +34,13 @@ QPushButton* Button(QWidget& window, const QString& text) {
     return nullptr;
 }
 
+// Series of an earlier drawing stay in the chart, hidden, for reuse.
+int VisibleSeries(CurveWindow& window) {
+    const auto series = window.Chart().chart()->series();
+    return static_cast<int>(
+        std::count_if(series.begin(), series.end(), [](auto* s) { return s->isVisible(); }));
+}
+
 TEST(CurveWindow, BuildsWithEveryControlAndBindsThemToItsPage) {
     testing::TestApplication();
     tavrion::testing::FakeToolkit toolkit;
@@ -60,7 +69,7 @@ TEST(CurveWindow, BuildsWithEveryControlAndBindsThemToItsPage) {
     EXPECT_TRUE(Box(*window, "Well 1")->isChecked());
     EXPECT_FALSE(Box(*window, "Well 5")->isEnabled());
     EXPECT_FALSE(Button(*window, "Well1")->isVisibleTo(window)) << "kept out of sight";
-    EXPECT_FALSE(window->Chart().chart()->series().isEmpty());
+    EXPECT_GT(VisibleSeries(*window), 0);
 
     auto* threshold = window->findChild<QLineEdit*>("Log threshold ch1");
     ASSERT_NE(threshold, nullptr);
@@ -71,7 +80,7 @@ TEST(CurveWindow, BuildsWithEveryControlAndBindsThemToItsPage) {
 
     Box(*window, "Chan1 (FAM)")->click();
     EXPECT_FALSE(show.ChannelChecked[0]);
-    EXPECT_TRUE(window->Chart().chart()->series().isEmpty()) << "the box refreshed the chart";
+    EXPECT_EQ(VisibleSeries(*window), 0) << "the box refreshed the chart";
 
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

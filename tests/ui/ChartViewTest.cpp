@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <QtCharts/QChart>
+
+#include "TestApplication.h"
+#include "ui/ChartView.h"
+
+namespace tavrion::ui {
+namespace {
+
+Chart::SeriesId Draw(ChartView& view, const std::string& label, std::vector<double> x,
+                     std::vector<double> y) {
+    const Chart::SeriesId id = view.AddLineSeries();
+    view.SetPoints(id, x, y);
+    view.SetLabel(id, label);
+    return id;
+}
+
+std::vector<std::string> LegendTexts(ChartView& view) {
+    std::vector<std::string> texts;
+    for (QLegendMarker* marker : view.chart()->legend()->markers())
+        if (marker->isVisible() && marker->series()->isVisible())
+            texts.push_back(marker->label().toStdString());
+    return texts;
+}
+
+TEST(ChartView, ARedrawReusesTheSeriesOfTheLastOneAndForgetsTheirPoints) {
+    testing::TestApplication();
+    ChartView view;
+    view.resize(800, 600); // the legend lays out only the markers that fit
+    view.show();
+    view.CreateAxes();
+    view.SetLegendVisible(true);
+    Draw(view, "Well 1 FAM CT:20.00", {0, 1, 2}, {0, 50, 100});
+    Draw(view, "", {20, 20}, {0, 100});
+    Draw(view, "Well 2 FAM: NEG", {0, 40}, {-500, 900});
+    view.Redraw();
+    EXPECT_DOUBLE_EQ(view.Axis(ChartAxis::Bottom)->max(), 40);
+
+    view.RemoveAllSeries();
+    const Chart::SeriesId marker = Draw(view, "", {5, 5}, {0, 10});
+    Draw(view, "Well 3 HEX CT:25.00", {0, 10}, {1, 2});
+    view.Redraw();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.chart()->series().size(), 3) << "no series made or destroyed";
+    EXPECT_EQ(LegendTexts(view), std::vector<std::string>{"Well 3 HEX CT:25.00"});
+    EXPECT_EQ(view.DrawnSeries(marker)->count(), 2);
+    EXPECT_DOUBLE_EQ(view.Axis(ChartAxis::Bottom)->max(), 10) << "hidden series take no part";
+    EXPECT_DOUBLE_EQ(view.Axis(ChartAxis::Left)->min(), 0);
+    EXPECT_THROW(view.SetLabel(2, "gone"), std::out_of_range);
+}
+
+} // namespace
+} // namespace tavrion::ui
