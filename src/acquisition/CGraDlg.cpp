@@ -9,7 +9,10 @@ namespace tavrion {
 CGraDlg::CGraDlg(PageContext& context, FrameShared frameShared)
     : Runs(context, *this, this,
            {CaptureState, frameShared.wells, frameShared.calibration.positionValues.NWells}),
-      context_(context), frameShared_(frameShared), capture_(context, *this, Files, DebugLog) {}
+      FluorescenceTest(context, *this, *this, this,
+                       {frameShared.wells, frameShared.calibration.positionValues.NWells}),
+      LidAndPower(context, *this, this), context_(context), frameShared_(frameShared),
+      capture_(context, *this, Files, DebugLog) {}
 
 void CGraDlg::AppendDebugLog(const std::string& message) {
     if (message == lastDebugMessage_)
@@ -21,9 +24,6 @@ void CGraDlg::AppendDebugLog(const std::string& message) {
 void CGraDlg::AppendReport(const std::string& text) {
     ReportText += text + "\r\n";
 }
-
-// The end-of-run thermal analysis joins this page with the factory tests.
-void CGraDlg::RunEndOfRunAnalysis() {}
 
 void CGraDlg::OnSaveData() {
     SavePageText(context_.toolkit, PixelOutputText, {});

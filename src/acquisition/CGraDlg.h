@@ -6,6 +6,9 @@
 #include "acquisition/capture/ChannelCaptureState.h"
 #include "acquisition/capture/CurveWindowHost.h"
 #include "acquisition/capture/FrameCapture.h"
+#include "acquisition/factory/FactoryLog.h"
+#include "acquisition/factory/IntTimeCalibration.h"
+#include "acquisition/factory/LidPowerTest.h"
 #include "acquisition/files/CaptureFiles.h"
 #include "acquisition/frames/FrameRows.h"
 #include "acquisition/frames/ImageView.h"
@@ -30,7 +33,7 @@ struct FrameShared {
 
 // The "Main control" page: capture, run control, data positions, factory tests and data files.
 // It keeps the acquisition's debug log and the factory report box.
-class CGraDlg : public MainControlTarget {
+class CGraDlg : public MainControlTarget, public FactoryLog {
   public:
     CGraDlg(PageContext& context, FrameShared frameShared);
 
@@ -38,7 +41,7 @@ class CGraDlg : public MainControlTarget {
 
     // An identical consecutive message is dropped.
     void AppendDebugLog(const std::string& message) override;
-    void AppendReport(const std::string& text);
+    void AppendReport(const std::string& text) override;
 
     void OnImageRow() override;
     void OnStageReply() override;
@@ -53,7 +56,10 @@ class CGraDlg : public MainControlTarget {
 
     // --- capture and run control ---
     // The imager page's settings are applied and scaled through `imager`.
-    void SetImager(ImagerTarget& imager) { capture_.SetImager(imager); }
+    void SetImager(ImagerTarget& imager) {
+        capture_.SetImager(imager);
+        FluorescenceTest.SetImager(imager);
+    }
     void SetCurveWindow(CurveWindowHost& window) { curves_ = &window; }
     void DetachCurveWindow() { curves_ = &noCurveWindow_; } // its owner is going away
     void OnTestCapture();           // "Test capture"
@@ -84,6 +90,14 @@ class CGraDlg : public MainControlTarget {
     bool TestDataPositionChecked = false;
     int ContrastPosition = ContrastStartPosition;
     int ContrastDivisor = ContrastStartDivisor;
+
+    // --- factory tests ---
+    // The thermal test runs by itself when a run ends normally (RunEndOfRunAnalysis).
+    void OnTestFluorescence(); // "Test fluorescence": the integration-time calibration
+    void OnTestLidAndPower();  // "Test Lid and main power" changed
+    bool LidAndPowerChecked = false;
+    IntTimeCalibration FluorescenceTest;
+    LidPowerTest LidAndPower;
 
     // --- data files ---
     void OnSaveData(); // "Save data": the pixel output text

@@ -38,6 +38,8 @@ class ImagerTarget {
     // Sends the entered integration time of channel index 0-3 times `factor` and returns the
     // factor actually applied.
     virtual float ScaleIntegrationTime(float factor, int channelIndex) = 0;
+    // Sends `ms` as the integration time of channel 1-4 (clamped to what the chip takes).
+    virtual void SetIntegrationTime(float ms, int channel) = 0;
     virtual bool LargeFrameSelected() const = 0; // 24 x 24 frames instead of 12 x 12
     // Set by the flash-read handler while further flash blocks are expected.
     virtual bool FlashReadPending() const = 0;

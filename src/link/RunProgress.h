@@ -28,6 +28,7 @@ struct RunProgress {
     bool WaitCycleDone = false;
     bool PollSessionOn = false;
     std::string RunStamp;
+    long long RunStartMs = 0; // the steady clock when the run was started
     int CaptureKind = 0;
     bool MeltRunFlag = false; // "Melting Curve": the next run is a melt
     // Seconds one cycle takes by the last protocol preview; the remaining time builds on it.

@@ -35,6 +35,9 @@ class CTrimDlg : public ImagerTarget, public FlashPageHost {
     float ScaleIntegrationTime(float factor, int channelIndex) override {
         return Sensor.ScaleIntegrationTime(factor, channelIndex);
     }
+    void SetIntegrationTime(float ms, int channel) override {
+        Sensor.SetIntegrationTime(ms, channel);
+    }
     bool LargeFrameSelected() const override { return Sensor.FrameSizeSelection == 1; }
     bool FlashReadPending() const override { return Flash.FlashReadPending(); }
 

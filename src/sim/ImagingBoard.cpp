@@ -151,13 +151,13 @@ PlateMoment ImagingBoard::Moment() const {
     }
 }
 
-// Against the integration time at the run's start; before the first run, against the one of
-// the channel's first capture.
-double ImagingBoard::IntegrationFactor(int channelIndex) {
+// During a run against the integration time the run started with; outside a run the optics
+// answer the exposure itself, so that a calibration of the integration time converges.
+double ImagingBoard::IntegrationFactor(int channelIndex) const {
     const auto chip = static_cast<std::size_t>(channelIndex);
     const float now = sensor_.State().chips[chip].integrationTimeMs;
-    const float reference = runStartMs_[chip].value_or(now);
-    runStartMs_[chip] = reference;
+    const float reference =
+        thermal_.Phase() == CyclerPhase::Idle ? OutsideRunExposureMs : runStartMs_[chip];
     const double factor = static_cast<double>(now) / reference;
     return std::isfinite(factor) && factor >= 0.0 ? factor : 1.0;
 }

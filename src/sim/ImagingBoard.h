@@ -29,6 +29,9 @@ class ImagingBoard {
     static constexpr std::int32_t DarkLevel = 100;
     static constexpr std::int32_t FullScale = 4095; // the 12-bit limit of a pixel
     static constexpr std::uint8_t SamplingFault = 0xF1;
+    // Outside a run the plate reads its values at this integration time and in proportion to
+    // it at any other.
+    static constexpr float OutsideRunExposureMs = 10.0F;
 
     ImagingBoard(const SensorEmulation& sensor, ThermalBoard& thermal, const FlashMemory& flash);
 
@@ -59,7 +62,7 @@ class ImagingBoard {
     const Calibration& CurrentCalibration();
     PixelEncoder& Encoder(int channelIndex, int frameSize);
     PlateMoment Moment() const;
-    double IntegrationFactor(int channelIndex);
+    double IntegrationFactor(int channelIndex) const;
     std::array<double, MaxWells> WellValues(int channelIndex);
     PixelFrame WantedFrame(int channelIndex, int frameSize);
     PacketBytes RowReply(std::uint8_t type, int row, const PixelRow& wanted, int frameSize);
@@ -69,7 +72,7 @@ class ImagingBoard {
     const FlashMemory& flash_;
     PlateScenario scenario_;
     std::mt19937 random_;
-    std::array<std::optional<float>, SensorChips> runStartMs_{};
+    std::array<float, SensorChips> runStartMs_{};
     Calibration calibration_;
     bool samplingFault_ = false;
     std::optional<int> rowsSent_;

@@ -11,7 +11,8 @@ inline constexpr int ScenarioWells = 16;
 
 // One well in one dye channel: its amplification sigmoid and, optionally, its melt curve.
 // The values are what the program sums over the well's cells (corrected value minus the dark
-// level) at the integration time the channel had when the run started.
+// level) at the integration time the channel had when the run started, or outside a run at
+// the board's fixed reference exposure.
 struct WellCurve {
     double baseline = 0.0;
     double amplitude = 0.0;

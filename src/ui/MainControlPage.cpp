@@ -41,7 +41,7 @@ QVBoxLayout* Buttons(std::initializer_list<QWidget*> buttons) {
 MainControlPage::MainControlPage(CGraDlg& page, Forwarder forward, QWidget* parent)
     : QWidget(parent), page_(page), bind_(std::move(forward)) {
     auto* controls = new QVBoxLayout;
-    for (QWidget* group : {CaptureGroup(), CyclerGroup(), DataFilesGroup()}) {
+    for (QWidget* group : {CaptureGroup(), CyclerGroup(), FactoryTestsGroup(), DataFilesGroup()}) {
         // The buttons keep their height; the space left stays below them.
         group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         controls->addWidget(group);
@@ -93,6 +93,13 @@ QWidget* MainControlPage::TemperatureGroup() {
     grid->addLayout(Row({bind_.Button("<Copy", Call(&CGraDlg::OnCopyWellBox))}), 1, 0);
     grid->addLayout(Row({bind_.Button("Copy>", Call(&CGraDlg::OnCopyLidBox))}), 1, 1);
     return Group("Temperatures", grid);
+}
+
+QWidget* MainControlPage::FactoryTestsGroup() {
+    return Group("Factory tests",
+                 Buttons({bind_.Button("Test fluorescence", Call(&CGraDlg::OnTestFluorescence)),
+                          bind_.Check("Test Lid and main power", page_.LidAndPowerChecked,
+                                      Call(&CGraDlg::OnTestLidAndPower))}));
 }
 
 QWidget* MainControlPage::DataFilesGroup() {

@@ -21,6 +21,7 @@ class MainControlPage : public QWidget {
     QWidget* CaptureGroup();
     QWidget* CyclerGroup();
     QWidget* TemperatureGroup();
+    QWidget* FactoryTestsGroup();
     QWidget* DataFilesGroup();
     QLayout* TextBoxes();
     std::function<void()> Call(void (CGraDlg::*handler)());

@@ -45,6 +45,7 @@ class FlashHost : public ImagerTarget, public FlashPageHost {
     std::uint8_t ReadChannelMask() override { return 0x0F; }
     void ApplyGainAndIntegrationTimes() override {}
     float ScaleIntegrationTime(float factor, int) override { return factor; }
+    void SetIntegrationTime(float, int) override {}
     bool LargeFrameSelected() const override { return false; }
     bool FlashReadPending() const override { return flash->FlashReadPending(); }
     // The flash operations never reach the configuration's settings.

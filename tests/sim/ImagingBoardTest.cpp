@@ -39,6 +39,11 @@ class ImagingBoardTest : public ::testing::Test {
         firmware.Flash().UseFile({}, TAVRION_ASSETS_DIR);
         DecodeFlashImage(firmware.Flash().Pages(), positions, trim);
         SetPlate({});
+        // Outside a run the plate reads its values at the reference exposure.
+        for (int chip = 0; chip < 4; ++chip)
+            ForChip(chip, [](TxPacket& tx) {
+                commands::IntegrationTime(tx, ImagingBoard::OutsideRunExposureMs);
+            });
     }
 
     std::vector<PacketBytes> Send(const Build& build) {
@@ -222,10 +227,11 @@ TEST_F(ImagingBoardTest, ValuesScaleWithTheIntegrationTimeAndClipAtTheTwelveBitL
     const auto integrationTime = [&](double ms) {
         ForChip(0, [&](TxPacket& tx) { commands::IntegrationTime(tx, ms); });
     };
-    integrationTime(100);
-    EXPECT_EQ(Wells(0)[0], 2000) << "the first capture's time is the reference before any run";
+    integrationTime(5);
+    EXPECT_EQ(Wells(0)[0], 1000) << "outside a run the exposure itself counts";
+    integrationTime(15);
+    EXPECT_EQ(Wells(0)[0], 3000);
     integrationTime(50);
-    EXPECT_EQ(Wells(0)[0], 1000);
     StartRun(3);
     EXPECT_EQ(Wells(0)[0], 2000) << "a run takes the time it starts with as the reference";
     integrationTime(100);

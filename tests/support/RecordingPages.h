@@ -57,6 +57,9 @@ class RecordingImager : public ImagerTarget {
         log_.Add("ScaleIntegrationTime " + std::to_string(channelIndex));
         return factor;
     }
+    void SetIntegrationTime(float ms, int channel) override {
+        log_.Add("SetIntegrationTime " + std::to_string(channel) + " " + std::to_string(ms));
+    }
     bool LargeFrameSelected() const override { return false; }
     bool FlashReadPending() const override { return pendingBlocks > 0; }
     std::string IntTimeText(int) const override { return {}; }

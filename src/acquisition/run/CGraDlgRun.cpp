@@ -8,6 +8,7 @@ namespace tavrion {
 namespace {
 
 constexpr std::uint8_t LidAndPowerCommand = 0x17;
+constexpr std::size_t LidAndPowerFlagsAt = 5;
 
 } // namespace
 
@@ -15,9 +16,10 @@ void CGraDlg::OnStageReply() {
     Runs.StartCapturePointPolling();
 }
 
-// The lid and power reply belongs to the lid and power test.
 void CGraDlg::OnRunStatusReply() {
-    if (context_.router.LastCmd != LidAndPowerCommand)
+    if (context_.router.LastCmd == LidAndPowerCommand)
+        LidAndPower.OnReply(context_.router.Reply.Data(LidAndPowerFlagsAt));
+    else
         Runs.OnStatusReply();
 }
 

@@ -58,6 +58,7 @@ void RunControl::Start() {
     TestCyclerCaption = "Pause Cycler";
     run.State = RunState::Running;
     Relay(StartCycler);
+    run.RunStartMs = context_.toolkit.SteadyMilliseconds();
 }
 
 void RunControl::Abort() {

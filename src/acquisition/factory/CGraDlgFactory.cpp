@@ -1,0 +1,34 @@
+#include "acquisition/CGraDlg.h"
+#include "acquisition/factory/ThermalTest.h"
+#include "link/HidPorts.h"
+#include "link/RunProgress.h"
+#include "shell/ProductInfo.h"
+#include "shell/ports/Toolkit.h"
+
+namespace tavrion {
+
+void CGraDlg::OnTestFluorescence() {
+    Toolkit& toolkit = context_.toolkit;
+    if (!context_.ports.HidConnected) {
+        toolkit.ShowMessage("Kymo8 Device Not Attached");
+        return;
+    }
+    // Its captures would count as the run's cycles and its times would change the run's.
+    if (context_.run.State != RunState::Idle) {
+        toolkit.ShowMessage("No calibration when temp cycle in progress!");
+        return;
+    }
+    if (toolkit.ShowMessage("Please insert tubes for calibration.", QuestionCaption,
+                            MessageButtons::OkCancel, MessageIcon::Question) == MessageAnswer::Ok)
+        FluorescenceTest.Start();
+}
+
+void CGraDlg::OnTestLidAndPower() {
+    LidAndPower.SetChecked(LidAndPowerChecked);
+}
+
+void CGraDlg::RunEndOfRunAnalysis() {
+    RunThermalTest(context_.run, *this, context_.toolkit);
+}
+
+} // namespace tavrion

@@ -1,0 +1,40 @@
+#include "acquisition/factory/ThermalTest.h"
+
+#include "acquisition/factory/FactoryLog.h"
+#include "acquisition/factory/ThermalAnalysis.h"
+#include "common/TextFormat.h"
+#include "link/RunProgress.h"
+#include "shell/ports/Toolkit.h"
+
+namespace tavrion {
+
+namespace {
+
+// The sample interval: the run's time shared out over the status replies it recorded.
+double SampleSeconds(const RunProgress& run, Toolkit& toolkit) {
+    const double elapsed = static_cast<double>(toolkit.SteadyMilliseconds() - run.RunStartMs);
+    return elapsed / 1000.0 / static_cast<double>(run.History.Well.size());
+}
+
+} // namespace
+
+void RunThermalTest(const RunProgress& run, FactoryLog& log, Toolkit& toolkit) {
+    const double dt = SampleSeconds(run, toolkit);
+    const auto figures = AnalyseThermalTrace(run.History, dt);
+    const std::string text =
+        figures ? ThermalFiguresText(*figures)
+                : Format("\r\nNot enough samples for the analysis: %d samples, dt:  %3.3f(s)",
+                         static_cast<int>(run.History.Well.size()), dt);
+    log.AppendDebugLog("Temp Control Test Status:");
+    log.AppendDebugLog(text);
+    log.AppendReport("Temperature control test result: " + text);
+    if (figures && ThermalTestPasses(*figures)) {
+        toolkit.ShowMessage("Thermal Test Pass!");
+        log.AppendReport("Temperature control OK");
+    } else {
+        toolkit.ShowMessage("Thermal Test Fail!");
+        log.AppendReport("Temperature control fail");
+    }
+}
+
+} // namespace tavrion
