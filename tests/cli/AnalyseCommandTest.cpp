@@ -192,5 +192,27 @@ TEST(AnalyseCommand, BadFilesGiveOneLineNamingTheFileAndStatus2) {
     }
 }
 
+TEST(ExportCommand, WritesTheRdmlArchiveAndTheTableWithTheSamples) {
+    WorkingFolder folder;
+    WriteAmplificationExperiment("run.json");
+    WriteText("samples.csv", "well,sample,type,quantity\n1,Patient A,unkn,\n2,NTC,ntc,\n");
+    const Outcome written =
+        RunCli("export run.json --samples samples.csv --rdml run.rdml --csv run.csv");
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(FileText("run.rdml").substr(0, 2), "PK") << "a zip archive";
+    const auto table = Lines(FileText("run.csv"));
+    ASSERT_EQ(table.size(), 4U);
+    EXPECT_EQ(table[0], "well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt,quality,"
+                        "sample,type,quantity");
+    EXPECT_EQ(table[3].substr(table[3].find(",NEG,")), ",NEG,,,,,,NTC,ntc,");
+
+    WriteText("bad.csv", "1,A,std,\n");
+    const Outcome refused = RunCli("export run.json --samples bad.csv --rdml bad.rdml");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("bad.csv: line 1"), std::string::npos) << refused.err;
+    EXPECT_NE(RunCli("export run.json").status, 0) << "nothing to write";
+    EXPECT_EQ(RunCli("export run.json --rdml missing/run.rdml").status, 4);
+}
+
 } // namespace
 } // namespace tavrion
