@@ -144,8 +144,4 @@ Sample SampleSheet::Of(int well) const {
     return {"Well " + std::to_string(well + 1), SampleType::Unknown, std::nullopt};
 }
 
-bool SampleSheet::Names(int well) const {
-    return wells_.at(static_cast<std::size_t>(well)).has_value();
-}
-
 } // namespace tavrion

@@ -48,7 +48,6 @@ class SampleSheet {
 
     // The named sample, or "Well N" of type unkn for a well the sheet leaves out.
     Sample Of(int well) const;
-    bool Names(int well) const;
 
   private:
     std::array<std::optional<Sample>, WellSeries::Wells> wells_;
