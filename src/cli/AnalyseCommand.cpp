@@ -3,11 +3,11 @@
 #include <iostream>
 #include <memory>
 
+#include "analysis/window/CurveReport.h"
 #include "cli/AnalysisInput.h"
-#include "cli/CurveReport.h"
 #include "cli/ExitStatus.h"
-#include "cli/ReportFormat.h"
 #include "common/TextConversion.h"
+#include "exchange/ReportFormat.h"
 
 namespace tavrion {
 
@@ -27,6 +27,7 @@ std::string ThresholdInRange(const std::string& text) {
 struct AnalyseOptions {
     std::string file;
     std::string positions;
+    std::string samples;
     bool melt = false;
     std::vector<std::string> thresholds;
     std::string format = "csv";
@@ -34,8 +35,10 @@ struct AnalyseOptions {
 
 int Analyse(const AnalyseOptions& options) {
     AnalysisInput input;
+    SampleSheet samples;
     try {
         input = ReadAnalysisInput(options.file, options.positions);
+        samples = ReadSamplesInput(options.samples);
     } catch (const InputError& error) {
         std::cerr << "tavrion-cli: " << error.what() << "\n";
         return ExitStatus::BadInput;
@@ -47,7 +50,13 @@ int Analyse(const AnalyseOptions& options) {
                   settings.logThreshold->begin());
     }
     const auto rows = AnalyseCurves(input.wells, settings);
-    std::cout << (options.format == "json" ? FormatJson(rows) : FormatCsv(rows));
+    const bool json = options.format == "json";
+    if (options.samples.empty())
+        std::cout << (json ? FormatJson(rows) : FormatCsv(rows));
+    else {
+        const PlateReport report = BuildPlateReport(rows, samples);
+        std::cout << (json ? FormatJson(report) : FormatCsv(report));
+    }
     return ExitStatus::Success;
 }
 
@@ -62,6 +71,9 @@ void AddAnalyseCommand(CLI::App& app, int& status) {
         ->required();
     analyse->add_option("--positions", options->positions,
                         "Data-position file (default Trim/dataposition.ini)");
+    analyse->add_option("--samples", options->samples,
+                        "Samples file (well,sample,type,quantity): adds the sample columns and "
+                        "the standard curves");
     analyse->add_flag("--melt", options->melt, "Melt curves, as with \"Melt curve\" checked");
     analyse->add_option("--thresholds", options->thresholds, "Log thresholds P1,P2,P3,P4 in %")
         ->delimiter(',')

@@ -91,4 +91,14 @@ AnalysisInput ReadAnalysisInput(const std::filesystem::path& file,
     return input;
 }
 
+SampleSheet ReadSamplesInput(const std::filesystem::path& samples) {
+    if (samples.empty())
+        return {};
+    try {
+        return SampleSheet::Read(samples);
+    } catch (const SampleSheetError& error) {
+        throw InputError(error.what());
+    }
+}
+
 } // namespace tavrion

@@ -5,6 +5,7 @@
 
 #include "acquisition/wells/WellSeries.h"
 #include "analysis/state/ThresholdFraction.h"
+#include "exchange/SampleSheet.h"
 
 namespace tavrion {
 
@@ -26,5 +27,8 @@ struct AnalysisInput {
 // is one, else the built-in table). Throws InputError.
 AnalysisInput ReadAnalysisInput(const std::filesystem::path& file,
                                 const std::filesystem::path& positions);
+
+// The samples file of --samples; empty: every well "Well N", of type unkn. Throws InputError.
+SampleSheet ReadSamplesInput(const std::filesystem::path& samples);
 
 } // namespace tavrion

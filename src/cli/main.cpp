@@ -3,12 +3,14 @@
 
 #include "cli/AnalyseCommand.h"
 #include "cli/ExitStatus.h"
+#include "cli/ExportCommand.h"
 
 int main(int argc, char** argv) {
     CLI::App app("Tavrion on the command line");
     app.require_subcommand(1);
     int status = tavrion::ExitStatus::Success;
     tavrion::AddAnalyseCommand(app, status);
+    tavrion::AddExportCommand(app, status);
     CLI11_PARSE(app, argc, argv);
     return status;
 }

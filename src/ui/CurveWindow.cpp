@@ -22,7 +22,8 @@ constexpr const char* ChannelBoxLabels[CurveChannels] = {"Chan1 (FAM)", "Chan2 (
 
 CurveWindow::CurveWindow(CCurveShow& show, QWidget* parent)
     : QWidget(parent, Qt::Window), show_(show),
-      bind_([this](const std::function<void()>& event) { Forward(event); }), chart_(new ChartView) {
+      bind_([this](const std::function<void()>& event) { Forward(event); }), chart_(new ChartView),
+      efficiency_(new QLabel) {
     setObjectName("curveWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     chart_->setObjectName("curveChart");
@@ -30,6 +31,8 @@ CurveWindow::CurveWindow(CCurveShow& show, QWidget* parent)
     chart_->chart()->legend()->setAlignment(Qt::AlignRight);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chart_, 1);
+    efficiency_->setObjectName("efficiencyLine");
+    layout->addWidget(efficiency_);
     layout->addLayout(SelectionRow());
     layout->addLayout(OptionRow());
     layout->addLayout(ThresholdRow());
@@ -68,6 +71,9 @@ QLayout* CurveWindow::OptionRow() {
     row->addStretch();
     row->addWidget(bind_.Button("Refresh", [this] { show_.Refresh(); }));
     row->addWidget(bind_.Button("Import data", [this] { show_.OnImportData(); }));
+    QPushButton* exportButton = bind_.Button("Export...", [this] { show_.OnExport(); });
+    bind_.Reveal(*exportButton, show_.ExportOffered);
+    row->addWidget(exportButton);
     return row;
 }
 
@@ -110,6 +116,8 @@ void CurveWindow::Forward(const std::function<void()>& event) {
 
 void CurveWindow::Refresh() {
     setWindowTitle(QString::fromStdString(show_.WindowTitle));
+    efficiency_->setText(QString::fromStdString(show_.EfficiencyLine));
+    efficiency_->setVisible(!show_.EfficiencyLine.empty());
     bind_.Show();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -31,6 +32,7 @@ class CurveWindow : public QWidget {
     CCurveShow& show_;
     PageBinder bind_;
     ChartView* chart_;
+    QLabel* efficiency_;
 };
 
 // Builds the curve window when the page asks for one, as a window of its own beside `owner`.

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/window/CCurveShow.h"
+#include "exchange/PlateExchange.h"
 #include "shell/CTavrionDlg.h"
 #include "ui/AppIcon.h"
 #include "ui/CurveWindow.h"
@@ -120,8 +121,12 @@ void MainWindow::PrepareCurveWindow() {
     const DataFileTarget files{dlg_.Gra.Frames.Latest, dlg_.Wells, calibration.currentPositions,
                                calibration.positionValues.NWells};
     curveLauncher_ = std::make_unique<CurveWindowLauncher>(this);
-    curveShow_ = std::make_unique<CCurveShow>(CurveShowContext{
-        dlg_.Context.toolkit, dlg_.Run, files, dlg_.ThresholdFraction, *curveLauncher_});
+    plateExchange_ =
+        std::make_unique<PlateExchange>(dlg_.Context.toolkit, dlg_.Wells,
+                                        calibration.positionValues.NWells, dlg_.ThresholdFraction);
+    curveShow_ = std::make_unique<CCurveShow>(
+        CurveShowContext{dlg_.Context.toolkit, dlg_.Run, files, dlg_.ThresholdFraction,
+                         *curveLauncher_, plateExchange_.get()});
     curveLauncher_->SetPage(*curveShow_);
     dlg_.Gra.SetCurveWindow(*curveShow_);
 }

@@ -14,6 +14,7 @@ class QTabWidget;
 namespace tavrion {
 class CCurveShow;
 class CTavrionDlg;
+class PlateExchange;
 } // namespace tavrion
 
 namespace tavrion::ui {
@@ -58,6 +59,7 @@ class MainWindow : public QWidget {
     MainControlPage* mainControl_;
     ImagerPage* imager_;
     CyclerPage* cycler_;
+    std::unique_ptr<PlateExchange> plateExchange_;
     std::unique_ptr<CCurveShow> curveShow_;
     std::unique_ptr<CurveWindowLauncher> curveLauncher_;
 };

@@ -96,10 +96,10 @@ TEST(AnalyseCommand, CsvHasTheHeaderAndARowPerWellAndChannelWithValues) {
     WriteAmplificationExperiment("run.json");
     const auto lines = OutputLines("analyse run.json");
     ASSERT_EQ(lines.size(), 4U) << lines.size();
-    EXPECT_EQ(lines[0], "well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt");
+    EXPECT_EQ(lines[0], "well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt,quality");
 
     const auto fam = Fields(lines[1]);
-    ASSERT_EQ(fam.size(), 10U) << lines[1];
+    ASSERT_EQ(fam.size(), 11U) << lines[1];
     EXPECT_EQ(std::vector<std::string>(fam.begin(), fam.begin() + 4),
               (std::vector<std::string>{"1", "1", "FAM", "41"}));
     EXPECT_EQ(fam[5], "POS");
@@ -107,15 +107,17 @@ TEST(AnalyseCommand, CsvHasTheHeaderAndARowPerWellAndChannelWithValues) {
     EXPECT_NEAR(std::stod(fam[8]), 24, 2) << "the fitted midpoint";
     EXPECT_EQ(fam[4].substr(fam[4].find('.') + 1).size(), 6U) << "six decimals";
     EXPECT_EQ(fam[9], "");
+    EXPECT_EQ(fam[10], "ok");
 
     EXPECT_EQ(Fields(lines[2])[2], "HEX");
     EXPECT_EQ(Fields(lines[2])[5], "POS");
     EXPECT_GT(std::stod(Fields(lines[2])[4]), std::stod(fam[4])) << "HEX rises later";
 
     const auto flat = Fields(lines[3]);
-    ASSERT_EQ(flat.size(), 10U) << lines[3];
+    ASSERT_EQ(flat.size(), 11U) << lines[3];
     EXPECT_EQ(flat[0] + flat[1] + flat[5], "21NEG");
     EXPECT_EQ(flat[6] + flat[7] + flat[8], "") << "an unfitted curve has no fit";
+    EXPECT_EQ(flat[10], "") << "a negative call has no quality";
 }
 
 TEST(AnalyseCommand, RaisedThresholdsMoveTheCtLater) {
@@ -188,6 +190,28 @@ TEST(AnalyseCommand, BadFilesGiveOneLineNamingTheFileAndStatus2) {
         EXPECT_EQ(Lines(outcome.err).size(), 1U) << outcome.err;
         EXPECT_NE(outcome.err.find(file), std::string::npos) << outcome.err;
     }
+}
+
+TEST(ExportCommand, WritesTheRdmlArchiveAndTheTableWithTheSamples) {
+    WorkingFolder folder;
+    WriteAmplificationExperiment("run.json");
+    WriteText("samples.csv", "well,sample,type,quantity\n1,Patient A,unkn,\n2,NTC,ntc,\n");
+    const Outcome written =
+        RunCli("export run.json --samples samples.csv --rdml run.rdml --csv run.csv");
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(FileText("run.rdml").substr(0, 2), "PK") << "a zip archive";
+    const auto table = Lines(FileText("run.csv"));
+    ASSERT_EQ(table.size(), 4U);
+    EXPECT_EQ(table[0], "well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt,quality,"
+                        "sample,type,quantity");
+    EXPECT_EQ(table[3].substr(table[3].find(",NEG,")), ",NEG,,,,,,NTC,ntc,");
+
+    WriteText("bad.csv", "1,A,std,\n");
+    const Outcome refused = RunCli("export run.json --samples bad.csv --rdml bad.rdml");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("bad.csv: line 1"), std::string::npos) << refused.err;
+    EXPECT_NE(RunCli("export run.json").status, 0) << "nothing to write";
+    EXPECT_EQ(RunCli("export run.json --rdml missing/run.rdml").status, 4);
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "acquisition/capture/MainControlFixture.h"
+#include "analysis/window/CurveReport.h"
 #include "cli/AnalysisInput.h"
-#include "cli/CurveReport.h"
 
 namespace tavrion {
 namespace {

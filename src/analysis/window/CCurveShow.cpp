@@ -20,7 +20,7 @@ constexpr int WellsOfSmallPlate = 4;
 } // namespace
 
 CCurveShow::CCurveShow(const CurveShowContext& context)
-    : context_(context),
+    : ExportOffered(context.exchange != nullptr), context_(context),
       analysis_(context.files.wells, context.files.nWells, context.thresholdFraction, scales_),
       refresh_(context.files.wells, analysis_, scales_),
       import_(context.toolkit, context.run, context.files) {}
@@ -53,6 +53,7 @@ void CCurveShow::Open() {
 }
 
 void CCurveShow::RefreshCurves() {
+    DataChanged({});
     analysis_.Reset();
     Refresh();
 }
@@ -61,8 +62,28 @@ void CCurveShow::OnImportData() {
     const DataImport::Outcome outcome = import_.ImportData(StepMode);
     if (outcome.chosenPath)
         WindowTitle = *outcome.chosenPath;
-    if (outcome.loaded)
-        RefreshCurves();
+    if (!outcome.loaded)
+        return;
+    analysis_.Reset();
+    Refresh();
+    DataChanged(outcome.chosenPath.value_or(std::string()));
+}
+
+void CCurveShow::OnExport() {
+    if (context_.exchange)
+        context_.exchange->Export();
+}
+
+void CCurveShow::DataChanged(const std::string& dataFile) {
+    if (!context_.exchange)
+        return;
+    context_.exchange->DataChanged(dataFile);
+    ShowEfficiency();
+}
+
+void CCurveShow::ShowEfficiency() {
+    if (context_.exchange)
+        EfficiencyLine = context_.exchange->EfficiencyLine();
 }
 
 void CCurveShow::ShowThresholds() {
@@ -104,6 +125,7 @@ void CCurveShow::OnThresholdLeft(int c) {
         LogThreshold[c] = ResetThresholdText;
     }
     analysis_.Reset();
+    efficiencyStale_ = true; // the next refresh takes the box into the thresholds
 }
 
 void CCurveShow::OnTempCurve() {

@@ -7,6 +7,7 @@
 #include "acquisition/capture/CurveWindowHost.h"
 #include "acquisition/files/DataImport.h"
 #include "analysis/curves/CurveAnalysis.h"
+#include "analysis/window/CurveExchange.h"
 #include "analysis/window/CurveRefresh.h"
 #include "analysis/window/CurveWindowFrame.h"
 
@@ -22,6 +23,7 @@ struct CurveShowContext {
     DataFileTarget files;   // where "Import data" loads, and the well series every refresh reads
     ThresholdFractions& thresholdFraction;
     CurveWindowFrame& frame;
+    CurveExchange* exchange = nullptr; // none: no "Export..." and no efficiency line
 };
 
 // The "Fluorescence Curve" window: the state of its boxes, one handler per control, and the
@@ -45,6 +47,7 @@ class CCurveShow : public CurveWindowHost {
 
     void Refresh();              // "Refresh", and every well and channel box
     void OnImportData();         // "Import data"
+    void OnExport();             // "Export..."
     void OnLogScale();           // "Log scale"
     void OnRawMode();            // "Raw mode"
     void OnMeltCurve();          // "Melt curve"
@@ -62,6 +65,8 @@ class CCurveShow : public CurveWindowHost {
     bool StepMode = false;
     std::array<std::string, CurveChannels> LogThreshold;
     std::string WindowTitle = Title;
+    const bool ExportOffered;
+    std::string EfficiencyLine; // under the chart, while standards are known
 
     const AnalysisState& Analysis() const { return analysis_.State(); }
     const CurveDisplayScales& Scales() const { return scales_; }
@@ -72,6 +77,8 @@ class CCurveShow : public CurveWindowHost {
     int WellsWithBoxes() const;
     bool WellShown(int well) const;
     bool ShowSingleWell(int well); // false when there is nothing to show yet
+    void DataChanged(const std::string& dataFile);
+    void ShowEfficiency();
 
     CurveShowContext context_;
     CurveDisplayScales scales_;
@@ -79,6 +86,7 @@ class CCurveShow : public CurveWindowHost {
     CurveRefresh refresh_;
     DataImport import_;
     Chart* chart_ = nullptr;
+    bool efficiencyStale_ = false;
 };
 
 } // namespace tavrion

@@ -1,6 +1,7 @@
 // The curve window's drawing: the refresh of the checked wells and channels, and the single-well
 // display of the hidden Well buttons.
 #include <algorithm>
+#include <utility>
 
 #include "analysis/curves/CurveStyle.h"
 #include "analysis/window/CCurveShow.h"
@@ -35,6 +36,8 @@ void CCurveShow::Refresh() {
         selection.wells[w] = WellShown(w);
     selection.channels = ChannelChecked;
     refresh_.Draw(*chart_, selection, {Options, LogThreshold, context_.run.MeltRunFlag});
+    if (std::exchange(efficiencyStale_, false))
+        ShowEfficiency();
 }
 
 void CCurveShow::OnWellButton(int well) {

@@ -1,4 +1,4 @@
-#include "cli/CurveReport.h"
+#include "analysis/window/CurveReport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "analysis/curves/SeriesPreparation.h"
 #include "analysis/curves/SigmoidFit.h"
 #include "analysis/window/CurveRefresh.h"
-#include "cli/SilentChart.h"
+#include "analysis/window/SilentChart.h"
 #include "common/TextFormat.h"
 
 namespace tavrion {
@@ -41,15 +41,22 @@ CurveRow RowOf(const WellSeries& wells, const AnalysisState& state, int c, int w
     row.channel = c + 1;
     row.values = wells.Values(c + 1, w).size();
     row.ct = state.ctTable[c][w];
-    row.positive = IsPositive(NormalisedValues(wells, c, w).size(), row.ct);
+    const std::vector<double> normalised = NormalisedValues(wells, c, w);
+    row.positive = IsPositive(normalised.size(), row.ct);
     if (state.sigmoidFit[w][c].count > 0)
         row.fit = state.sigmoidFit[w][c];
     if (melt)
         row.mt = row.ct; // a melt refresh keeps each curve's MT in the Ct table
+    else
+        row.quality = JudgeCall(normalised, row.positive);
     return row;
 }
 
 } // namespace
+
+bool ReportedPositive(const CurveRow& row) {
+    return row.positive && row.quality != CallQuality::Flagged;
+}
 
 std::vector<CurveRow> AnalyseCurves(const WellSeries& wells, CurveReportSettings settings) {
     settings.nWells = AnalysedWells(settings.nWells);

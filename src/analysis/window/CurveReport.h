@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acquisition/wells/WellSeries.h"
+#include "analysis/curves/CallQuality.h"
 #include "analysis/curves/CurveAnalysis.h"
 
 namespace tavrion {
@@ -26,9 +27,13 @@ struct CurveRow {
     std::size_t values = 0;
     double ct = 0;
     bool positive = false;
-    std::optional<SigmoidParameters> fit; // fitted curves only
-    std::optional<double> mt;             // melt curves only
+    std::optional<SigmoidParameters> fit;    // fitted curves only
+    std::optional<double> mt;                // melt curves only
+    CallQuality quality = CallQuality::None; // positive amplification calls only
 };
+
+// The call an export reports: positive only when the quality check does not flag it.
+bool ReportedPositive(const CurveRow& row);
 
 // Refreshes the analysis of every well and channel until the Ct table and the fits stay put,
 // and returns the wells and channels that have values, wells then channels in order.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace tavrion {
+
+// What the curve window hands to the plate's data exchange: exports and standard curves.
+class CurveExchange {
+  public:
+    virtual ~CurveExchange() = default;
+    // The well series now holds the data of `dataFile`; empty: a run's own captures.
+    virtual void DataChanged(const std::string& dataFile) = 0;
+    // "Export...": asks where, then writes the whole plate there.
+    virtual void Export() = 0;
+    // The standard curves' efficiencies, for the line under the chart; empty without standards.
+    virtual std::string EfficiencyLine() = 0;
+};
+
+} // namespace tavrion

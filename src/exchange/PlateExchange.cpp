@@ -1,0 +1,75 @@
+#include "exchange/PlateExchange.h"
+
+#include "exchange/ExportError.h"
+#include "exchange/PlateExport.h"
+#include "shell/ports/Toolkit.h"
+
+namespace tavrion {
+
+namespace {
+
+constexpr const char* DefaultExportName = "plate.rdml";
+
+bool HasStandards(const SampleSheet& samples) {
+    for (int w = 0; w < WellSeries::Wells; ++w)
+        if (samples.Of(w).type == SampleType::Standard)
+            return true;
+    return false;
+}
+
+} // namespace
+
+PlateExchange::PlateExchange(Toolkit& toolkit, const WellSeries& wells, const int& nWells,
+                             const ThresholdFractions& fractions)
+    : toolkit_(toolkit), wells_(wells), nWells_(nWells), fractions_(fractions) {}
+
+void PlateExchange::DataChanged(const std::string& dataFile) {
+    dataFile_ = dataFile;
+    samples_ = {};
+    const std::filesystem::path samplesFile =
+        dataFile_.empty() ? std::filesystem::path() : dataFile_.parent_path() / SamplesFileName;
+    std::error_code error;
+    if (!samplesFile.empty() && std::filesystem::exists(samplesFile, error)) {
+        try {
+            samples_ = SampleSheet::Read(samplesFile);
+        } catch (const SampleSheetError& problem) {
+            toolkit_.ShowMessage(problem.what());
+        }
+    }
+    standardsKnown_ = HasStandards(samples_);
+}
+
+PlateReport PlateExchange::Report() const {
+    CurveReportSettings settings;
+    settings.nWells = nWells_;
+    settings.thresholdFraction = fractions_;
+    return BuildPlateReport(AnalyseCurves(wells_, settings), samples_);
+}
+
+void PlateExchange::Export() {
+    FileChooserRequest request;
+    request.save = true;
+    request.title = ExportTitle;
+    request.filter = ExportFilter;
+    request.defaultExtension = "rdml";
+    request.defaultName =
+        dataFile_.empty() ? DefaultExportName : dataFile_.stem().string() + ".rdml";
+    request.overwritePrompt = true;
+    const auto path = toolkit_.ChooseFile(request);
+    if (!path)
+        return;
+    const RunDescription run = DescribeRun(dataFile_, toolkit_.Now(), nWells_);
+    try {
+        ExportPlate(*path, ExportFormatOf(*path), Report(), wells_, run);
+    } catch (const ExportError& error) {
+        toolkit_.ShowMessage(std::string(ExportFailure) + error.what());
+    }
+}
+
+std::string PlateExchange::EfficiencyLine() {
+    if (!standardsKnown_)
+        return {};
+    return tavrion::EfficiencyLine(Report());
+}
+
+} // namespace tavrion

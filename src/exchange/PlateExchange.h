@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "acquisition/wells/WellSeries.h"
+#include "analysis/state/ThresholdFraction.h"
+#include "analysis/window/CurveExchange.h"
+#include "exchange/PlateReport.h"
+
+namespace tavrion {
+
+class Toolkit;
+
+// The curve window's exports and standard curves. The samples come from "samples.csv" beside
+// the imported data file; a run's own captures, or a file without one, have the default
+// samples ("Well N", unkn).
+class PlateExchange : public CurveExchange {
+  public:
+    static constexpr const char* SamplesFileName = "samples.csv";
+    static constexpr const char* ExportTitle = "Export";
+    static constexpr const char* ExportFilter = "RDML(*.rdml)|*.rdml|CSV(*.csv)|*.csv||";
+    static constexpr const char* ExportFailure = "Export failed: ";
+
+    PlateExchange(Toolkit& toolkit, const WellSeries& wells, const int& nWells,
+                  const ThresholdFractions& fractions);
+
+    // Reads the samples file beside `dataFile`; a bad one is shown and left unused.
+    void DataChanged(const std::string& dataFile) override;
+    void Export() override;
+    std::string EfficiencyLine() override;
+
+  private:
+    PlateReport Report() const;
+
+    Toolkit& toolkit_;
+    const WellSeries& wells_;
+    const int& nWells_;
+    const ThresholdFractions& fractions_;
+    std::filesystem::path dataFile_;
+    SampleSheet samples_;
+    bool standardsKnown_ = false;
+};
+
+} // namespace tavrion

@@ -1,0 +1,31 @@
+#include "exchange/PlateExport.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/AtomicFile.h"
+#include "exchange/ExportError.h"
+#include "exchange/RdmlDocument.h"
+#include "exchange/ReportFormat.h"
+#include "exchange/ZipArchive.h"
+
+namespace tavrion {
+
+ExportFormat ExportFormatOf(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".csv" ? ExportFormat::Csv : ExportFormat::Rdml;
+}
+
+void ExportPlate(const std::filesystem::path& path, ExportFormat format, const PlateReport& report,
+                 const WellSeries& wells, const RunDescription& run) {
+    const std::string bytes =
+        format == ExportFormat::Csv
+            ? FormatCsv(report)
+            : ZipArchiveBytes(RdmlEntryName, RdmlDocument(report, wells, run));
+    if (!WriteFileAtomically(path, bytes))
+        throw ExportError(path.string() + ": cannot be written");
+}
+
+} // namespace tavrion

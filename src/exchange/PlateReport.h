@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/window/CurveReport.h"
+#include "exchange/SampleSheet.h"
+#include "exchange/StandardCurve.h"
+
+namespace tavrion {
+
+// One well and channel of the analysis with the sample its well holds.
+struct PlateRow {
+    CurveRow curve;
+    Sample sample;
+    // A standard's given quantity, an unknown's read off its channel's standard curve, or the
+    // quantity the samples file gives.
+    std::optional<double> quantity;
+};
+
+struct ChannelCurve {
+    int channel = 0; // 1-4
+    StandardCurve curve;
+};
+
+// The analysis of the whole plate as the exports carry it.
+struct PlateReport {
+    std::vector<PlateRow> rows;
+    std::vector<ChannelCurve> curves; // channels with enough standards, in channel order
+};
+
+// Joins the rows with their samples and fits a standard curve per channel from the standards
+// whose reported call is positive.
+PlateReport BuildPlateReport(const std::vector<CurveRow>& rows, const SampleSheet& samples);
+
+// The line under the curve chart, "FAM: E = 100.0 %, slope -3.32, R² 0.999 (5 standards)"
+// per curve; empty without one.
+std::string EfficiencyLine(const PlateReport& report);
+
+} // namespace tavrion

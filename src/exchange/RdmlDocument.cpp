@@ -1,0 +1,232 @@
+#include "exchange/RdmlDocument.h"
+
+#include <libxml/xmlwriter.h>
+
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "analysis/curves/CurveStyle.h"
+#include "analysis/curves/SeriesPreparation.h"
+#include "exchange/ExportError.h"
+
+namespace tavrion {
+
+namespace {
+
+constexpr const char* RdmlVersion = "1.3";
+constexpr const char* ExperimentId = "Tavrion";
+constexpr const char* TargetType = "toi";
+constexpr const char* QuantityUnit = "other"; // the samples file gives no unit
+constexpr const char* EfficiencyMethod = "standard curve";
+constexpr const char* CqMethod = "automated threshold and baseline settings";
+constexpr const char* PositionLabel = "123";
+
+// Shortest text that reads back as the same number, with "." whatever the locale.
+std::string Number(double value) {
+    char text[64];
+    return std::string(text, std::to_chars(std::begin(text), std::end(text), value).ptr);
+}
+
+const xmlChar* Xml(const char* text) {
+    return reinterpret_cast<const xmlChar*>(text);
+}
+
+class Writer {
+  public:
+    Writer()
+        : buffer_(xmlBufferCreate(), xmlBufferFree),
+          writer_(buffer_ ? xmlNewTextWriterMemory(buffer_.get(), 0) : nullptr, xmlFreeTextWriter) {
+        Check(writer_ != nullptr);
+        xmlTextWriterSetIndent(writer_.get(), 1);
+        Check(xmlTextWriterStartDocument(writer_.get(), nullptr, "UTF-8", nullptr));
+    }
+
+    void Start(const char* name) { Check(xmlTextWriterStartElement(writer_.get(), Xml(name))); }
+    void End() { Check(xmlTextWriterEndElement(writer_.get())); }
+    void Attribute(const char* name, const std::string& value) {
+        Check(xmlTextWriterWriteAttribute(writer_.get(), Xml(name), Xml(value.c_str())));
+    }
+    void Element(const char* name, const std::string& text) {
+        Check(xmlTextWriterWriteElement(writer_.get(), Xml(name), Xml(text.c_str())));
+    }
+    // <name id="id"/>: a reference to something declared above.
+    void Reference(const char* name, const std::string& id) {
+        Start(name);
+        Attribute("id", id);
+        End();
+    }
+
+    std::string Text() {
+        Check(xmlTextWriterEndDocument(writer_.get()));
+        writer_.reset();
+        return reinterpret_cast<const char*>(xmlBufferContent(buffer_.get()));
+    }
+
+  private:
+    static void Check(int result) {
+        if (result < 0)
+            throw ExportError("RDML document: a text is not valid UTF-8 or memory ran out");
+    }
+    static void Check(bool ok) { Check(ok ? 0 : -1); }
+
+    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer_;
+    std::unique_ptr<xmlTextWriter, decltype(&xmlFreeTextWriter)> writer_;
+};
+
+class DocumentBuilder {
+  public:
+    DocumentBuilder(const PlateReport& report, const WellSeries& wells, const RunDescription& run)
+        : report_(report), wells_(wells), run_(run) {}
+
+    std::string Build() {
+        writer_.Start("rdml");
+        writer_.Attribute("xmlns", RdmlNamespace);
+        writer_.Attribute("version", RdmlVersion);
+        writer_.Element("dateMade", run_.dateMade);
+        for (int channel : Channels())
+            writer_.Reference("dye", DyeName(channel - 1));
+        Samples();
+        for (int channel : Channels())
+            Target(channel);
+        Experiment();
+        writer_.End();
+        return writer_.Text();
+    }
+
+  private:
+    std::set<int> Channels() const {
+        std::set<int> channels;
+        for (const PlateRow& row : report_.rows)
+            channels.insert(row.curve.channel);
+        return channels;
+    }
+
+    void Samples() {
+        std::map<std::string, Sample> samples;
+        for (const PlateRow& row : report_.rows)
+            samples.emplace(row.sample.name, row.sample);
+        for (const auto& [name, sample] : samples) {
+            writer_.Start("sample");
+            writer_.Attribute("id", name);
+            writer_.Element("type", SampleTypeCode(sample.type));
+            if (sample.quantity) {
+                writer_.Start("quantity");
+                writer_.Element("value", Number(*sample.quantity));
+                writer_.Element("unit", QuantityUnit);
+                writer_.End();
+            }
+            writer_.End();
+        }
+    }
+
+    void Target(int channel) {
+        writer_.Start("target");
+        writer_.Attribute("id", DyeName(channel - 1));
+        writer_.Element("type", TargetType);
+        for (const ChannelCurve& fitted : report_.curves)
+            if (fitted.channel == channel) {
+                writer_.Element("amplificationEfficiencyMethod", EfficiencyMethod);
+                // The format counts efficiency as the fold increase per cycle.
+                writer_.Element("amplificationEfficiency", Number(1 + fitted.curve.efficiency));
+            }
+        writer_.Reference("dyeId", DyeName(channel - 1));
+        writer_.End();
+    }
+
+    void Experiment() {
+        writer_.Start("experiment");
+        writer_.Attribute("id", ExperimentId);
+        writer_.Start("run");
+        writer_.Attribute("id", run_.id);
+        writer_.Element("instrument", run_.instrument);
+        writer_.Start("dataCollectionSoftware");
+        writer_.Element("name", run_.software);
+        writer_.Element("version", run_.version);
+        writer_.End();
+        writer_.Element("cqDetectionMethod", CqMethod);
+        PcrFormat();
+        writer_.Element("runDate", run_.runDate);
+        Reacts();
+        writer_.End();
+        writer_.End();
+    }
+
+    // The wells in a row, numbered as the program numbers them.
+    void PcrFormat() {
+        writer_.Start("pcrFormat");
+        writer_.Element("rows", std::to_string(run_.nWells));
+        writer_.Element("columns", "1");
+        writer_.Element("rowLabel", PositionLabel);
+        writer_.Element("columnLabel", PositionLabel);
+        writer_.End();
+    }
+
+    void Reacts() {
+        int openWell = 0;
+        for (const PlateRow& row : report_.rows) {
+            if (row.curve.well != openWell) {
+                if (openWell != 0)
+                    writer_.End();
+                openWell = row.curve.well;
+                writer_.Start("react");
+                writer_.Attribute("id", std::to_string(openWell));
+                writer_.Reference("sample", row.sample.name);
+            }
+            Data(row);
+        }
+        if (openWell != 0)
+            writer_.End();
+    }
+
+    void Data(const PlateRow& row) {
+        const int channel = row.curve.channel - 1;
+        const int well = row.curve.well - 1;
+        writer_.Start("data");
+        writer_.Reference("tar", DyeName(channel));
+        if (ReportedPositive(row.curve))
+            writer_.Element("cq", Number(row.curve.ct));
+        const std::vector<double> values = NormalisedValues(wells_, channel, well);
+        // Entry 0 repeats the first capture, which is entry 1.
+        for (std::size_t i = 1; i < values.size(); ++i)
+            if (std::isfinite(values[i]))
+                Point("adp", "cyc", static_cast<double>(i), values[i]);
+        MeltPoints(wells_.Temperatures(channel + 1), values);
+        writer_.End();
+    }
+
+    // Each temperature once: the format wants them unique, as single-precision numbers.
+    void MeltPoints(const WellSeries::List& temperatures, const std::vector<double>& values) {
+        if (temperatures.size() != values.size())
+            return;
+        std::set<float> written;
+        for (std::size_t i = 1; i < values.size(); ++i)
+            if (std::isfinite(values[i]) && std::isfinite(temperatures[i]) &&
+                written.insert(static_cast<float>(temperatures[i])).second)
+                Point("mdp", "tmp", temperatures[i], values[i]);
+    }
+
+    void Point(const char* name, const char* abscissa, double x, double fluorescence) {
+        writer_.Start(name);
+        writer_.Element(abscissa, Number(x));
+        writer_.Element("fluor", Number(fluorescence));
+        writer_.End();
+    }
+
+    const PlateReport& report_;
+    const WellSeries& wells_;
+    const RunDescription& run_;
+    Writer writer_;
+};
+
+} // namespace
+
+std::string RdmlDocument(const PlateReport& report, const WellSeries& wells,
+                         const RunDescription& run) {
+    return DocumentBuilder(report, wells, run).Build();
+}
+
+} // namespace tavrion

@@ -1,0 +1,130 @@
+#include "exchange/ReportFormat.h"
+
+#include <charconv>
+#include <iterator>
+
+#include <json/json.h>
+
+#include "analysis/curves/CurveStyle.h"
+
+namespace tavrion {
+
+namespace {
+
+const char* Call(const CurveRow& row) {
+    return row.positive ? "POS" : "NEG";
+}
+
+// Six decimals after a "." whatever the locale, so that every spreadsheet reads the same file.
+std::string Decimal(double value) {
+    char text[64];
+    const auto end =
+        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, 6).ptr;
+    return std::string(text, end);
+}
+
+std::string Decimal(const std::optional<double>& value) {
+    return value ? Decimal(*value) : std::string();
+}
+
+Json::Value JsonNumber(const std::optional<double>& value) {
+    return value ? Json::Value(*value) : Json::Value(Json::nullValue);
+}
+
+Json::Value JsonText(const std::string& text) {
+    return text.empty() ? Json::Value(Json::nullValue) : Json::Value(text);
+}
+
+std::optional<double> FitPart(const CurveRow& row, double SigmoidParameters::*part) {
+    return row.fit ? std::optional<double>((*row.fit).*part) : std::nullopt;
+}
+
+std::string CsvLine(const CurveRow& row) {
+    return std::to_string(row.well) + "," + std::to_string(row.channel) + "," +
+           DyeName(row.channel - 1) + "," + std::to_string(row.values) + "," + Decimal(row.ct) +
+           "," + Call(row) + "," + Decimal(FitPart(row, &SigmoidParameters::A)) + "," +
+           Decimal(FitPart(row, &SigmoidParameters::k)) + "," +
+           Decimal(FitPart(row, &SigmoidParameters::x0)) + "," + Decimal(row.mt) + "," +
+           QualityText(row.quality);
+}
+
+Json::Value JsonRow(const CurveRow& row) {
+    Json::Value object(Json::objectValue);
+    object["well"] = row.well;
+    object["channel"] = row.channel;
+    object["dye"] = DyeName(row.channel - 1);
+    object["values"] = static_cast<Json::UInt64>(row.values);
+    object["ct"] = row.ct;
+    object["call"] = Call(row);
+    object["amplitude"] = JsonNumber(FitPart(row, &SigmoidParameters::A));
+    object["slope"] = JsonNumber(FitPart(row, &SigmoidParameters::k));
+    object["midpoint"] = JsonNumber(FitPart(row, &SigmoidParameters::x0));
+    object["mt"] = JsonNumber(row.mt);
+    object["quality"] = JsonText(QualityText(row.quality));
+    return object;
+}
+
+std::string Rendered(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "  ";
+    return Json::writeString(builder, value) + "\n";
+}
+
+} // namespace
+
+std::string FormatCsv(const std::vector<CurveRow>& rows) {
+    std::string text = std::string(CsvHeader) + "\n";
+    for (const CurveRow& row : rows)
+        text += CsvLine(row) + "\n";
+    return text;
+}
+
+std::string FormatJson(const std::vector<CurveRow>& rows) {
+    Json::Value array(Json::arrayValue);
+    for (const CurveRow& row : rows)
+        array.append(JsonRow(row));
+    return Rendered(array);
+}
+
+std::string FormatCsv(const PlateReport& report) {
+    std::string text = std::string(CsvHeader) + SampleColumns + "\n";
+    for (const PlateRow& row : report.rows)
+        text += CsvLine(row.curve) + "," + row.sample.name + "," + SampleTypeCode(row.sample.type) +
+                "," + Decimal(row.quantity) + "\n";
+    if (report.curves.empty())
+        return text;
+    text += std::string("\n") + CurveCsvHeader + "\n";
+    for (const ChannelCurve& fitted : report.curves)
+        text += std::to_string(fitted.channel) + "," + DyeName(fitted.channel - 1) + "," +
+                std::to_string(fitted.curve.standards) + "," + Decimal(fitted.curve.slope) + "," +
+                Decimal(fitted.curve.intercept) + "," + Decimal(fitted.curve.rSquared) + "," +
+                Decimal(fitted.curve.efficiency) + "\n";
+    return text;
+}
+
+std::string FormatJson(const PlateReport& report) {
+    Json::Value document(Json::objectValue);
+    Json::Value& wells = document["wells"] = Json::Value(Json::arrayValue);
+    for (const PlateRow& row : report.rows) {
+        Json::Value object = JsonRow(row.curve);
+        object["sample"] = row.sample.name;
+        object["type"] = SampleTypeCode(row.sample.type);
+        object["quantity"] = JsonNumber(row.quantity);
+        wells.append(object);
+    }
+    Json::Value& curves = document["standard_curves"] = Json::Value(Json::arrayValue);
+    for (const ChannelCurve& fitted : report.curves) {
+        Json::Value object(Json::objectValue);
+        object["channel"] = fitted.channel;
+        object["dye"] = DyeName(fitted.channel - 1);
+        object["standards"] = fitted.curve.standards;
+        object["slope"] = fitted.curve.slope;
+        object["intercept"] = fitted.curve.intercept;
+        object["r2"] = fitted.curve.rSquared;
+        object["efficiency"] = fitted.curve.efficiency;
+        curves.append(object);
+    }
+    return Rendered(document);
+}
+
+} // namespace tavrion

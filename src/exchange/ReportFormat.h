@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/window/CurveReport.h"
+#include "exchange/PlateReport.h"
+
+namespace tavrion {
+
+inline constexpr const char* CsvHeader =
+    "well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt,quality";
+// Appended to CsvHeader when the wells' samples are known.
+inline constexpr const char* SampleColumns = ",sample,type,quantity";
+// The standard curves' table, after a blank line below the wells.
+inline constexpr const char* CurveCsvHeader = "channel,dye,standards,slope,intercept,r2,efficiency";
+
+// One line per row under CsvHeader; numbers with six decimals, empty where there is none.
+std::string FormatCsv(const std::vector<CurveRow>& rows);
+// An array of objects with the CSV's fields; null where the CSV leaves a field empty.
+std::string FormatJson(const std::vector<CurveRow>& rows);
+
+// The rows with their sample columns, then the standard curves' table when there is a curve.
+std::string FormatCsv(const PlateReport& report);
+// {"wells": the rows' objects with their sample fields, "standard_curves": [...]}.
+std::string FormatJson(const PlateReport& report);
+
+} // namespace tavrion

@@ -1,0 +1,54 @@
+#include "exchange/StandardCurve.h"
+
+#include <cmath>
+#include <set>
+
+namespace tavrion {
+
+namespace {
+
+constexpr std::size_t FewestQuantities = 3;
+
+} // namespace
+
+std::optional<StandardCurve> FitStandardCurve(const std::vector<StandardPoint>& points) {
+    std::set<double> quantities;
+    for (const StandardPoint& point : points)
+        quantities.insert(point.quantity);
+    if (quantities.size() < FewestQuantities)
+        return std::nullopt;
+    const double count = static_cast<double>(points.size());
+    double meanX = 0;
+    double meanY = 0;
+    for (const StandardPoint& point : points) {
+        meanX += std::log10(point.quantity);
+        meanY += point.ct;
+    }
+    meanX /= count;
+    meanY /= count;
+    double sxx = 0;
+    double sxy = 0;
+    double syy = 0;
+    for (const StandardPoint& point : points) {
+        const double dx = std::log10(point.quantity) - meanX;
+        const double dy = point.ct - meanY;
+        sxx += dx * dx;
+        sxy += dx * dy;
+        syy += dy * dy;
+    }
+    if (sxy == 0)
+        return std::nullopt;
+    StandardCurve curve;
+    curve.standards = static_cast<int>(points.size());
+    curve.slope = sxy / sxx;
+    curve.intercept = meanY - curve.slope * meanX;
+    curve.rSquared = sxy * sxy / (sxx * syy);
+    curve.efficiency = std::pow(10.0, -1.0 / curve.slope) - 1.0;
+    return curve;
+}
+
+double QuantityAt(const StandardCurve& curve, double ct) {
+    return std::pow(10.0, (ct - curve.intercept) / curve.slope);
+}
+
+} // namespace tavrion

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "exchange/PlateExchange.h"
+#include "exchange/ReportFormat.h"
+#include "support/FakeToolkit.h"
+#include "support/WorkingFolder.h"
+
+namespace tavrion {
+namespace {
+
+using testing::FileText;
+
+// Wells 1-4: a ten-fold dilution series in FAM, rising 3.32 captures later each step.
+struct DilutionPlate {
+    testing::FakeToolkit toolkit;
+    WellSeries wells;
+    int nWells = 4;
+    ThresholdFractions fractions = DefaultThresholdFractions;
+    PlateExchange exchange{toolkit, wells, nWells, fractions};
+
+    DilutionPlate() {
+        for (int w = 0; w < nWells; ++w)
+            for (int i = 0; i <= 40; ++i)
+                wells.Values(1, w).push_back(1000 + std::sin(i) +
+                                             3000 / (1 + std::exp(-0.5 * (i - 22 - 3.32 * w))));
+        wells.Factors(1).assign(41, 1.0);
+    }
+};
+
+void WriteText(const char* path, const char* text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(PlateExchange, TakesTheSamplesBesideTheDataFileForTheEfficiencyAndTheExport) {
+    testing::WorkingFolder folder;
+    DilutionPlate plate;
+    EXPECT_EQ(plate.exchange.EfficiencyLine(), "") << "no standards yet";
+    WriteText("samples.csv", "1,D6,std,1e6\n2,D5,std,1e5\n3,D4,std,1e4\n4,Patient,unkn,\n");
+    plate.exchange.DataChanged(
+        (folder.Path() / "Fluorescence_Data_2026-01-02_030405.txt").string());
+    const std::string line = plate.exchange.EfficiencyLine();
+    EXPECT_EQ(line.rfind("FAM: E = ", 0), 0U) << line;
+    EXPECT_NEAR(std::stod(line.substr(9)), 100, 5) << line;
+
+    plate.toolkit.chosenFiles.push_back("plate.csv");
+    plate.exchange.Export();
+    ASSERT_EQ(plate.toolkit.fileRequests.size(), 1U);
+    EXPECT_EQ(plate.toolkit.fileRequests[0].filter, PlateExchange::ExportFilter);
+    EXPECT_EQ(plate.toolkit.fileRequests[0].defaultName,
+              "Fluorescence_Data_2026-01-02_030405.rdml");
+    const std::string table = FileText("plate.csv");
+    EXPECT_NE(table.find(",Patient,unkn,"), std::string::npos) << table;
+    EXPECT_NE(table.find(CurveCsvHeader), std::string::npos) << table;
+
+    plate.toolkit.chosenFiles.push_back("missing/plate.rdml");
+    plate.exchange.Export();
+    ASSERT_EQ(plate.toolkit.shown.size(), 1U);
+    EXPECT_EQ(plate.toolkit.shown[0].text.rfind(PlateExchange::ExportFailure, 0), 0U);
+}
+
+TEST(PlateExchange, ABadSamplesFileIsShownAndTheDefaultsStand) {
+    testing::WorkingFolder folder;
+    DilutionPlate plate;
+    WriteText("samples.csv", "1,D6,std,\n");
+    plate.exchange.DataChanged((folder.Path() / "data.txt").string());
+    ASSERT_EQ(plate.toolkit.shown.size(), 1U);
+    EXPECT_NE(plate.toolkit.shown[0].text.find("line 1: a standard needs its quantity"),
+              std::string::npos);
+    EXPECT_EQ(plate.exchange.EfficiencyLine(), "");
+}
+
+} // namespace
+} // namespace tavrion

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "exchange/PlateReport.h"
+#include "exchange/StandardCurve.h"
+
+namespace tavrion {
+namespace {
+
+// A ten-fold dilution series from 10^6 down to 100.
+std::vector<StandardPoint> Dilutions(const std::vector<double>& cts) {
+    std::vector<StandardPoint> points;
+    double quantity = 1e6;
+    for (const double ct : cts) {
+        points.push_back({quantity, ct});
+        quantity /= 10;
+    }
+    return points;
+}
+
+struct CurveCase {
+    const char* name;
+    std::vector<double> cts;
+    // Worked out apart from the program (least squares in Python).
+    double slope, intercept, rSquared, efficiency, quantityAtCt26_5;
+};
+
+class StandardCurveCases : public ::testing::TestWithParam<CurveCase> {};
+
+TEST_P(StandardCurveCases, FitTheDilutionSeries) {
+    const CurveCase& c = GetParam();
+    const auto curve = FitStandardCurve(Dilutions(c.cts));
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->standards, 5);
+    EXPECT_NEAR(curve->slope, c.slope, 1e-9);
+    EXPECT_NEAR(curve->intercept, c.intercept, 1e-9);
+    EXPECT_NEAR(curve->rSquared, c.rSquared, 1e-9);
+    EXPECT_NEAR(curve->efficiency, c.efficiency, 1e-9);
+    EXPECT_NEAR(QuantityAt(*curve, 26.5), c.quantityAtCt26_5, 1e-6);
+}
+
+const CurveCase curveCases[] = {
+    // 3.32 cycles a decade: the product doubles every cycle, E = 100 %.
+    {"PerfectDoubling",
+     {15, 18.32, 21.64, 24.96, 28.28},
+     -3.32,
+     34.92,
+     1.0,
+     1.000805254556,
+     343.6723387094258},
+    {"ScatteredStandards",
+     {15.1, 18.3, 21.7, 24.9, 28.4},
+     -3.32,
+     34.96,
+     0.999782308976,
+     1.000805254556,
+     353.3399726477558},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dilutions, StandardCurveCases, ::testing::ValuesIn(curveCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(StandardCurve, NeedsThreeDifferentQuantitiesAndASlope) {
+    EXPECT_FALSE(FitStandardCurve({{1000, 20}, {1000, 20.1}, {100, 23.4}, {100, 23.3}}));
+    EXPECT_FALSE(FitStandardCurve({{1000, 20}, {100, 20}, {10, 20}})) << "a flat line";
+    EXPECT_TRUE(FitStandardCurve({{1000, 20}, {100, 23.3}, {10, 26.6}}));
+}
+
+CurveRow Row(int well, int channel, double ct, bool positive) {
+    CurveRow row;
+    row.well = well;
+    row.channel = channel;
+    row.ct = ct;
+    row.positive = positive;
+    row.quality = positive ? CallQuality::Ok : CallQuality::None;
+    return row;
+}
+
+TEST(PlateReport, FitsEachChannelFromItsCalledStandardsAndQuantifiesItsUnknowns) {
+    const SampleSheet samples = SampleSheet::Parse("1,D6,std,1e6\n2,D5,std,1e5\n3,D4,std,1e4\n"
+                                                   "4,D3,std,1e3\n5,Patient,unkn,\n6,NTC,ntc,\n",
+                                                   "samples.csv");
+    std::vector<CurveRow> rows;
+    for (int w = 1; w <= 3; ++w)
+        rows.push_back(Row(w, 1, 15 + 3.32 * (w - 1), true));
+    CurveRow flagged = Row(4, 1, 40, true); // would bend the line if it counted
+    flagged.quality = CallQuality::Flagged;
+    rows.push_back(flagged);
+    rows.push_back(Row(5, 1, 26.5, true));
+    rows.push_back(Row(6, 1, 0, false));
+    rows.push_back(Row(1, 2, 15, true)); // HEX has one standard only
+    const PlateReport report = BuildPlateReport(rows, samples);
+
+    ASSERT_EQ(report.curves.size(), 1U);
+    EXPECT_EQ(report.curves[0].channel, 1);
+    EXPECT_EQ(report.curves[0].curve.standards, 3);
+    EXPECT_NEAR(report.curves[0].curve.slope, -3.32, 1e-9);
+    EXPECT_NEAR(*report.rows[4].quantity, 343.6723387094258, 1e-6);
+    EXPECT_EQ(report.rows[4].sample.name, "Patient");
+    EXPECT_FALSE(report.rows[5].quantity) << "a control is not quantified";
+    EXPECT_EQ(report.rows[0].quantity, 1e6) << "a standard keeps its given quantity";
+    EXPECT_EQ(EfficiencyLine(report), "FAM: E = 100.1 %, slope -3.32, R\u00b2 1.000 (3 standards)");
+}
+
+} // namespace
+} // namespace tavrion
