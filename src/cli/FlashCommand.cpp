@@ -3,10 +3,10 @@
 #include <iostream>
 #include <memory>
 
-#include "cli/AnalysisInput.h"
 #include "cli/ConsoleSession.h"
 #include "cli/ExitStatus.h"
 #include "cli/FlashProgress.h"
+#include "cli/InputFailure.h"
 #include "shell/CTavrionDlg.h"
 
 namespace tavrion {
@@ -112,13 +112,7 @@ int RunFlash(const FlashOptions& options) {
         return ExitStatus::BadInput;
     }
     ConsoleToolkit toolkit;
-    try {
-        FlashOperation operation(options, toolkit);
-        return operation.Run();
-    } catch (const InputError& error) {
-        std::cerr << "tavrion-cli: " << error.what() << "\n";
-        return ExitStatus::BadInput;
-    }
+    return ExitOnInputError([&] { return FlashOperation(options, toolkit).Run(); });
 }
 
 } // namespace

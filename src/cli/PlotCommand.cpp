@@ -13,6 +13,7 @@
 #include "cli/AnalysisInput.h"
 #include "cli/ConsoleToolkit.h"
 #include "cli/ExitStatus.h"
+#include "cli/InputFailure.h"
 #include "cli/NumberList.h"
 #include "link/RunProgress.h"
 #include "ui/ChartView.h"
@@ -85,13 +86,7 @@ void RefreshUntilSettled(CCurveShow& show) {
 }
 
 int Plot(const PlotOptions& options) {
-    AnalysisInput input;
-    try {
-        input = ReadAnalysisInput(options.file, options.positions);
-    } catch (const InputError& error) {
-        std::cerr << "tavrion-cli: " << error.what() << "\n";
-        return ExitStatus::BadInput;
-    }
+    AnalysisInput input = ReadAnalysisInput(options.file, options.positions);
     UseOffscreenWithoutDisplay();
     int argc = 1;
     char name[] = "tavrion-cli";
@@ -151,7 +146,8 @@ void AddPlotCommand(CLI::App& app, int& status) {
                 return ParseSize(text) ? std::string() : std::string("not a size WxH");
             },
             "WxH", "size"));
-    plot->final_callback([options, &status] { status = Plot(*options); });
+    plot->final_callback(
+        [options, &status] { status = ExitOnInputError([&] { return Plot(*options); }); });
 }
 
 } // namespace tavrion

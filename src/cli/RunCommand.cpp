@@ -6,10 +6,10 @@
 #include <iostream>
 #include <memory>
 
-#include "cli/AnalysisInput.h"
 #include "cli/ConsoleSession.h"
 #include "cli/CurveReport.h"
 #include "cli/ExitStatus.h"
+#include "cli/InputFailure.h"
 #include "cli/ReportFormat.h"
 #include "cli/RunProgressLine.h"
 #include "cli/StopSignal.h"
@@ -147,13 +147,7 @@ int RunHeadless(const RunOptions& options) {
         return ExitStatus::BadInput;
     }
     ConsoleToolkit toolkit;
-    try {
-        HeadlessRun run(options, toolkit);
-        return run.Run();
-    } catch (const InputError& error) {
-        std::cerr << "tavrion-cli: " << error.what() << "\n";
-        return ExitStatus::BadInput;
-    }
+    return ExitOnInputError([&] { return HeadlessRun(options, toolkit).Run(); });
 }
 
 } // namespace

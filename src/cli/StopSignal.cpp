@@ -8,8 +8,10 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-extern "C" void OnStopSignal(int) {
+// A second Ctrl-C ends the program at once, as it would without this handler.
+extern "C" void OnStopSignal(int number) {
     stopRequested = 1;
+    std::signal(number, SIG_DFL);
 }
 
 } // namespace
