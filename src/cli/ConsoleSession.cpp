@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/AnalysisInput.h"
+#include "link/HidPorts.h"
 #include "link/PacketTrace.h"
 #include "link/usb/HidapiBackend.h"
 #include "shell/CTavrionDlg.h"
@@ -92,6 +93,11 @@ void ConsoleSession::Start() {
 
 void ConsoleSession::WatchReports(ReportWatcher watcher) {
     watching_->watcher = std::move(watcher);
+}
+
+std::string ConsoleSession::LinkProblem() const {
+    const HidPorts& ports = dlg_->Ports;
+    return ports.StatusText.empty() ? ports.TemDetectionText : ports.StatusText;
 }
 
 } // namespace tavrion

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "cli/ConsoleToolkit.h"
 #include "cli/InstrumentOptions.h"
@@ -36,6 +37,8 @@ class ConsoleSession {
     // Null on the USB devices.
     sim::VirtualInstrument* Simulator() const { return simulator_; }
     void WatchReports(ReportWatcher watcher);
+    // Why the link is down, as the main window's labels say it.
+    std::string LinkProblem() const;
 
   private:
     class WatchingBackend;

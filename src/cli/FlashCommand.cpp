@@ -99,8 +99,7 @@ bool FlashOperation::TakeImageFile() {
 
 int FlashOperation::Outcome(const char* successText) {
     if (!session_.Dlg().Ports.HidConnected) {
-        std::cerr << "tavrion-cli: no instrument link (" << session_.Dlg().Ports.StatusText
-                  << ")\n";
+        std::cerr << "tavrion-cli: no instrument link (" << session_.LinkProblem() << ")\n";
         return ExitStatus::LinkFailed;
     }
     return Shown(toolkit_, successText) ? ExitStatus::Success : ExitStatus::CheckFailed;

@@ -104,7 +104,7 @@ void HeadlessRun::KeepExperiment() {
 }
 
 int HeadlessRun::ReportLinkFailure() {
-    std::cerr << "tavrion-cli: the instrument link failed (" << dlg_.Ports.StatusText << ") after "
+    std::cerr << "tavrion-cli: the instrument link failed (" << session_.LinkProblem() << ") after "
               << CapturesTaken(dlg_.Wells) << " captures; the data so far are in " << options_.out
               << "\n";
     return ExitStatus::LinkFailed;
@@ -128,7 +128,7 @@ int HeadlessRun::Run() {
     if (!Prepare()) {
         if (StopRequested())
             return ExitStatus::Interrupted;
-        std::cerr << "tavrion-cli: the run did not start (" << dlg_.Ports.StatusText << ")\n";
+        std::cerr << "tavrion-cli: the run did not start (" << session_.LinkProblem() << ")\n";
         return ExitStatus::LinkFailed;
     }
     const RunEnd end = Follow();
