@@ -16,16 +16,17 @@ using testing::CliProcess;
 using testing::FileText;
 using testing::RunCliToEnd;
 
-// The installed configuration with `cycles` short cycles (or a melt from 60 to 64 degC) on
-// FAM and HEX, run at a speed where only the program's own polling takes time.
+// The installed configuration with `cycles` short cycles (or a melt from 75 to 91 degC, over
+// the plate's melting temperatures) on FAM and HEX, run at a speed where only the program's own
+// polling takes time.
 void WriteShortConfig(int cycles) {
     Json::Value config;
     ASSERT_TRUE(Json::Reader().parse(FileText("Config.json"), config));
     config["ANNCycle"] = std::to_string(cycles);
     for (const char* hold : {"InitDenTime", "DenTime", "AnnTime", "ExtTime", "HoldTime"})
         config[hold] = "2";
-    config["MeltStart"] = "60";
-    config["MeltEnd"] = "64";
+    config["MeltStart"] = "75";
+    config["MeltEnd"] = "91";
     config["PCRMask"] = 0b0011;
     std::ofstream("short.json") << Json::FastWriter().write(config);
 }
@@ -89,16 +90,21 @@ TEST_F(RunCommand, ARunLeavesItsFilesAnExperimentFileAndTheTableOfAnalyse) {
     EXPECT_NEAR(wells.Temperatures(1)[3], 72, 1.5) << "captured in the extension step";
 }
 
-TEST_F(RunCommand, AMeltRunKeepsTheBlockTemperatureOfEachCapture) {
+TEST_F(RunCommand, AMeltRunFindsThePlatesMeltingTemperaturesOverTheBlockTemperature) {
     WriteShortConfig(3);
     ASSERT_EQ(RunCliToEnd(RunArguments({"--melt", "--format", "json"})), 0) << CliProcess::Err();
     const auto temperatures = ExperimentWells().Temperatures(1);
-    ASSERT_EQ(temperatures.size(), 6U) << "60 to 64 degC, one capture a degree";
-    for (std::size_t i = 1; i < temperatures.size(); ++i)
-        EXPECT_NEAR(temperatures[i], 59.0 + static_cast<double>(i), 0.6) << i;
+    ASSERT_EQ(temperatures.size(), 18U) << "75 to 91 degC, one capture a degree";
+    // The status poll before the first capture may come while the block still heats; later
+    // ones come at least 300 ms after the block left the previous point.
+    for (std::size_t i = 2; i < temperatures.size(); ++i)
+        EXPECT_NEAR(temperatures[i], 74.0 + static_cast<double>(i), 1.0) << i;
     Json::Value rows;
     ASSERT_TRUE(Json::Reader().parse(CliProcess::Out(), rows)) << CliProcess::Out();
-    EXPECT_EQ(rows.size(), 32U) << "16 wells in FAM and HEX";
+    ASSERT_EQ(rows.size(), 32U) << "16 wells in FAM and HEX";
+    // Well 1: FAM melts at 85.0 and HEX at 80.5 on the virtual plate.
+    EXPECT_NEAR(rows[0]["mt"].asDouble(), 85.0, 0.5) << rows[0];
+    EXPECT_NEAR(rows[1]["mt"].asDouble(), 80.5, 0.5) << rows[1];
 }
 
 TEST_F(RunCommand, CtrlCSendsTheStopAndKeepsEveryCompletedCapture) {
