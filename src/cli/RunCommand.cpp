@@ -43,7 +43,9 @@ class HeadlessRun {
   private:
     bool Prepare();
     RunEnd Follow();
-    bool Over();
+    // The progress shown, and the fault asked for on the command line injected.
+    void AfterTick();
+    bool Over() const;
     void KeepExperiment();
     int ReportLinkFailure();
     int WriteAnalysis();
@@ -73,17 +75,23 @@ bool HeadlessRun::Prepare() {
     return dlg_.Run.State == RunState::Running;
 }
 
-bool HeadlessRun::Over() {
+void HeadlessRun::AfterTick() {
     progress_.Update();
     sim::VirtualInstrument* simulator = session_.Simulator();
     if (simulator && options_.unplugAtCapture > 0 &&
         CapturesTaken(dlg_.Wells) >= options_.unplugAtCapture)
         simulator->Unplug();
+}
+
+bool HeadlessRun::Over() const {
     return StopRequested() || !dlg_.Ports.HidConnected || dlg_.Run.State != RunState::Running;
 }
 
 RunEnd HeadlessRun::Follow() {
-    toolkit_.RunUntil([this] { return Over(); });
+    toolkit_.RunUntil([this] {
+        AfterTick();
+        return Over();
+    });
     progress_.Finish();
     if (!dlg_.Ports.HidConnected)
         return RunEnd::LinkFailed;
