@@ -62,16 +62,16 @@ class CGraDlg : public MainControlTarget, public FactoryLog {
     }
     void SetCurveWindow(CurveWindowHost& window) { curves_ = &window; }
     void DetachCurveWindow() { curves_ = &noCurveWindow_; } // its owner is going away
-    void OnTestCapture();           // "Test capture"
-    void OnClearBuffer();           // "Clear Buffer"
-    void OnShowFluorescenceCurve(); // "Show fluorescence curve"
-    void OnTestCycler();            // "Test cycler"
-    void OnStartRecording();        // "Start recording"
-    void OnStopRecording();         // "Stop recording"
-    void OnCopyWellBox();           // "<Copy"
-    void OnCopyLidBox();            // "Copy>"
-    bool& MeltingCurveChecked();    // "Melting Curve", kept hidden
-    CaptureStates CaptureState;     // per channel: overflow flag, page factor, last maximum
+    void OnTestCapture();                                   // "Test capture"
+    void OnClearBuffer();                                   // "Clear Buffer"
+    void OnShowFluorescenceCurve();                         // "Show fluorescence curve"
+    void OnTestCycler();                                    // "Test cycler"
+    void OnStartRecording();                                // "Start recording"
+    void OnStopRecording();                                 // "Stop recording"
+    void OnCopyWellBox();                                   // "<Copy"
+    void OnCopyLidBox();                                    // "Copy>"
+    bool& MeltingCurveChecked();                            // "Melting Curve", kept hidden
+    CaptureStates CaptureState; // per channel: overflow flag, page factor, last maximum
     RunControl Runs;
 
     // --- frames, wells, the image view and the position tools ---
@@ -116,6 +116,7 @@ class CGraDlg : public MainControlTarget, public FactoryLog {
 
     // --- frames ---
     bool StoreImageRow(int channel, int row); // false when the row was ignored
+    void RecordCaptureTemperature(int channel);
     void EtchWellCells(int channel);
     void ShowPositions(int dx, int dy);
     FrameShared frameShared_;

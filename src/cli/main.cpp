@@ -4,6 +4,9 @@
 #include "cli/AnalyseCommand.h"
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
+#include "cli/FlashCommand.h"
+#include "cli/PlotCommand.h"
+#include "cli/RunCommand.h"
 
 int main(int argc, char** argv) {
     CLI::App app("Tavrion on the command line");
@@ -11,6 +14,9 @@ int main(int argc, char** argv) {
     int status = tavrion::ExitStatus::Success;
     tavrion::AddAnalyseCommand(app, status);
     tavrion::AddExportCommand(app, status);
+    tavrion::AddRunCommand(app, status);
+    tavrion::AddFlashCommand(app, status);
+    tavrion::AddPlotCommand(app, status);
     CLI11_PARSE(app, argc, argv);
     return status;
 }

@@ -170,8 +170,13 @@ void ThermalBoard::OnCapture(int channelIndex) {
     if (!captureOpen_ || channelIndex < 0 || channelIndex > 3)
         return;
     uncaptured_ &= static_cast<std::uint8_t>(~(1U << channelIndex));
-    if (uncaptured_ == 0)
-        captureOpen_ = false;
+    if (uncaptured_ != 0)
+        return;
+    captureOpen_ = false;
+    // A stage whose hold is over moves on with its last capture, so the cycler state the
+    // program asks for right after it already tells the end of a melt.
+    if (heldMs_ >= stage_.holdMs)
+        NextStage();
 }
 
 void ThermalBoard::AcknowledgeCapturePoint() {

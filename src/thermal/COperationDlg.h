@@ -70,6 +70,8 @@ class COperationDlg : public CyclerTarget, public ProtocolPageState {
     // --- the configuration file ---
     // "Config.json" beside the executable: read after the instrument was looked for.
     void LoadDefaultConfiguration();
+    // Another configuration file, taken in as the default one is.
+    void LoadConfigurationFile(const std::string& path);
     // The configuration and, with data, the run's well series.
     void WriteExperimentFile(const std::string& path, bool withData);
     // Takes a configuration or experiment file into the page, the imager page's settings,
@@ -93,7 +95,7 @@ class COperationDlg : public CyclerTarget, public ProtocolPageState {
     void DrawTemperatureHistory(); // "show history"
 
   private:
-    void LoadConfiguration(const char* missingMessage, bool showMeltRange);
+    void LoadConfiguration(const std::string& path, const char* missingMessage, bool showMeltRange);
     ExperimentSettings CollectSettings();
     void ApplySettings(const ExperimentSettings& settings);
     void ApplySwitches(const ProtocolSwitches& switches);

@@ -37,19 +37,23 @@ std::string COperationDlg::ConfigurationPath() const {
 }
 
 void COperationDlg::LoadDefaultConfiguration() {
-    LoadConfiguration("Can't find the default Json file", true);
+    LoadConfiguration(ConfigurationPath(), "Can't find the default Json file", true);
+}
+
+void COperationDlg::LoadConfigurationFile(const std::string& path) {
+    LoadConfiguration(path, "Can't find the Json file", true);
 }
 
 void COperationDlg::OnLoadJson() {
-    LoadConfiguration("Can't find the Json file", false);
+    LoadConfiguration(ConfigurationPath(), "Can't find the Json file", false);
 }
 
 void COperationDlg::OnSaveDefaultConfig() {
     WriteExperimentFile(ConfigurationPath(), false);
 }
 
-void COperationDlg::LoadConfiguration(const char* missingMessage, bool showMeltRange) {
-    const std::string path = ConfigurationPath();
+void COperationDlg::LoadConfiguration(const std::string& path, const char* missingMessage,
+                                      bool showMeltRange) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         context_.toolkit.ShowMessage(missingMessage);

@@ -4,6 +4,7 @@
 #include "acquisition/frames/WellExtraction.h"
 #include "link/CommandRelay.h"
 #include "link/ReplyRouter.h"
+#include "link/RunProgress.h"
 #include "sensor/CTrimDlg.h"
 #include "sensor/CalibrationState.h"
 
@@ -74,8 +75,17 @@ void CGraDlg::ExtractWells(int channel) {
     AppendDebugLog(ExtractWells12(Frames.Latest, calibration.currentPositions->cells[Slot(channel)],
                                   calibration.NWells(), channel, CaptureState[Slot(channel)],
                                   frameShared_.wells));
+    RecordCaptureTemperature(channel);
     if (TestDataPositionChecked)
         EtchWellCells(channel);
+}
+
+// A run's captures keep the block temperature of the last status reply, so that a melt curve
+// is drawn over the temperature the wells were imaged at.
+void CGraDlg::RecordCaptureTemperature(int channel) {
+    const std::vector<double>& blockCelsius = context_.run.History.Well;
+    if (context_.run.PollSessionOn && !blockCelsius.empty())
+        WellSeries::AppendCapture(frameShared_.wells.Temperatures(channel), blockCelsius.back());
 }
 
 void CGraDlg::EtchWellCells(int channel) {

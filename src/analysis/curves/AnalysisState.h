@@ -17,6 +17,7 @@ struct SigmoidParameters {
     double k = 0.3;
     double x0 = 25.0;
     int count = 0;
+    bool operator==(const SigmoidParameters&) const = default;
 };
 
 // Per channel (0-3, FAM .. CY5) and well (0-15).

@@ -163,6 +163,24 @@ TEST_F(RunControlTest, ARunCapturesEachCycleOnceAndCoolsDownToIdle) {
     EXPECT_EQ(CaptureTypes().size(), 8U);
 }
 
+// The virtual board captures every 1 degC of its melt ramp; each capture keeps the block
+// temperature the status poll last reported, one entry per value as a data file gives them.
+TEST_F(RunControlTest, AMeltRunKeepsTheBlockTemperatureOfEachCapture) {
+    dlg.Operation.FieldText[ProtocolField::MeltStart] = "60";
+    dlg.Operation.FieldText[ProtocolField::MeltEnd] = "70";
+    page.MeltingCurveChecked() = true;
+    page.OnTestCycler();
+    ASSERT_TRUE(AdvanceUntil([&] { return run.State != RunState::Running; }, 3'600'000));
+    for (int channel : {1, 3}) {
+        const auto& temperatures = dlg.Wells.Temperatures(channel);
+        ASSERT_EQ(temperatures.size(), 12U) << "eleven melt points, the first twice";
+        EXPECT_EQ(temperatures.size(), dlg.Wells.Values(channel, 0).size());
+        for (std::size_t i = 1; i < temperatures.size(); ++i)
+            EXPECT_NEAR(temperatures[i], 60.0 + static_cast<double>(i - 1), 0.6) << i;
+    }
+    EXPECT_TRUE(dlg.Wells.Temperatures(2).empty()) << "a channel not captured";
+}
+
 TEST_F(RunControlTest, TheCapturePointIsPolledEvery800msUntilTheBoardReportsIt) {
     page.OnTestCycler();
     toolkit.Advance(100); // the tick that fell due while the run's packets were paced

@@ -1,0 +1,103 @@
+#include "cli/ConsoleSession.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "cli/AnalysisInput.h"
+#include "link/HidPorts.h"
+#include "link/PacketTrace.h"
+#include "link/usb/HidapiBackend.h"
+#include "shell/CTavrionDlg.h"
+#include "sim/ScenarioFile.h"
+#include "sim/VirtualInstrument.h"
+
+namespace tavrion {
+
+namespace {
+
+class WatchedDevice : public HidDevice {
+  public:
+    WatchedDevice(std::unique_ptr<HidDevice> inner, const ReportWatcher& watcher)
+        : inner_(std::move(inner)), watcher_(watcher) {}
+
+    bool Write(std::span<const std::uint8_t> report) override {
+        if (watcher_)
+            watcher_('>', report);
+        return inner_->Write(report);
+    }
+
+    HidReadResult Read(std::span<std::uint8_t> report, int timeoutMs) override {
+        const HidReadResult result = inner_->Read(report, timeoutMs);
+        if (result == HidReadResult::Completed && watcher_)
+            watcher_('<', report);
+        return result;
+    }
+
+  private:
+    std::unique_ptr<HidDevice> inner_;
+    const ReportWatcher& watcher_;
+};
+
+std::unique_ptr<HidBackend> MakeDevice(const InstrumentOptions& options, Toolkit& toolkit,
+                                       sim::VirtualInstrument*& simulator) {
+    if (!options.simulator)
+        return std::make_unique<usb::HidapiBackend>();
+    auto instrument = std::make_unique<sim::VirtualInstrument>(toolkit, options.simSpeed);
+    const sim::ScenarioReading reading =
+        sim::LoadPlateScenario(options.scenarioFile, std::filesystem::current_path());
+    instrument->SetScenario(reading.scenario);
+    for (const std::string& problem : reading.problems)
+        std::cerr << problem << "\n";
+    simulator = instrument.get();
+    return instrument;
+}
+
+} // namespace
+
+// A command watches the reports, for instance to show progress, without the pages knowing.
+class ConsoleSession::WatchingBackend : public HidBackend {
+  public:
+    explicit WatchingBackend(HidBackend& inner) : inner_(inner) {}
+    std::vector<HidDeviceInfo> Enumerate() override { return inner_.Enumerate(); }
+    std::unique_ptr<HidDevice> Open(const std::string& path) override {
+        auto device = inner_.Open(path);
+        return device ? std::make_unique<WatchedDevice>(std::move(device), watcher) : nullptr;
+    }
+    ReportWatcher watcher;
+
+  private:
+    HidBackend& inner_;
+};
+
+ConsoleSession::ConsoleSession(const InstrumentOptions& options, ConsoleToolkit& toolkit) {
+    if (!options.traceFile.empty()) {
+        trace_.open(options.traceFile, std::ios::trunc);
+        if (!trace_)
+            throw InputError(options.traceFile + ": cannot be written");
+    }
+    device_ = MakeDevice(options, toolkit, simulator_);
+    HidBackend* backend = device_.get();
+    if (trace_.is_open()) {
+        tracing_ = std::make_unique<TracingBackend>(*backend, trace_);
+        backend = tracing_.get();
+    }
+    watching_ = std::make_unique<WatchingBackend>(*backend);
+    dlg_ = std::make_unique<CTavrionDlg>(toolkit, *watching_);
+}
+
+ConsoleSession::~ConsoleSession() = default;
+
+void ConsoleSession::Start() {
+    dlg_->OnInitDialog();
+}
+
+void ConsoleSession::WatchReports(ReportWatcher watcher) {
+    watching_->watcher = std::move(watcher);
+}
+
+std::string ConsoleSession::LinkProblem() const {
+    const HidPorts& ports = dlg_->Ports;
+    return ports.StatusText.empty() ? ports.TemDetectionText : ports.StatusText;
+}
+
+} // namespace tavrion

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "cli/ConsoleToolkit.h"
+#include "cli/InstrumentOptions.h"
+#include "link/HidBackend.h"
+
+namespace tavrion {
+
+class CTavrionDlg;
+namespace sim {
+class VirtualInstrument;
+}
+
+// Sees every report the program exchanges with the instrument: '>' written, '<' read.
+using ReportWatcher = std::function<void(char direction, std::span<const std::uint8_t> report)>;
+
+// The program started without a window: the main window's logic and its pages on the console
+// toolkit, talking to the instrument or to the virtual instrument.
+class ConsoleSession {
+  public:
+    // Throws InputError when the trace file cannot be written.
+    ConsoleSession(const InstrumentOptions& options, ConsoleToolkit& toolkit);
+    ~ConsoleSession();
+    ConsoleSession(const ConsoleSession&) = delete;
+    ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+    // The start-up sequence, as the window runs it before it shows.
+    void Start();
+    CTavrionDlg& Dlg() { return *dlg_; }
+    // Null on the USB devices.
+    sim::VirtualInstrument* Simulator() const { return simulator_; }
+    void WatchReports(ReportWatcher watcher);
+    // Why the link is down, as the main window's labels say it.
+    std::string LinkProblem() const;
+
+  private:
+    class WatchingBackend;
+
+    std::ofstream trace_;
+    std::unique_ptr<HidBackend> device_;
+    sim::VirtualInstrument* simulator_ = nullptr;
+    std::unique_ptr<HidBackend> tracing_;
+    std::unique_ptr<WatchingBackend> watching_;
+    std::unique_ptr<CTavrionDlg> dlg_;
+};
+
+} // namespace tavrion

@@ -1,0 +1,15 @@
+#include "cli/InstrumentOptions.h"
+
+namespace tavrion {
+
+void AddInstrumentOptions(CLI::App& command, InstrumentOptions& options) {
+    command.add_flag("--simulator", options.simulator,
+                     "The virtual instrument instead of the USB devices");
+    command.add_option("--scenario", options.scenarioFile,
+                       "The virtual instrument's plate (default Scenario.json, else built in)");
+    command.add_option("--sim-speed", options.simSpeed, "The virtual instrument's clock speed")
+        ->check(CLI::PositiveNumber);
+    command.add_option("--trace", options.traceFile, "Every report exchanged, one line each");
+}
+
+} // namespace tavrion

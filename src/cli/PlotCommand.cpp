@@ -1,0 +1,153 @@
+#include "cli/PlotCommand.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "acquisition/frames/PixelFrame.h"
+#include "acquisition/positions/DataPositions.h"
+#include "analysis/window/CCurveShow.h"
+#include "cli/AnalysisInput.h"
+#include "cli/ConsoleToolkit.h"
+#include "cli/ExitStatus.h"
+#include "cli/InputFailure.h"
+#include "cli/NumberList.h"
+#include "link/RunProgress.h"
+#include "ui/ChartView.h"
+
+namespace tavrion {
+
+namespace {
+
+// Refreshes until the Ct table and the fits stay put; a fit refines on its first refreshes.
+constexpr int MostRefreshes = 10;
+
+struct PlotOptions {
+    std::string file;
+    std::string positions;
+    std::string png;
+    bool melt = false;
+    std::string wells;
+    std::string channels = "1,2";
+    std::string size = "1200x800";
+};
+
+// The curve window reduced to its chart, drawn off-screen at the size asked for.
+class OffscreenCurveFrame : public CurveWindowFrame {
+  public:
+    OffscreenCurveFrame(int width, int height) { view_.resize(width, height); }
+    Chart& BuildWindow() override { return view_; }
+    void PresentWindow() override {}
+    void CloseWindow() override {}
+    bool SavePng(const std::string& path) {
+        return view_.grab().save(QString::fromStdString(path), "PNG");
+    }
+
+  private:
+    ui::ChartView view_;
+};
+
+// Without a display Qt draws off-screen.
+void UseOffscreenWithoutDisplay() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+
+// The boxes of the window as the command line sets them; wells and channels not named are
+// unchecked.
+void CheckBoxes(CCurveShow& show, const PlotOptions& options) {
+    if (!options.wells.empty()) {
+        show.WellChecked.fill(false);
+        const auto wells = ParseNumberList(options.wells, 1, CCurveShow::WellBoxes);
+        for (int well : wells.value_or(std::vector<int>{}))
+            show.WellChecked[well - 1] = true;
+    }
+    show.ChannelChecked.fill(false);
+    const auto channels = ParseNumberList(options.channels, 1, CurveChannels);
+    for (int channel : channels.value_or(std::vector<int>{}))
+        show.ChannelChecked[channel - 1] = true;
+    if (options.melt) {
+        show.Options.meltMode = true;
+        show.OnMeltCurve();
+    }
+}
+
+void RefreshUntilSettled(CCurveShow& show) {
+    for (int round = 0; round < MostRefreshes; ++round) {
+        const AnalysisState before = show.Analysis();
+        show.Refresh();
+        if (round > 0 && before.ctTable == show.Analysis().ctTable &&
+            before.sigmoidFit == show.Analysis().sigmoidFit)
+            return;
+    }
+}
+
+int Plot(const PlotOptions& options) {
+    AnalysisInput input = ReadAnalysisInput(options.file, options.positions);
+    UseOffscreenWithoutDisplay();
+    int argc = 1;
+    char name[] = "tavrion-cli";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+
+    const auto [width, height] = *ParseSize(options.size);
+    OffscreenCurveFrame frame(width, height);
+    ConsoleToolkit toolkit;
+    const RunProgress noRun;
+    PixelFrame pixels{};
+    DataPositions* const noPositions = nullptr; // the wells were extracted when the file was read
+    CCurveShow show({toolkit,
+                     noRun,
+                     {pixels, input.wells, noPositions, input.nWells},
+                     input.thresholdFraction,
+                     frame});
+    show.ShowCurveWindow();
+    CheckBoxes(show, options);
+    RefreshUntilSettled(show);
+    if (frame.SavePng(options.png))
+        return ExitStatus::Success;
+    std::cerr << "tavrion-cli: " << options.png << ": cannot be written\n";
+    return ExitStatus::BadInput;
+}
+
+CLI::Validator ListOf(int highest, const char* what) {
+    return CLI::Validator(
+        [highest, what](const std::string& text) {
+            return ParseNumberList(text, 1, highest) ? std::string()
+                                                     : std::string("not a list of ") + what;
+        },
+        "LIST", what);
+}
+
+} // namespace
+
+void AddPlotCommand(CLI::App& app, int& status) {
+    auto options = std::make_shared<PlotOptions>();
+    CLI::App* plot = app.add_subcommand(
+        "plot", "Draw what the curve window shows after an import into a PNG, off-screen");
+    plot->add_option("FILE", options->file, "Fluorescence data file or experiment file")
+        ->required();
+    plot->add_option("--positions", options->positions,
+                     "Data-position file (default Trim/dataposition.ini)");
+    plot->add_option("--png", options->png, "The image to write")->required();
+    plot->add_flag("--melt", options->melt, "Melt curves, as with \"Melt curve\" checked");
+    plot->add_option("--wells", options->wells,
+                     "Wells whose boxes are checked, e.g. 1-8 or 1,3 (default: as the window "
+                     "opens)")
+        ->check(ListOf(CCurveShow::WellBoxes, "wells 1-8"));
+    plot->add_option("--channels", options->channels, "Channels checked, e.g. 1,2 (default)")
+        ->check(ListOf(CurveChannels, "channels 1-4"));
+    plot->add_option("--size", options->size, "Image size WxH (default 1200x800)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return ParseSize(text) ? std::string() : std::string("not a size WxH");
+            },
+            "WxH", "size"));
+    plot->final_callback(
+        [options, &status] { status = ExitOnInputError([&] { return Plot(*options); }); });
+}
+
+} // namespace tavrion

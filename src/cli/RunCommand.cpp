@@ -1,0 +1,180 @@
+#include "cli/RunCommand.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "analysis/window/CurveReport.h"
+#include "cli/ConsoleSession.h"
+#include "cli/ExitStatus.h"
+#include "cli/InputFailure.h"
+#include "cli/RunProgressLine.h"
+#include "cli/StopSignal.h"
+#include "common/AtomicFile.h"
+#include "exchange/ReportFormat.h"
+#include "shell/CTavrionDlg.h"
+#include "sim/VirtualInstrument.h"
+
+namespace tavrion {
+
+namespace {
+
+struct RunOptions {
+    InstrumentOptions instrument;
+    std::string config;
+    bool melt = false;
+    std::string out = "ImgData";
+    std::string format = "csv";
+    int unplugAtCapture = 0; // the virtual instrument is unplugged after this capture (tests)
+};
+
+enum class RunEnd { Finished, Stopped, LinkFailed };
+
+class HeadlessRun {
+  public:
+    HeadlessRun(const RunOptions& options, ConsoleToolkit& toolkit)
+        : options_(options), session_(options.instrument, toolkit), toolkit_(toolkit),
+          dlg_(session_.Dlg()), progress_(dlg_, isatty(STDERR_FILENO) != 0) {}
+
+    int Run();
+
+  private:
+    bool Prepare();
+    RunEnd Follow();
+    // The progress shown, and the fault asked for on the command line injected.
+    void AfterTick();
+    bool Over() const;
+    void KeepExperiment();
+    int ReportLinkFailure();
+    int WriteAnalysis();
+    std::filesystem::path OutFile(const std::string& prefix, const std::string& extension) const {
+        return std::filesystem::path(options_.out) / (prefix + stamp_ + extension);
+    }
+
+    const RunOptions& options_;
+    ConsoleSession session_;
+    ConsoleToolkit& toolkit_;
+    CTavrionDlg& dlg_;
+    RunProgressLine progress_;
+    std::string stamp_;
+};
+
+// Start-up, the configuration, and the run started as "Test cycler" starts it.
+bool HeadlessRun::Prepare() {
+    std::error_code error;
+    std::filesystem::create_directories(options_.out, error);
+    session_.Start();
+    if (!options_.config.empty())
+        dlg_.Operation.LoadConfigurationFile(options_.config);
+    dlg_.Gra.MeltingCurveChecked() = options_.melt;
+    dlg_.Gra.Files = CaptureFiles(options_.out);
+    dlg_.Gra.OnTestCycler();
+    stamp_ = dlg_.Run.RunStamp;
+    return dlg_.Run.State == RunState::Running;
+}
+
+void HeadlessRun::AfterTick() {
+    progress_.Update();
+    sim::VirtualInstrument* simulator = session_.Simulator();
+    if (simulator && options_.unplugAtCapture > 0 &&
+        CapturesTaken(dlg_.Wells) >= options_.unplugAtCapture)
+        simulator->Unplug();
+}
+
+bool HeadlessRun::Over() const {
+    return StopRequested() || !dlg_.Ports.HidConnected || dlg_.Run.State != RunState::Running;
+}
+
+RunEnd HeadlessRun::Follow() {
+    toolkit_.RunUntil([this] {
+        AfterTick();
+        return Over();
+    });
+    progress_.Finish();
+    if (!dlg_.Ports.HidConnected)
+        return RunEnd::LinkFailed;
+    if (dlg_.Run.State != RunState::Running)
+        return RunEnd::Finished;
+    // As "OK to abort?" answered OK: the board gets the stop sequence.
+    toolkit_.answers["OK to abort?"] = MessageAnswer::Ok;
+    dlg_.Gra.OnTestCycler();
+    return dlg_.Ports.HidConnected ? RunEnd::Stopped : RunEnd::LinkFailed;
+}
+
+// The experiment file keeps the configuration with the factors and temperatures of the run.
+void HeadlessRun::KeepExperiment() {
+    const std::filesystem::path file = OutFile("Experiment_", ".json");
+    dlg_.Operation.WriteExperimentFile(file.string(), true);
+    if (!std::filesystem::exists(file))
+        std::cerr << "tavrion-cli: " << file.string() << ": cannot be written\n";
+}
+
+int HeadlessRun::ReportLinkFailure() {
+    std::cerr << "tavrion-cli: the instrument link failed (" << session_.LinkProblem() << ") after "
+              << CapturesTaken(dlg_.Wells) << " captures; the data so far are in " << options_.out
+              << "\n";
+    return ExitStatus::LinkFailed;
+}
+
+int HeadlessRun::WriteAnalysis() {
+    CurveReportSettings settings{dlg_.Calibration.NWells(), dlg_.ThresholdFraction, options_.melt,
+                                 std::nullopt};
+    const auto rows = AnalyseCurves(dlg_.Wells, settings);
+    const bool json = options_.format == "json";
+    const std::string table = json ? FormatJson(rows) : FormatCsv(rows);
+    std::cout << table;
+    const std::filesystem::path file = OutFile("Analysis_", json ? ".json" : ".csv");
+    if (WriteFileAtomically(file, table))
+        return ExitStatus::Success;
+    std::cerr << "tavrion-cli: " << file.string() << ": cannot be written\n";
+    return ExitStatus::BadInput;
+}
+
+int HeadlessRun::Run() {
+    if (!Prepare()) {
+        if (StopRequested())
+            return ExitStatus::Interrupted;
+        std::cerr << "tavrion-cli: the run did not start (" << session_.LinkProblem() << ")\n";
+        return ExitStatus::LinkFailed;
+    }
+    const RunEnd end = Follow();
+    KeepExperiment();
+    if (end == RunEnd::LinkFailed)
+        return ReportLinkFailure();
+    if (end == RunEnd::Stopped)
+        return ExitStatus::Interrupted;
+    return WriteAnalysis();
+}
+
+int RunHeadless(const RunOptions& options) {
+    CatchStopSignals();
+    if (!options.config.empty() && !std::filesystem::is_regular_file(options.config)) {
+        std::cerr << "tavrion-cli: " << options.config << ": cannot be read\n";
+        return ExitStatus::BadInput;
+    }
+    ConsoleToolkit toolkit;
+    return ExitOnInputError([&] { return HeadlessRun(options, toolkit).Run(); });
+}
+
+} // namespace
+
+void AddRunCommand(CLI::App& app, int& status) {
+    auto options = std::make_shared<RunOptions>();
+    CLI::App* run = app.add_subcommand(
+        "run", "Run the protocol of Config.json as \"Test cycler\" does, then analyse it");
+    AddInstrumentOptions(*run, options->instrument);
+    run->add_option("--config", options->config,
+                    "Configuration file (default: Config.json "
+                    "beside the program)");
+    run->add_flag("--melt", options->melt, "A melt run instead of the cycling protocol");
+    run->add_option("--out", options->out, "Folder of the run's files (default ImgData)");
+    run->add_option("--format", options->format, "Format of the analysis table")
+        ->check(CLI::IsMember({"csv", "json"}));
+    // Unplugs the virtual instrument after capture N, to show what a lost link leaves.
+    run->add_option("--sim-unplug-at", options->unplugAtCapture)->group("");
+    run->final_callback([options, &status] { status = RunHeadless(*options); });
+}
+
+} // namespace tavrion

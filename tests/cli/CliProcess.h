@@ -1,0 +1,53 @@
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/WorkingFolder.h"
+
+namespace tavrion::testing {
+
+// The built tavrion-cli started in the working folder, its output caught in out.txt and
+// err.txt there.
+class CliProcess {
+  public:
+    explicit CliProcess(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), TAVRION_CLI);
+        pid_ = fork();
+        if (pid_ != 0)
+            return;
+        dup2(open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+        dup2(open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+
+    void Signal(int number) const { kill(pid_, number); }
+    // The exit status, or -1 when the program did not exit by itself.
+    int Wait() const {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string Out() { return FileText("out.txt"); }
+    static std::string Err() { return FileText("err.txt"); }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// Runs tavrion-cli to its end and returns its exit status.
+inline int RunCliToEnd(std::vector<std::string> arguments) {
+    return CliProcess(std::move(arguments)).Wait();
+}
+
+} // namespace tavrion::testing

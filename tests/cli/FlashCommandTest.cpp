@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "CliProcess.h"
+
+namespace tavrion {
+namespace {
+
+using testing::CliProcess;
+using testing::FileText;
+
+int Flash(const std::string& operation, const std::string& image = {}) {
+    std::vector<std::string> arguments{"flash", operation, "--simulator"};
+    if (!image.empty())
+        arguments.insert(arguments.begin() + 2, image);
+    return testing::RunCliToEnd(arguments);
+}
+
+// The virtual instrument's flash is programmed from the working folder's calibration when it
+// first starts; a version 1 position table gives an image that "Read Flash Image" takes.
+class FlashCommand : public ::testing::Test {
+  protected:
+    FlashCommand() { std::ofstream("Trim/dataposition.ini", std::ios::app) << "VERSION=1\r\n"; }
+    testing::WorkingFolder folder{testing::WorkingFolder::Contents::InstalledAssets};
+};
+
+TEST_F(FlashCommand, ReadEraseWriteAndVerifyWithALinePerPage) {
+    ASSERT_EQ(Flash("read", "image.txt"), 0) << CliProcess::Err();
+    EXPECT_TRUE(FileText("image.txt").starts_with("a5 01 ")) << FileText("image.txt");
+    EXPECT_EQ(Flash("verify", "image.txt"), 0) << CliProcess::Err();
+    ASSERT_EQ(Flash("erase"), 0) << CliProcess::Err();
+    EXPECT_EQ(Flash("verify", "image.txt"), 1) << "an erased flash differs";
+
+    ASSERT_EQ(Flash("write", "image.txt"), 0) << CliProcess::Err();
+    const std::string err = CliProcess::Err();
+    for (const char* line : {"page 1 of 28 written\n", "page 28 of 28 written\n",
+                             "page 28 of 28 read\n", "Flash program success!\n"})
+        EXPECT_NE(err.find(line), std::string::npos) << line << err;
+    EXPECT_EQ(Flash("verify", "image.txt"), 0) << CliProcess::Err();
+}
+
+TEST_F(FlashCommand, AnImageThatFailsItsParityIsNotWritten) {
+    ASSERT_EQ(Flash("read", "image.txt"), 0) << CliProcess::Err();
+    std::string image = FileText("image.txt");
+    image.replace(3 * 10, 2, image.substr(3 * 10, 2) == "00" ? "01" : "00"); // a data byte
+    std::ofstream("bad.txt") << image;
+    EXPECT_EQ(Flash("write", "bad.txt"), 2);
+    EXPECT_EQ(CliProcess::Err().find("written"), std::string::npos) << CliProcess::Err();
+    EXPECT_EQ(Flash("verify", "image.txt"), 0) << "the flash is as it was";
+    EXPECT_EQ(Flash("read"), 2) << "read needs an image file";
+}
+
+} // namespace
+} // namespace tavrion

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "CliProcess.h"
+#include "thermal/configuration/ExperimentJson.h"
+
+namespace tavrion {
+namespace {
+
+using testing::CliProcess;
+using testing::FileText;
+using testing::RunCliToEnd;
+
+// Wells 1 and 2 amplify in FAM and HEX over 40 captures, falling from 60 to 95 degC after.
+void WriteExperiment(const std::string& path) {
+    WellSeries wells;
+    for (int i = 0; i <= 40; ++i)
+        for (int well : {0, 1}) {
+            const double rise = 3000 / (1 + std::exp(-0.5 * (i - 22 - 3 * well)));
+            wells.Values(1, well).push_back(800 + rise);
+            wells.Values(2, well).push_back(500 + rise / 2);
+        }
+    for (int i = 0; i <= 40; ++i)
+        wells.Temperatures(1).push_back(60 + 0.875 * i);
+    std::ofstream(path) << FormatExperiment(ExperimentSettings{}, &wells, 16);
+}
+
+// Width and height from the PNG header, or nothing when the file is no PNG.
+std::optional<std::pair<int, int>> PngSize(const std::string& path) {
+    const std::string bytes = FileText(path);
+    if (bytes.size() < 24 || !bytes.starts_with("\x89PNG\r\n\x1a\n"))
+        return std::nullopt;
+    const auto be32 = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = at; i < at + 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes[i]);
+        return value;
+    };
+    return std::pair{be32(16), be32(20)};
+}
+
+class PlotCommand : public ::testing::Test {
+  protected:
+    PlotCommand() { WriteExperiment("run.json"); }
+    testing::WorkingFolder folder;
+};
+
+TEST_F(PlotCommand, WritesAPngOfTheSizeAsked) {
+    struct Case {
+        std::vector<std::string> options;
+        std::pair<int, int> size;
+    };
+    for (const Case& c :
+         {Case{{}, {1200, 800}},
+          Case{{"--size", "640x480", "--wells", "1,2", "--channels", "2"}, {640, 480}},
+          Case{{"--melt", "--size", "300x200"}, {300, 200}}}) {
+        std::vector<std::string> arguments{"plot", "run.json", "--png", "out.png"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        std::filesystem::remove("out.png");
+        ASSERT_EQ(RunCliToEnd(arguments), 0) << CliProcess::Err();
+        EXPECT_EQ(PngSize("out.png"), c.size) << c.size.first;
+        EXPECT_GT(std::filesystem::file_size("out.png"), 1000U) << "more than a blank image";
+    }
+}
+
+TEST_F(PlotCommand, RefusesWhatTheWindowCannotShow) {
+    EXPECT_EQ(RunCliToEnd({"plot", "missing.json", "--png", "out.png"}), 2);
+    EXPECT_NE(RunCliToEnd({"plot", "run.json", "--png", "out.png", "--wells", "9"}), 0);
+    EXPECT_NE(RunCliToEnd({"plot", "run.json", "--png", "out.png", "--size", "0x10"}), 0);
+    EXPECT_FALSE(std::filesystem::exists("out.png"));
+}
+
+} // namespace
+} // namespace tavrion

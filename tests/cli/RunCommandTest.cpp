@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "CliProcess.h"
+#include "thermal/configuration/ExperimentJson.h"
+
+namespace tavrion {
+namespace {
+
+using testing::CliProcess;
+using testing::FileText;
+using testing::RunCliToEnd;
+
+// The installed configuration with `cycles` short cycles (or a melt from 75 to 91 degC, over
+// the plate's melting temperatures) on FAM and HEX, run at a speed where only the program's own
+// polling takes time.
+void WriteShortConfig(int cycles) {
+    Json::Value config;
+    ASSERT_TRUE(Json::Reader().parse(FileText("Config.json"), config));
+    config["ANNCycle"] = std::to_string(cycles);
+    for (const char* hold : {"InitDenTime", "DenTime", "AnnTime", "ExtTime", "HoldTime"})
+        config[hold] = "2";
+    config["MeltStart"] = "75";
+    config["MeltEnd"] = "91";
+    config["PCRMask"] = 0b0011;
+    std::ofstream("short.json") << Json::FastWriter().write(config);
+}
+
+std::vector<std::string> RunArguments(std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments{"run",      "--simulator", "--sim-speed", "1000",
+                                       "--config", "short.json",  "--out",       "out"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+std::filesystem::path OutFile(const std::string& prefix) {
+    if (std::filesystem::is_directory("out"))
+        for (const auto& entry : std::filesystem::directory_iterator("out"))
+            if (entry.path().filename().string().starts_with(prefix))
+                return entry.path();
+    return {};
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// Captures in the run's data file: each starts with a FAM frame.
+std::size_t CapturesOnDisk() {
+    const std::filesystem::path data = OutFile("Fluorescence_Data_");
+    return data.empty() ? 0 : Occurrences(FileText(data), "Chip#1\r\n");
+}
+
+WellSeries ExperimentWells() {
+    WellSeries wells;
+    EXPECT_TRUE(ParseExperiment(FileText(OutFile("Experiment_")), wells).settings);
+    return wells;
+}
+
+class RunCommand : public ::testing::Test {
+  protected:
+    testing::WorkingFolder folder{testing::WorkingFolder::Contents::InstalledAssets};
+};
+
+TEST_F(RunCommand, ARunLeavesItsFilesAnExperimentFileAndTheTableOfAnalyse) {
+    WriteShortConfig(3);
+    ASSERT_EQ(RunCliToEnd(RunArguments()), 0) << CliProcess::Err();
+    EXPECT_EQ(CapturesOnDisk(), 3U);
+    EXPECT_EQ(Occurrences(FileText(OutFile("Fluorescence_Data_")), "Chip#2\r\n"), 3U);
+    EXPECT_FALSE(OutFile("Log_Data_").empty());
+    const std::string table = CliProcess::Out();
+    EXPECT_TRUE(
+        table.starts_with("well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt,quality\n"));
+    EXPECT_EQ(FileText(OutFile("Analysis_")), table);
+
+    // The experiment file keeps what the analysis reads: analysed again, the same table.
+    ASSERT_EQ(RunCliToEnd({"analyse", OutFile("Experiment_").string()}), 0) << CliProcess::Err();
+    EXPECT_EQ(CliProcess::Out(), table);
+    const WellSeries wells = ExperimentWells();
+    EXPECT_EQ(wells.Values(1, 0).size(), 4U) << "three captures, the first twice";
+    EXPECT_EQ(wells.Factors(2).size(), 4U);
+    ASSERT_EQ(wells.Temperatures(1).size(), 4U);
+    EXPECT_NEAR(wells.Temperatures(1)[3], 72, 1.5) << "captured in the extension step";
+}
+
+TEST_F(RunCommand, AMeltRunFindsThePlatesMeltingTemperaturesOverTheBlockTemperature) {
+    WriteShortConfig(3);
+    ASSERT_EQ(RunCliToEnd(RunArguments({"--melt", "--format", "json"})), 0) << CliProcess::Err();
+    const auto temperatures = ExperimentWells().Temperatures(1);
+    ASSERT_EQ(temperatures.size(), 18U) << "75 to 91 degC, one capture a degree";
+    // The status poll before the first capture may come while the block still heats; later
+    // ones come at least 300 ms after the block left the previous point.
+    for (std::size_t i = 2; i < temperatures.size(); ++i)
+        EXPECT_NEAR(temperatures[i], 74.0 + static_cast<double>(i), 1.0) << i;
+    Json::Value rows;
+    ASSERT_TRUE(Json::Reader().parse(CliProcess::Out(), rows)) << CliProcess::Out();
+    ASSERT_EQ(rows.size(), 32U) << "16 wells in FAM and HEX";
+    // Well 1: FAM melts at 85.0 and HEX at 80.5 on the virtual plate.
+    EXPECT_NEAR(rows[0]["mt"].asDouble(), 85.0, 0.5) << rows[0];
+    EXPECT_NEAR(rows[1]["mt"].asDouble(), 80.5, 0.5) << rows[1];
+}
+
+TEST_F(RunCommand, CtrlCSendsTheStopAndKeepsEveryCompletedCapture) {
+    WriteShortConfig(40);
+    CliProcess cli(RunArguments({"--trace", "trace.txt"}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (CapturesOnDisk() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    cli.Signal(SIGINT);
+    ASSERT_EQ(cli.Wait(), 130) << CliProcess::Err();
+
+    const std::size_t captures = CapturesOnDisk();
+    EXPECT_GE(captures, 2U);
+    EXPECT_LT(captures, 40U);
+    EXPECT_EQ(Occurrences(FileText(OutFile("Fluorescence_Data_")), "Chip#2\r\n"), captures)
+        << "no capture is cut short";
+    EXPECT_EQ(ExperimentWells().Values(2, 5).size(), captures + 1);
+    EXPECT_EQ(CliProcess::Out(), "") << "a stopped run has no analysis table";
+    // The cycler stop goes out after the last capture command.
+    const std::string trace = FileText("trace.txt");
+    const auto stop = trace.rfind("> AA 10 05 00 02");
+    ASSERT_NE(stop, std::string::npos);
+    EXPECT_GT(stop, trace.rfind("> AA 02 0C"));
+}
+
+TEST_F(RunCommand, ALostLinkEndsTheRunWithOneLineAndStatus3KeepingTheData) {
+    WriteShortConfig(5);
+    ASSERT_EQ(RunCliToEnd(RunArguments({"--sim-unplug-at", "2"})), 3);
+    const std::string err = CliProcess::Err();
+    EXPECT_EQ(Occurrences(err, "tavrion-cli:"), 1U) << err;
+    EXPECT_NE(err.find("tavrion-cli: the instrument link failed"), std::string::npos) << err;
+    EXPECT_EQ(CapturesOnDisk(), 2U);
+    EXPECT_EQ(ExperimentWells().Values(1, 0).size(), 3U);
+    EXPECT_TRUE(OutFile("Analysis_").empty());
+}
+
+TEST_F(RunCommand, AConfigurationThatCannotBeReadGivesStatus2) {
+    EXPECT_EQ(RunCliToEnd(RunArguments()), 2);
+    EXPECT_NE(CliProcess::Err().find("short.json"), std::string::npos) << CliProcess::Err();
+}
+
+} // namespace
+} // namespace tavrion
