@@ -4,8 +4,9 @@
 #include <memory>
 
 #include "analysis/window/CurveReport.h"
-#include "cli/AnalysisInput.h"
 #include "cli/ExitStatus.h"
+#include "cli/InputFailure.h"
+#include "cli/PlateInput.h"
 #include "common/TextConversion.h"
 #include "exchange/ReportFormat.h"
 
@@ -25,24 +26,14 @@ std::string ThresholdInRange(const std::string& text) {
 }
 
 struct AnalyseOptions {
-    std::string file;
-    std::string positions;
-    std::string samples;
+    PlateInputOptions plate;
     bool melt = false;
     std::vector<std::string> thresholds;
     std::string format = "csv";
 };
 
 int Analyse(const AnalyseOptions& options) {
-    AnalysisInput input;
-    SampleSheet samples;
-    try {
-        input = ReadAnalysisInput(options.file, options.positions);
-        samples = ReadSamplesInput(options.samples);
-    } catch (const InputError& error) {
-        std::cerr << "tavrion-cli: " << error.what() << "\n";
-        return ExitStatus::BadInput;
-    }
+    const auto [input, samples] = ReadPlateInput(options.plate);
     CurveReportSettings settings{input.nWells, input.thresholdFraction, options.melt, std::nullopt};
     if (!options.thresholds.empty()) {
         settings.logThreshold.emplace();
@@ -51,7 +42,7 @@ int Analyse(const AnalyseOptions& options) {
     }
     const auto rows = AnalyseCurves(input.wells, settings);
     const bool json = options.format == "json";
-    if (options.samples.empty())
+    if (options.plate.samples.empty())
         std::cout << (json ? FormatJson(rows) : FormatCsv(rows));
     else {
         const PlateReport report = BuildPlateReport(rows, samples);
@@ -67,13 +58,9 @@ void AddAnalyseCommand(CLI::App& app, int& status) {
     CLI::App* analyse = app.add_subcommand(
         "analyse", "Print each well's and channel's Ct, call, fit and MT as the curve window "
                    "shows them after an import");
-    analyse->add_option("FILE", options->file, "Fluorescence data file or experiment file")
-        ->required();
-    analyse->add_option("--positions", options->positions,
-                        "Data-position file (default Trim/dataposition.ini)");
-    analyse->add_option("--samples", options->samples,
-                        "Samples file (well,sample,type,quantity): adds the sample columns and "
-                        "the standard curves");
+    AddPlateInputOptions(*analyse, options->plate,
+                         "Samples file (well,sample,type,quantity): adds the sample columns and "
+                         "the standard curves");
     analyse->add_flag("--melt", options->melt, "Melt curves, as with \"Melt curve\" checked");
     analyse->add_option("--thresholds", options->thresholds, "Log thresholds P1,P2,P3,P4 in %")
         ->delimiter(',')
@@ -81,7 +68,8 @@ void AddAnalyseCommand(CLI::App& app, int& status) {
         ->check(CLI::Validator(ThresholdInRange, "5..50", "threshold"));
     analyse->add_option("--format", options->format, "Output format")
         ->check(CLI::IsMember({"csv", "json"}));
-    analyse->final_callback([options, &status] { status = Analyse(*options); });
+    analyse->final_callback(
+        [options, &status] { status = ExitOnInputError([&] { return Analyse(*options); }); });
 }
 
 } // namespace tavrion

@@ -5,8 +5,9 @@
 #include <memory>
 
 #include "analysis/window/CurveReport.h"
-#include "cli/AnalysisInput.h"
 #include "cli/ExitStatus.h"
+#include "cli/InputFailure.h"
+#include "cli/PlateInput.h"
 #include "exchange/ExportError.h"
 #include "exchange/PlateExport.h"
 
@@ -15,27 +16,17 @@ namespace tavrion {
 namespace {
 
 struct ExportOptions {
-    std::string file;
-    std::string positions;
-    std::string samples;
+    PlateInputOptions plate;
     std::string rdml;
     std::string csv;
 };
 
 int Export(const ExportOptions& options) {
-    AnalysisInput input;
-    SampleSheet samples;
-    try {
-        input = ReadAnalysisInput(options.file, options.positions);
-        samples = ReadSamplesInput(options.samples);
-    } catch (const InputError& error) {
-        std::cerr << "tavrion-cli: " << error.what() << "\n";
-        return ExitStatus::BadInput;
-    }
+    const auto [input, samples] = ReadPlateInput(options.plate);
     const CurveReportSettings settings{input.nWells, input.thresholdFraction, false, std::nullopt};
     const PlateReport report = BuildPlateReport(AnalyseCurves(input.wells, settings), samples);
-    const RunDescription run =
-        DescribeRun(options.file, LocalTimeAt(std::chrono::system_clock::now()), input.nWells);
+    const RunDescription run = DescribeRun(
+        options.plate.file, LocalTimeAt(std::chrono::system_clock::now()), input.nWells);
     try {
         if (!options.rdml.empty())
             ExportPlate(options.rdml, ExportFormat::Rdml, report, input.wells, run);
@@ -54,18 +45,14 @@ void AddExportCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<ExportOptions>();
     CLI::App* command = app.add_subcommand(
         "export", "Write the plate's analysis, samples and standard curves as RDML 1.3 or CSV");
-    command->add_option("FILE", options->file, "Fluorescence data file or experiment file")
-        ->required();
-    command->add_option("--positions", options->positions,
-                        "Data-position file (default Trim/dataposition.ini)");
-    command->add_option("--samples", options->samples,
-                        "Samples file (well,sample,type,quantity); default: \"Well N\", unkn");
+    AddPlateInputOptions(*command, options->plate,
+                         "Samples file (well,sample,type,quantity); default: \"Well N\", unkn");
     CLI::Option* rdml = command->add_option("--rdml", options->rdml, "RDML archive to write");
     CLI::Option* csv = command->add_option("--csv", options->csv, "CSV table to write");
     command->final_callback([options, &status, rdml, csv] {
         if (rdml->empty() && csv->empty())
             throw CLI::RequiredError("--rdml or --csv");
-        status = Export(*options);
+        status = ExitOnInputError([&] { return Export(*options); });
     });
 }
 

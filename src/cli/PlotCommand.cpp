@@ -10,6 +10,7 @@
 #include "acquisition/frames/PixelFrame.h"
 #include "acquisition/positions/DataPositions.h"
 #include "analysis/window/CCurveShow.h"
+#include "analysis/window/CurveReport.h"
 #include "cli/AnalysisInput.h"
 #include "cli/ConsoleToolkit.h"
 #include "cli/ExitStatus.h"
@@ -21,9 +22,6 @@
 namespace tavrion {
 
 namespace {
-
-// Refreshes until the Ct table and the fits stay put; a fit refines on its first refreshes.
-constexpr int MostRefreshes = 10;
 
 struct PlotOptions {
     std::string file;
@@ -75,16 +73,6 @@ void CheckBoxes(CCurveShow& show, const PlotOptions& options) {
     }
 }
 
-void RefreshUntilSettled(CCurveShow& show) {
-    for (int round = 0; round < MostRefreshes; ++round) {
-        const AnalysisState before = show.Analysis();
-        show.Refresh();
-        if (round > 0 && before.ctTable == show.Analysis().ctTable &&
-            before.sigmoidFit == show.Analysis().sigmoidFit)
-            return;
-    }
-}
-
 int Plot(const PlotOptions& options) {
     AnalysisInput input = ReadAnalysisInput(options.file, options.positions);
     UseOffscreenWithoutDisplay();
@@ -106,7 +94,7 @@ int Plot(const PlotOptions& options) {
                      frame});
     show.ShowCurveWindow();
     CheckBoxes(show, options);
-    RefreshUntilSettled(show);
+    RefreshUntilSettled([&] { show.Refresh(); }, show.Analysis());
     if (frame.SavePng(options.png))
         return ExitStatus::Success;
     std::cerr << "tavrion-cli: " << options.png << ": cannot be written\n";

@@ -24,17 +24,6 @@ CurveSelection EveryWellAndChannel(int nWells) {
     return selection;
 }
 
-bool SameResults(const AnalysisState& a, const AnalysisState& b) {
-    const auto sameFit = [](const SigmoidParameters& x, const SigmoidParameters& y) {
-        return x.A == y.A && x.k == y.k && x.x0 == y.x0 && x.count == y.count;
-    };
-    for (int w = 0; w < CurveWells; ++w)
-        if (!std::equal(a.sigmoidFit[w].begin(), a.sigmoidFit[w].end(), b.sigmoidFit[w].begin(),
-                        sameFit))
-            return false;
-    return a.ctTable == b.ctTable;
-}
-
 CurveRow RowOf(const WellSeries& wells, const AnalysisState& state, int c, int w, bool melt) {
     CurveRow row;
     row.well = w + 1;
@@ -58,6 +47,15 @@ bool ReportedPositive(const CurveRow& row) {
     return row.positive && row.quality != CallQuality::Flagged;
 }
 
+void RefreshUntilSettled(const std::function<void()>& refresh, const AnalysisState& state) {
+    for (int round = 0; round < MostRefreshes; ++round) {
+        const AnalysisState before = state;
+        refresh();
+        if (round > 0 && before.ctTable == state.ctTable && before.sigmoidFit == state.sigmoidFit)
+            return;
+    }
+}
+
 std::vector<CurveRow> AnalyseCurves(const WellSeries& wells, CurveReportSettings settings) {
     settings.nWells = AnalysedWells(settings.nWells);
     CurveDisplayScales scales;
@@ -78,12 +76,11 @@ std::vector<CurveRow> AnalyseCurves(const WellSeries& wells, CurveReportSettings
     CurveRefresh refresh(wells, analysis, scales);
     SilentChart chart;
     const CurveSelection selection = EveryWellAndChannel(settings.nWells);
-    for (int round = 0; round < MostRefreshes; ++round) {
-        const AnalysisState before = analysis.State();
-        refresh.Draw(chart, selection, {options, boxes, false});
-        if (round > 0 && SameResults(before, analysis.State()))
-            break;
-    }
+    RefreshUntilSettled(
+        [&] {
+            refresh.Draw(chart, selection, {options, boxes, false});
+        },
+        analysis.State());
 
     std::vector<CurveRow> rows;
     for (int w = 0; w < settings.nWells; ++w)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct CurveRow {
 
 // The call an export reports: positive only when the quality check does not flag it.
 bool ReportedPositive(const CurveRow& row);
+
+// Runs `refresh` until the Ct table and the fits of `state` stay put.
+void RefreshUntilSettled(const std::function<void()>& refresh, const AnalysisState& state);
 
 // Refreshes the analysis of every well and channel until the Ct table and the fits stay put,
 // and returns the wells and channels that have values, wells then channels in order.
