@@ -18,6 +18,7 @@
 #include "cli/NumberList.h"
 #include "link/RunProgress.h"
 #include "ui/ChartView.h"
+#include "ui/CurveWindow.h"
 
 namespace tavrion {
 
@@ -36,7 +37,10 @@ struct PlotOptions {
 // The curve window reduced to its chart, drawn off-screen at the size asked for.
 class OffscreenCurveFrame : public CurveWindowFrame {
   public:
-    OffscreenCurveFrame(int width, int height) { view_.resize(width, height); }
+    OffscreenCurveFrame(int width, int height) {
+        ui::PrepareCurveChart(view_);
+        view_.resize(width, height);
+    }
     Chart& BuildWindow() override { return view_; }
     void PresentWindow() override {}
     void CloseWindow() override {}

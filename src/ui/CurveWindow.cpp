@@ -20,15 +20,19 @@ constexpr const char* ChannelBoxLabels[CurveChannels] = {"Chan1 (FAM)", "Chan2 (
 
 } // namespace
 
+void PrepareCurveChart(ChartView& chart) {
+    chart.setObjectName("curveChart");
+    // Beside the plot the legend has room for whole labels, one a line.
+    chart.chart()->legend()->setAlignment(Qt::AlignRight);
+}
+
 CurveWindow::CurveWindow(CCurveShow& show, QWidget* parent)
     : QWidget(parent, Qt::Window), show_(show),
       bind_([this](const std::function<void()>& event) { Forward(event); }), chart_(new ChartView),
       efficiency_(new QLabel) {
     setObjectName("curveWindow");
     setAttribute(Qt::WA_DeleteOnClose);
-    chart_->setObjectName("curveChart");
-    // Beside the plot the legend has room for whole labels, one a line.
-    chart_->chart()->legend()->setAlignment(Qt::AlignRight);
+    PrepareCurveChart(*chart_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chart_, 1);
     efficiency_->setObjectName("efficiencyLine");

@@ -11,6 +11,9 @@ namespace tavrion::ui {
 
 class ChartView;
 
+// The curve chart as the window shows it, also where it is drawn without the window.
+void PrepareCurveChart(ChartView& chart);
+
 // The "Fluorescence Curve" window: shows the state of CCurveShow and forwards the operator's
 // events to it. Modeless; it deletes itself when closed, and the page then forgets it.
 class CurveWindow : public QWidget {
