@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CurveData.h"
+#include "OffscreenApplication.h"
 #include "acquisition/positions/DataPositions.h"
 #include "analysis/curves/SeriesPreparation.h"
 #include "analysis/curves/SigmoidFit.h"
@@ -85,13 +86,7 @@ BENCHMARK(FirstFitsInThePlainLoop)->Unit(benchmark::kMillisecond)->Repetitions(3
 // The same refresh drawn by Qt Charts in the curve window, painted before the frame counts as
 // done.
 void FirstRefreshInTheCurveWindow(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "curve_refresh_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: at exit Qt's own statics may already be gone.
-    static const auto* application = new QApplication(argc, argv);
-    benchmark::DoNotOptimize(application);
+    bench::OffscreenApplication();
     testing::FakeToolkit toolkit;
     RunProgress run;
     PixelFrame frame{};

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <string>
 
+#include "OffscreenApplication.h"
 #include "shell/CTavrionDlg.h"
 #include "support/FakeToolkit.h"
 #include "support/ScriptedBackend.h"
@@ -53,11 +54,7 @@ BENCHMARK(AppendToPixelOutput)->Arg(1)->Arg(10000);
 // The text box that shows a page text, refreshed and repainted after each further row. The
 // text grows by one row per iteration; 200 iterations leave the two sizes far apart.
 void ShowOneMoreLine(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "page_text_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    bench::OffscreenApplication();
     std::string text;
     for (std::int64_t i = 0; i < state.range(0); ++i)
         text += PixelRow;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineSeries>
 
+#include "OffscreenApplication.h"
 #include "link/RunProgress.h"
 #include "thermal/protocol/PreviewSimulation.h"
 #include "thermal/protocol/ProtocolPageState.h"
@@ -46,11 +47,7 @@ BENCHMARK(PreviewSimulationAlone)->Unit(benchmark::kMillisecond);
 
 // Simulation, decimation, handing the points to Qt and painting the chart once.
 void PreviewDrawnWithQtCharts(benchmark::State& bench) {
-    static int argc = 1;
-    static char name[] = "thermal_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    bench::OffscreenApplication();
     ui::ChartView view;
     view.resize(900, 520);
     view.show();
