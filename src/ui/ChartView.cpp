@@ -53,6 +53,19 @@ void ChartView::CreateAxes() {
         for (Line& line : lines_)
             line.drawn->attachAxis(valueAxis);
     }
+    AnchorAxes();
+}
+
+// Qt Charts leaves out axes that no visible series uses; an empty series keeps them drawn
+// before the first curve, and after a drawing that had none.
+void ChartView::AnchorAxes() {
+    if (anchor_)
+        return;
+    anchor_ = new QLineSeries;
+    chart()->addSeries(anchor_);
+    AttachToAxes(*anchor_);
+    for (QLegendMarker* marker : chart()->legend()->markers(anchor_))
+        marker->setVisible(false);
 }
 
 QValueAxis* ChartView::Axis(ChartAxis axis) const {

@@ -55,10 +55,12 @@ class ChartView : public QChartView, public Chart {
     void ApplyRange(ChartAxis axis);
     void AttachToAxes(QLineSeries& series);
     void ShowInLegend(const Line& line, bool shown);
+    void AnchorAxes();
 
     std::vector<Line> lines_; // the first used_ are drawn; the rest wait hidden for reuse
     std::size_t used_ = 0;
     bool rangesDue_ = false;
+    QLineSeries* anchor_ = nullptr;
     std::map<ChartAxis, AxisRange> ranges_;
     std::map<ChartAxis, QValueAxis*> axes_;
 };

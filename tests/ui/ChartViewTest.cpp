@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -28,6 +29,25 @@ std::vector<std::string> LegendTexts(ChartView& view) {
     return texts;
 }
 
+TEST(ChartView, AxesAreDrawnBeforeAnySeries) {
+    testing::TestApplication();
+    ChartView view;
+    view.resize(400, 300);
+    view.show();
+    view.CreateAxes();
+    QCoreApplication::processEvents();
+    // The value axis's labels are the only dark pixels at the left edge.
+    const QImage image = view.grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width() / 8; ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 0);
+    EXPECT_TRUE(LegendTexts(view).empty());
+}
+
+// Three series drawn, then two more: the first two are reused and the third waits hidden
+// (with the empty series that keeps the axes drawn, four in the chart).
 TEST(ChartView, ARedrawReusesTheSeriesOfTheLastOneAndForgetsTheirPoints) {
     testing::TestApplication();
     ChartView view;
@@ -46,7 +66,7 @@ TEST(ChartView, ARedrawReusesTheSeriesOfTheLastOneAndForgetsTheirPoints) {
     Draw(view, "Well 3 HEX CT:25.00", {0, 10}, {1, 2});
     view.Redraw();
     QCoreApplication::processEvents();
-    EXPECT_EQ(view.chart()->series().size(), 3) << "no series made or destroyed";
+    EXPECT_EQ(view.chart()->series().size(), 4) << "no series made or destroyed";
     EXPECT_EQ(LegendTexts(view), std::vector<std::string>{"Well 3 HEX CT:25.00"});
     EXPECT_EQ(view.DrawnSeries(marker)->count(), 2);
     EXPECT_DOUBLE_EQ(view.Axis(ChartAxis::Bottom)->max(), 10) << "hidden series take no part";

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QXYSeries>
 #include <QtCharts/QChart>
 
 #include "MainWindowFixture.h"
@@ -37,8 +38,9 @@ QPushButton* Button(QWidget& window, const QString& text) {
 // Series of an earlier drawing stay in the chart, hidden, for reuse.
 int VisibleSeries(CurveWindow& window) {
     const auto series = window.Chart().chart()->series();
-    return static_cast<int>(
-        std::count_if(series.begin(), series.end(), [](auto* s) { return s->isVisible(); }));
+    return static_cast<int>(std::count_if(series.begin(), series.end(), [](auto* s) {
+        return s->isVisible() && static_cast<QXYSeries*>(s)->count() > 0;
+    }));
 }
 
 TEST(CurveWindow, BuildsWithEveryControlAndBindsThemToItsPage) {

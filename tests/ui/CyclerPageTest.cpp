@@ -54,12 +54,11 @@ TEST_F(CyclerPageTest, OpensWithTheDefaultProtocolAndItsPreview) {
     EXPECT_FALSE(dlg.Operation.EstCycleText.empty());
 
     ChartView& chart = Page().ProfileChart();
-    const auto series = chart.chart()->series();
-    ASSERT_EQ(series.size(), 2);
-    EXPECT_EQ(series[0]->name(), "Temperature");
-    EXPECT_EQ(series[1]->name(), "Set point");
+    EXPECT_EQ(chart.DrawnSeries(0)->name(), "Temperature");
+    EXPECT_EQ(chart.DrawnSeries(1)->name(), "Set point");
+    EXPECT_THROW(chart.DrawnSeries(2), std::out_of_range);
     EXPECT_TRUE(chart.chart()->legend()->isVisible());
-    const auto* temperature = static_cast<const QLineSeries*>(series[0]);
+    const QLineSeries* temperature = chart.DrawnSeries(0);
     EXPECT_EQ(temperature->pen().color(), QColor(0, 255, 128));
     EXPECT_EQ(temperature->pen().width(), 3);
     // Thousands of simulated steps, a few points per pixel column drawn.
