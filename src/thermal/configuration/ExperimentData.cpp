@@ -29,11 +29,12 @@ void AddChannelLists(Json::Value& object, const char* key, const WellSeries& wel
 }
 
 // One running position through a data array, shared by the lists its size array describes.
+// The values are kept in single precision, as captured; factors and temperatures in full.
 class ListReader {
   public:
     ListReader(const JsonMembers& members, const Json::Value& sizes, const Json::Value& elements,
-               const char* key)
-        : members_(members), sizes_(sizes), elements_(elements), key_(key) {}
+               const char* key, bool narrow)
+        : members_(members), sizes_(sizes), elements_(elements), key_(key), narrow_(narrow) {}
 
     Json::ArrayIndex Lists() const { return sizes_.size(); }
     // The next list: appended to `target`, or passed over when there is no room for it.
@@ -48,6 +49,7 @@ class ListReader {
     const Json::Value& sizes_;
     const Json::Value& elements_;
     std::string key_;
+    bool narrow_;
     std::uint64_t position_ = 0;
     bool badCounts_ = false;
     bool badElements_ = false;
@@ -78,7 +80,7 @@ double ListReader::Element(std::uint64_t index) {
         return 0.0;
     const Json::Value& element = elements_[static_cast<Json::ArrayIndex>(index)];
     if (element.isNumeric())
-        return SinglePrecision(element.asDouble());
+        return narrow_ ? SinglePrecision(element.asDouble()) : element.asDouble();
     badElements_ = true;
     return 0.0;
 }
@@ -96,7 +98,7 @@ void ListReader::ReportProblems() const {
 void ReadValueLists(const JsonMembers& members, WellSeries& wells) {
     const Json::Value none(Json::arrayValue);
     ListReader reader(members, members.Array("FDatasz", none), members.Array("FData", none),
-                      "FData");
+                      "FData", true);
     const Json::ArrayIndex wellsPerChannel = reader.Lists() / WellSeries::Channels;
     for (int channel = 1; channel <= WellSeries::Channels; ++channel)
         for (Json::ArrayIndex well = 0; well < wellsPerChannel; ++well)
@@ -112,7 +114,7 @@ void ReadValueLists(const JsonMembers& members, WellSeries& wells) {
 void ReadChannelLists(const JsonMembers& members, const Json::Value& sizes,
                       const Json::Value& elements, const char* key, WellSeries& wells,
                       List& (WellSeries::*list)(int)) {
-    ListReader reader(members, sizes, elements, key);
+    ListReader reader(members, sizes, elements, key, false);
     for (Json::ArrayIndex index = 0; index < reader.Lists(); ++index) {
         const int channel = static_cast<int>(index) + 1;
         reader.Next(index, channel <= WellSeries::Channels ? &(wells.*list)(channel) : nullptr);

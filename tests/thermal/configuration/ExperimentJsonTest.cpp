@@ -84,7 +84,7 @@ TEST(ExperimentJson, AnExperimentRoundTripsItsWellSeries) {
         for (int well = 0; well < 16; ++well)
             for (int capture = 0; capture < 10; ++capture)
                 saved.AppendValue(channel, well, channel * 1000 + well * 10 + capture + 0.1);
-    saved.AppendFactor(2, 0.5);
+    saved.AppendFactor(2, 0.1);
     saved.Temperatures(3) = {60.0, 60.3};
     const std::string text = FormatExperiment(ExperimentSettings{}, &saved, 16);
 
@@ -102,8 +102,9 @@ TEST(ExperimentJson, AnExperimentRoundTripsItsWellSeries) {
         for (int well = 0; well < 16; ++well)
             ASSERT_EQ(loaded.Values(channel, well).size(), channel == 1 && well == 0 ? 13U : 11U);
     EXPECT_EQ(loaded.Values(4, 15)[10], static_cast<float>(4159.1));
-    EXPECT_THAT(loaded.Factors(2), ElementsAre(0.5, 0.5));
-    EXPECT_THAT(loaded.Temperatures(3), ElementsAre(60.0, static_cast<float>(60.3)));
+    // Only the values are kept in single precision; factors and temperatures in full.
+    EXPECT_THAT(loaded.Factors(2), ElementsAre(0.1, 0.1));
+    EXPECT_THAT(loaded.Temperatures(3), ElementsAre(60.0, 60.3));
 
     // Eight wells per channel: "FDatasz" has 32 entries.
     EXPECT_THAT(FormatExperiment(ExperimentSettings{}, &saved, 8),
