@@ -19,7 +19,13 @@ InstanceGuard::~InstanceGuard() {
 std::filesystem::path InstanceGuard::DefaultDirectory() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
         return runtime;
-    return std::filesystem::temp_directory_path();
+    try {
+        return std::filesystem::temp_directory_path();
+    } catch (const std::filesystem::filesystem_error& error) {
+        // The folder the environment names is missing or no folder: the lock cannot be made
+        // there, which Acquire finds and reports.
+        return error.path1();
+    }
 }
 
 InstanceGuard::Result InstanceGuard::Acquire() {
