@@ -8,6 +8,7 @@
 #include "acquisition/files/FluorescenceDataReader.h"
 #include "acquisition/frames/PixelFrame.h"
 #include "acquisition/positions/DataPositions.h"
+#include "common/RegularFile.h"
 #include "thermal/configuration/ExperimentFile.h"
 #include "thermal/configuration/ExperimentJson.h"
 
@@ -25,8 +26,15 @@ void Warn(const std::filesystem::path& file, const std::vector<std::string>& pro
         std::cerr << file.string() << ": warning: " << problem << "\n";
 }
 
-bool IsJsonText(const std::filesystem::path& file) {
-    std::ifstream input(file, std::ios::binary);
+// Opens a file the command was given, or fails naming it.
+std::ifstream OpenInput(const std::filesystem::path& file) {
+    std::ifstream input;
+    if (const FileProblem problem = OpenRegularFile(file, input); problem != FileProblem::None)
+        Fail(file, DescribeFileProblem(problem));
+    return input;
+}
+
+bool IsJsonText(std::istream& input) {
     char c = 0;
     while (input.get(c))
         if (!std::isspace(static_cast<unsigned char>(c)))
@@ -43,11 +51,11 @@ bool HasValues(const WellSeries& wells) {
 }
 
 void ReadExperiment(const std::filesystem::path& file, AnalysisInput& input) {
-    const FileText text = ReadExperimentText(file);
-    if (text.result == FileTextResult::Unreadable)
-        Fail(file, "cannot be read");
-    if (text.result == FileTextResult::TooLarge)
+    const LimitedFileText text = ReadExperimentText(file);
+    if (text.problem == FileProblem::TooLong)
         Fail(file, "is too large for an experiment file");
+    if (!text.Read())
+        Fail(file, "cannot be read");
     const ExperimentReading reading = ParseExperiment(text.text, input.wells);
     if (!reading.settings)
         Fail(file, "is not a JSON object");
@@ -57,8 +65,8 @@ void ReadExperiment(const std::filesystem::path& file, AnalysisInput& input) {
 
 void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path& positionsFile,
                   AnalysisInput& input) {
-    if (!positionsFile.empty() && !std::ifstream(positionsFile))
-        Fail(positionsFile, "cannot be read");
+    if (!positionsFile.empty())
+        OpenInput(positionsFile);
     PositionFileValues values;
     DataPositions positions;
     Warn(positionsFile.empty() ? DefaultDataPositionPath() : positionsFile,
@@ -79,10 +87,9 @@ void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path
 
 AnalysisInput ReadAnalysisInput(const std::filesystem::path& file,
                                 const std::filesystem::path& positions) {
-    if (!std::ifstream(file))
-        Fail(file, "cannot be read");
+    std::ifstream opened = OpenInput(file);
     AnalysisInput input;
-    if (IsJsonText(file))
+    if (IsJsonText(opened))
         ReadExperiment(file, input);
     else
         ReadDataFile(file, positions, input);

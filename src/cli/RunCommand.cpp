@@ -150,7 +150,8 @@ int HeadlessRun::Run() {
 
 int RunHeadless(const RunOptions& options) {
     CatchStopSignals();
-    if (!options.config.empty() && !std::filesystem::is_regular_file(options.config)) {
+    std::error_code error;
+    if (!options.config.empty() && !std::filesystem::is_regular_file(options.config, error)) {
         std::cerr << "tavrion-cli: " << options.config << ": cannot be read\n";
         return ExitStatus::BadInput;
     }

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
+
+#include "common/RegularFile.h"
 
 namespace tavrion {
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr std::array<const char*, 8> TypeCodes = {"unkn", "ntc", "nac", "std",
                                                   "ntp",  "nrt", "pos", "opt"};
-constexpr std::uintmax_t LargestSheetBytes = 1 << 20;
+constexpr std::size_t LargestSheetBytes = 1 << 20;
 constexpr const char* HeaderStart = "well";
 
 std::string Trimmed(const std::string& text) {
@@ -104,16 +105,12 @@ const char* SampleTypeCode(SampleType type) {
 }
 
 SampleSheet SampleSheet::Read(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    std::ifstream input(path, std::ios::binary);
-    if (error || !input)
-        throw SampleSheetError(path.string() + ": cannot be read");
-    if (size > LargestSheetBytes)
+    const LimitedFileText file = ReadRegularFile(path, LargestSheetBytes);
+    if (file.problem == FileProblem::TooLong)
         throw SampleSheetError(path.string() + ": is too large for a samples file");
-    std::ostringstream text;
-    text << input.rdbuf();
-    return Parse(text.str(), path.string());
+    if (!file.Read())
+        throw SampleSheetError(path.string() + ": cannot be read");
+    return Parse(file.text, path.string());
 }
 
 SampleSheet SampleSheet::Parse(const std::string& text, const std::string& source) {

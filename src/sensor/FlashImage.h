@@ -24,6 +24,8 @@ inline constexpr int MaxPositionPages = MaxPositionImageSize / FlashPageDataSize
 inline constexpr int ChipImagePages = 4;
 inline constexpr std::size_t ChipImageSize = ChipImagePages * FlashPageDataSize;
 inline constexpr std::size_t MaxFlashImageTokens = 2000;
+// Only the beginning of an image file is read: 2000 tokens of a real one take 6 kB.
+inline constexpr std::size_t MaxFlashImageFileBytes = 1024 * 1024;
 inline constexpr std::uint8_t PositionImageMarker = 0xA5;
 
 // One page as the wire and the image file carry it: 52 data bytes and their parity.

@@ -1,9 +1,8 @@
 #include "sensor/TrimFlash.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
+#include "common/RegularFile.h"
 #include "common/TextFormat.h"
 #include "link/Commands.h"
 #include "link/HidPorts.h"
@@ -27,11 +26,6 @@ constexpr std::uint8_t FlashReplyType = 0x2D;
 constexpr std::size_t ReplyTotalAt = 6;
 constexpr std::size_t ReplyIndexAt = 7;
 constexpr std::size_t ReplyPageAt = 8;
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 } // namespace
 
@@ -242,7 +236,13 @@ std::optional<FlashImageFile> TrimFlash::OpenImageFile() {
     const auto path = context_.toolkit.ChooseFile(request);
     if (!path)
         return std::nullopt;
-    FlashImageFile file = ParseFlashImageText(ReadWholeFile(*path));
+    const LimitedFileText text = ReadRegularFile(*path, MaxFlashImageFileBytes);
+    if (!text.Read()) {
+        context_.toolkit.ShowMessage("The flash image file " + *path + " " +
+                                     DescribeFileProblem(text.problem) + ".");
+        return std::nullopt;
+    }
+    FlashImageFile file = ParseFlashImageText(text.text);
     if (file.valuesDropped)
         mainControl_.AppendDebugLog(
             Format("flash image file: more than %d values, the rest is not read",

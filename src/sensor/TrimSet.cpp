@@ -1,13 +1,12 @@
 #include "sensor/TrimSet.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
 
+#include "common/RegularFile.h"
 #include "common/TextConversion.h"
 
 namespace tavrion {
@@ -140,14 +139,13 @@ class TrimSet::BlockParser {
 };
 
 bool TrimSet::LoadTrimFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const LimitedFileText file = ReadRegularFile(path, MaxTrimFileBytes);
+    if (!file.Read()) {
         // The tokens stay, but what an earlier parse left over must not pass for this file.
         cursor_ = tokens_.size();
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    LoadTrimText(text);
+    LoadTrimText(file.text);
     return true;
 }
 

@@ -12,6 +12,9 @@ inline constexpr int TrimColumns = 12;   // sensor columns, one coefficient row 
 inline constexpr int KbCoefficients = 6; // per row
 inline constexpr int TrimSlots = 4;      // one chip per dye channel
 inline constexpr std::size_t MaxTrimTokens = 640;
+// Only the beginning of a trim file is read: a real one of four chips takes about 12 kB, and
+// its first 640 tokens are all that is used.
+inline constexpr std::size_t MaxTrimFileBytes = 1024 * 1024;
 
 // Integer scales of the six coefficients of a Kb row, as the flash image stores them.
 inline constexpr std::array<double, KbCoefficients> KbScales{32767, 128, 32767, 128, 128, 128};
@@ -45,8 +48,9 @@ class TrimSet {
   public:
     std::array<TrimChip, TrimSlots> Chips;
 
-    // Reads and tokenises a file, rewinding the token cursor; false when it cannot be opened
-    // (the tokens are then kept as they were, and the next parse finds no block).
+    // Reads and tokenises a file, rewinding the token cursor; false when it is no regular file
+    // or cannot be read (the tokens are then kept as they were, and the next parse finds no
+    // block).
     bool LoadTrimFile(const std::filesystem::path& path);
     // Replaces the tokens as a file with this text would.
     void LoadTrimText(std::string_view text);

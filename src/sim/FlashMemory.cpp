@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "acquisition/positions/DataPositions.h"
+#include "common/RegularFile.h"
 #include "sensor/FlashImage.h"
 #include "sensor/TrimSet.h"
 #include "sim/Reply.h"
@@ -44,13 +45,13 @@ FlashMemory::FlashMemory() : cells_(RegionSize, ErasedByte) {}
 void FlashMemory::UseFile(const std::filesystem::path& file,
                           const std::filesystem::path& factoryFolder) {
     file_ = file;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const LimitedFileText kept = ReadRegularFile(file, cells_.size());
+    if (!kept.Read()) {
         Program(factoryFolder);
         return;
     }
     // A short file leaves the rest of the flash as it was.
-    in.read(reinterpret_cast<char*>(cells_.data()), static_cast<std::streamsize>(cells_.size()));
+    std::copy(kept.text.begin(), kept.text.end(), cells_.begin());
     ++generation_;
 }
 

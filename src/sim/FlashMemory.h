@@ -22,7 +22,7 @@ class FlashMemory {
     // Erased, in memory only.
     FlashMemory();
 
-    // From now on keeps the flash in `file`: loads it when it exists, otherwise programs it
+    // From now on keeps the flash in `file`: loads it when it can be read, otherwise programs it
     // with the factory calibration under `factoryFolder` (Trim/trim.dat and
     // Trim/dataposition.ini), or leaves it erased when there is no trim file.
     void UseFile(const std::filesystem::path& file, const std::filesystem::path& factoryFolder);

@@ -2,24 +2,50 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <optional>
 
 #include <json/reader.h>
 #include <json/value.h>
 
+#include "common/RegularFile.h"
+
 namespace tavrion::sim {
 
 namespace {
+
+// Far above any plate: 64 wells take about 8 kB.
+constexpr std::size_t MaxScenarioFileBytes = 1024 * 1024;
+constexpr std::size_t MaxProblems = 20;
+
+// The problems of a file, the first MaxProblems in full: a file of a million faulty entries
+// must not give a million lines.
+class ProblemNotes {
+  public:
+    void Add(std::string problem) {
+        if (kept_.size() < MaxProblems)
+            kept_.push_back(std::move(problem));
+        else
+            ++more_;
+    }
+
+    std::vector<std::string> Take(const std::string& name) {
+        if (more_ > 0)
+            kept_.push_back(name + ": ... and " + std::to_string(more_) + " more");
+        return std::move(kept_);
+    }
+
+  private:
+    std::vector<std::string> kept_;
+    std::size_t more_ = 0;
+};
 
 // Reads the members of one JSON object, noting every problem under `where` ("Scenario.json"
 // or "Scenario.json, wells[2]").
 class MemberReader {
   public:
-    MemberReader(const Json::Value& object, std::string where, std::vector<std::string>& problems,
+    MemberReader(const Json::Value& object, std::string where, ProblemNotes& problems,
                  std::initializer_list<const char*> known)
         : object_(object), where_(std::move(where)), problems_(problems) {
         for (const std::string& name : object.getMemberNames()) {
@@ -28,7 +54,7 @@ class MemberReader {
         }
     }
 
-    void Note(const std::string& problem) const { problems_.push_back(where_ + ": " + problem); }
+    void Note(const std::string& problem) const { problems_.Add(where_ + ": " + problem); }
 
     // A finite number; a missing member gives nothing without a problem.
     std::optional<double> Number(const char* key) const {
@@ -42,13 +68,12 @@ class MemberReader {
         return member->asDouble();
     }
 
-    // A whole number within [low, high].
+    // A whole number within [low, high] (which lie within the 64-bit range).
     std::optional<long long> Whole(const char* key, long long low, long long high) const {
         const Json::Value* member = Find(key);
         if (member == nullptr)
             return std::nullopt;
-        if (!member->isIntegral() || member->asLargestInt() < low ||
-            member->asLargestInt() > high) {
+        if (!member->isInt64() || member->asLargestInt() < low || member->asLargestInt() > high) {
             Note(Quoted(key) + " is not a whole number from " + std::to_string(low) + " to " +
                  std::to_string(high));
             return std::nullopt;
@@ -65,7 +90,7 @@ class MemberReader {
   private:
     const Json::Value& object_;
     std::string where_;
-    std::vector<std::string>& problems_;
+    ProblemNotes& problems_;
 };
 
 // A number member that must lie above (or from) a bound; otherwise it keeps `value`.
@@ -96,20 +121,21 @@ std::optional<int> WellIndex(const MemberReader& members, const char* key, int c
     return number ? std::optional<int>(static_cast<int>(*number - 1)) : std::nullopt;
 }
 
-void ReadWell(const Json::Value& entry, const std::string& where, ScenarioReading& reading) {
+void ReadWell(const Json::Value& entry, const std::string& where, PlateScenario& scenario,
+              ProblemNotes& problems) {
     if (!entry.isObject()) {
-        reading.problems.push_back(where + ": not an object");
+        problems.Add(where + ": not an object");
         return;
     }
     const MemberReader members(
-        entry, where, reading.problems,
+        entry, where, problems,
         {"channel", "well", "baseline", "amplitude", "midpoint", "slope", "tm", "melt_width"});
     const auto channel = WellIndex(members, "channel", ScenarioChannels);
     const auto well = WellIndex(members, "well", ScenarioWells);
     if (!channel || !well)
         return;
     auto& slot =
-        reading.scenario.wells[static_cast<std::size_t>(*channel)][static_cast<std::size_t>(*well)];
+        scenario.wells[static_cast<std::size_t>(*channel)][static_cast<std::size_t>(*well)];
     if (slot) {
         members.Note("channel " + std::to_string(*channel + 1) + " well " +
                      std::to_string(*well + 1) + " was given before; this entry is left out");
@@ -125,21 +151,42 @@ void ReadWell(const Json::Value& entry, const std::string& where, ScenarioReadin
     slot = curve;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// Strict JSON; nesting deeper than the parser allows is no plate either.
+bool Parse(std::string_view text, Json::Value& root, std::string& error) {
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    const std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
+    try {
+        return parser->parse(text.data(), text.data() + text.size(), &root, &error);
+    } catch (const Json::Exception& exception) {
+        error = exception.what();
+        return false;
+    }
+}
+
+void ReadMembers(const Json::Value& root, const std::string& name, PlateScenario& scenario,
+                 ProblemNotes& problems) {
+    const MemberReader members(root, name, problems, {"seed", "noise", "wells"});
+    scenario.seed = static_cast<std::uint32_t>(members.Whole("seed", 0, 0xFFFFFFFFLL).value_or(0));
+    ReadBounded(members, "noise", 0.0, false, scenario.noise);
+    const Json::Value* wells = members.Find("wells");
+    if (wells != nullptr && !wells->isArray()) {
+        members.Note("\"wells\" is not an array");
+        return;
+    }
+    for (Json::ArrayIndex i = 0; wells != nullptr && i < wells->size(); ++i)
+        ReadWell((*wells)[i], name + ", wells[" + std::to_string(i) + "]", scenario, problems);
 }
 
 ScenarioReading ReadScenarioFile(const std::filesystem::path& path) {
-    const auto text = ReadFile(path);
+    const LimitedFileText file = ReadRegularFile(path, MaxScenarioFileBytes);
+    const bool read = file.problem == FileProblem::None;
     ScenarioReading reading;
-    if (text)
-        reading = ReadPlateScenario(*text, path.string());
+    if (read)
+        reading = ReadPlateScenario(file.text, path.string());
     else
-        reading.problems.push_back(path.string() + ": cannot be read");
-    if (!text || !reading.document) {
+        reading.problems.push_back(path.string() + ": " + DescribeFileProblem(file.problem));
+    if (!read || !reading.document) {
         reading.scenario = BuiltInPlateScenario();
         reading.problems.push_back(path.string() + ": the built-in plate is used instead");
     }
@@ -150,28 +197,17 @@ ScenarioReading ReadScenarioFile(const std::filesystem::path& path) {
 
 ScenarioReading ReadPlateScenario(std::string_view text, const std::string& name) {
     ScenarioReading reading;
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    const std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
     Json::Value root;
     std::string error;
-    if (!parser->parse(text.data(), text.data() + text.size(), &root, &error) || !root.isObject()) {
+    if (!Parse(text, root, error) || !root.isObject()) {
         reading.document = false;
         reading.problems.push_back(name + ": not a plate scenario (a JSON object is expected) " +
                                    error);
         return reading;
     }
-    const MemberReader members(root, name, reading.problems, {"seed", "noise", "wells"});
-    reading.scenario.seed =
-        static_cast<std::uint32_t>(members.Whole("seed", 0, 0xFFFFFFFFLL).value_or(0));
-    ReadBounded(members, "noise", 0.0, false, reading.scenario.noise);
-    const Json::Value* wells = members.Find("wells");
-    if (wells != nullptr && !wells->isArray()) {
-        members.Note("\"wells\" is not an array");
-        return reading;
-    }
-    for (Json::ArrayIndex i = 0; wells != nullptr && i < wells->size(); ++i)
-        ReadWell((*wells)[i], name + ", wells[" + std::to_string(i) + "]", reading);
+    ProblemNotes problems;
+    ReadMembers(root, name, reading.scenario, problems);
+    reading.problems = problems.Take(name);
     return reading;
 }
 

@@ -91,12 +91,15 @@ ExperimentSettings COperationDlg::CollectSettings() {
 }
 
 void COperationDlg::ReadExperimentFile(const std::string& path) {
-    const FileText file = ReadExperimentText(path);
-    if (file.result == FileTextResult::TooLarge) {
+    const LimitedFileText file = ReadExperimentText(path);
+    if (file.problem == FileProblem::TooLong) {
         ReportIgnored(path, Format("is larger than %d MB; it was not read.",
                                    static_cast<int>(MaxExperimentFileBytes >> 20)));
         return;
     }
+    // Any other file that cannot be read is ignored silently, as a malformed one is.
+    if (!file.Read())
+        return;
     ExperimentReading reading = ParseExperiment(file.text, shared_.wells);
     if (!reading.settings)
         return;

@@ -8,6 +8,8 @@
 
 #include "acquisition/positions/DataPositions.h"
 #include "common/IniFile.h"
+#include "support/UnreadablePaths.h"
+#include "support/WorkingFolder.h"
 
 namespace tavrion {
 namespace {
@@ -100,6 +102,15 @@ TEST_F(DataPositionsTest, ACrowdedWellIsReportedOnOneLine) {
                 ElementsAre("CHIP3 well 1: 6 pixels outside the frame and 95 pixels beyond the "
                             "first 10 are left out"));
     EXPECT_EQ(table.cells[2][0].size(), 10U);
+}
+
+TEST_F(DataPositionsTest, APathThatIsNoReadableFileReadsAsAMissingOne) {
+    testing::WorkingFolder folder;
+    for (const auto& [kind, path] : testing::UnreadablePaths()) {
+        PositionFileValues untouched;
+        EXPECT_THAT(LoadDataPositions(path, untouched, table), ElementsAre()) << kind;
+        EXPECT_EQ(untouched.NWells, 16) << kind;
+    }
 }
 
 TEST_F(DataPositionsTest, AnOverlongFileIsReadUpToItsLimit) {

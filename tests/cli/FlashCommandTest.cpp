@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "CliProcess.h"
 
@@ -49,6 +53,19 @@ TEST_F(FlashCommand, AnImageThatFailsItsParityIsNotWritten) {
     EXPECT_EQ(CliProcess::Err().find("written"), std::string::npos) << CliProcess::Err();
     EXPECT_EQ(Flash("verify", "image.txt"), 0) << "the flash is as it was";
     EXPECT_EQ(Flash("read"), 2) << "read needs an image file";
+}
+
+TEST_F(FlashCommand, AnImagePathNamingAFolderIsRefusedInOneLine) {
+    std::filesystem::create_directory("images");
+    EXPECT_EQ(Flash("verify", "images"), 2);
+    std::istringstream err(CliProcess::Err());
+    std::vector<std::string> naming;
+    for (std::string line; std::getline(err, line);)
+        if (line.find("images") != std::string::npos)
+            naming.push_back(line);
+    EXPECT_EQ(naming,
+              std::vector<std::string>{"The flash image file images is not a regular file."})
+        << CliProcess::Err();
 }
 
 } // namespace

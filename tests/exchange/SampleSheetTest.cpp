@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "exchange/SampleSheet.h"
+#include "support/UnreadablePaths.h"
+#include "support/WorkingFolder.h"
 
 namespace tavrion {
 namespace {
@@ -61,6 +66,21 @@ const BadSheet badSheets[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lines, BadSheets, ::testing::ValuesIn(badSheets),
                          [](const auto& info) { return info.param.name; });
+
+TEST(SampleSheet, APathThatIsNoReadableFileIsRefusedNamingIt) {
+    testing::WorkingFolder folder;
+    std::vector<testing::UnreadablePath> paths = testing::UnreadablePaths();
+    paths.push_back({"oversize", testing::OversizeFile()});
+    for (const auto& [kind, path] : paths) {
+        SCOPED_TRACE(kind);
+        try {
+            SampleSheet::Read(path);
+            ADD_FAILURE() << "read";
+        } catch (const SampleSheetError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(path.string() + ": ", 0), 0U) << error.what();
+        }
+    }
+}
 
 } // namespace
 } // namespace tavrion

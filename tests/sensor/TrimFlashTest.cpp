@@ -17,6 +17,7 @@
 #include "sensor/SerialNumDlg.h"
 #include "sensor/TrimFlash.h"
 #include "support/InstrumentLink.h"
+#include "support/UnreadablePaths.h"
 
 namespace tavrion {
 namespace {
@@ -401,6 +402,23 @@ TEST_F(FlashImageFileTest, AFileThatIsNoImageInstallsNothing) {
     flash.ReadFlashImage(); // cancelled
     EXPECT_EQ(calibration.currentTrim, &calibration.mainTrim);
     EXPECT_THAT(main.debugLog, IsEmpty());
+}
+
+TEST_F(FlashImageFileTest, APathThatIsNoReadableFileIsNamedAndInstallsNothing) {
+    for (const auto& [kind, unreadable] : testing::UnreadablePaths()) {
+        SCOPED_TRACE(kind);
+        toolkit.shown.clear();
+        toolkit.chosenFiles = {unreadable.string()};
+        flash.ReadFlashImage();
+        ASSERT_EQ(Shown().size(), 1U);
+        EXPECT_THAT(Shown()[0], HasSubstr("flash image file " + unreadable.string() + " "));
+    }
+    // Only the first megabyte of a long file is read: no image.
+    toolkit.shown.clear();
+    toolkit.chosenFiles = {testing::OversizeFile().string()};
+    flash.ReadFlashImage();
+    EXPECT_THAT(Shown(), ElementsAre("Wrong format or unsupported version- flash image file"));
+    EXPECT_EQ(calibration.currentTrim, &calibration.mainTrim);
 }
 
 TEST_F(TrimFlashTest, SerialNumberReplacesTheModelTextOnlyOnOk) {

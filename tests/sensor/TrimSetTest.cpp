@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "sensor/TrimSet.h"
+#include "support/UnreadablePaths.h"
+#include "support/WorkingFolder.h"
 
 namespace tavrion {
 namespace {
@@ -111,6 +114,21 @@ TEST(TrimFile, AFailedLoadLeavesNothingForTheNextParse) {
     set.ParseTrimBlocks(1);
     EXPECT_EQ(set.Chips[1].Name, "");
     EXPECT_EQ(set.Tokens(), tokens);
+}
+
+TEST(TrimFile, OnlyARegularFileLoadsAndOnlyItsBeginningIsRead) {
+    testing::WorkingFolder folder;
+    TrimSet set;
+    for (const auto& [kind, path] : testing::UnreadablePaths())
+        EXPECT_FALSE(set.LoadTrimFile(path)) << kind;
+    std::filesystem::path oversize = testing::OversizeFile();
+    {
+        std::fstream file(oversize, std::ios::in | std::ios::out | std::ios::binary);
+        file << Block("first");
+    }
+    EXPECT_TRUE(set.LoadTrimFile(oversize));
+    set.ParseTrimBlocks(0);
+    EXPECT_EQ(set.Chips[0].Name, "first");
 }
 
 TEST(TrimFile, AMissingFileChangesNothing) {

@@ -7,6 +7,7 @@
 #include "sim/VirtualInstrument.h"
 #include "support/FakeToolkit.h"
 #include "support/ScriptedBackend.h"
+#include "support/UnreadablePaths.h"
 #include "support/WorkingFolder.h"
 
 namespace tavrion {
@@ -98,6 +99,48 @@ TEST(InstalledStartup, SetupDialogPathsFeedTheLaterSlots) {
     EXPECT_THAT(dlg.IdentityText, HasSubstr("KVT88-2307A KVT88-2307B extra KVT88-2311D"));
     EXPECT_EQ(dlg.Calibration.mainTrim.Chips[2].Rampgen, 0x42);
     EXPECT_EQ(dlg.Calibration.mainTrim.Chips[2].Version, 2) << "fields not named stay";
+}
+
+// A trim path that names no readable file is a trim that is not there; start-up goes on.
+TEST(InstalledStartup, ATrimPathThatIsNoFileIsATrimNotLoaded) {
+    const struct {
+        const char* name;
+        bool trimFileIsFolder;            // Trim/trim.dat
+        std::array<const char*, 4> typed; // the setup dialog's trim fields; none: cancelled
+        bool loaded;
+    } cases[] = {
+        {"Trim/trim.dat is a folder", true, {}, false},
+        {"the first trim field names a folder", false, {"folder", "", "", ""}, false},
+        {"the second names a pipe", false, {"", "pipe", "", ""}, true},
+        {"the fourth names a device", false, {"", "", "", "/dev/zero"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::WorkingFolder folder(testing::WorkingFolder::Contents::InstalledAssets);
+        testing::UnreadablePaths(); // "folder" and "pipe"
+        if (c.trimFileIsFolder) {
+            std::filesystem::remove("Trim/trim.dat");
+            std::filesystem::create_directory("Trim/trim.dat");
+        }
+        FakeToolkit toolkit;
+        toolkit.answers = {MessageAnswer::No}; // no trim from flash
+        if (c.typed[0] != nullptr)
+            toolkit.onModal = [&](DialogLogic& dialog) {
+                std::copy(c.typed.begin(), c.typed.end(),
+                          static_cast<IntTimeDlg&>(dialog).Paths.begin());
+                return true;
+            };
+        sim::VirtualInstrument instrument{toolkit};
+        CTavrionDlg dlg{toolkit, instrument};
+        dlg.OnInitDialog();
+        EXPECT_EQ(dlg.TrimLoaded, c.loaded);
+        if (c.loaded)
+            EXPECT_THAT(dlg.IdentityText, HasSubstr("KVT88-2307A KVT88-2307B KVT88-2311C"));
+        else
+            EXPECT_THAT(toolkit.ShownTexts(),
+                        ElementsAre("Read trim data from Flash?",
+                                    "Without device trim data, system will not operate properly"));
+    }
 }
 
 TEST(SetupDialog, LoadButtonsOfferTheirFiles) {

@@ -6,9 +6,15 @@
 #include <sstream>
 #include <string>
 
+#include "acquisition/positions/DataPositions.h"
 #include "link/Commands.h"
 #include "link/ReplyRouter.h"
+#include "sensor/FlashImage.h"
+#include "sensor/TrimSet.h"
 #include "sim/FirmwareError.h"
+#include "sim/FlashMemory.h"
+#include "support/UnreadablePaths.h"
+#include "support/WorkingFolder.h"
 
 namespace tavrion::sim {
 namespace {
@@ -125,6 +131,23 @@ TEST(FirmwareTest, AnswersTheVersionQueryForAllThreeBoards) {
               "Main Board Version: 02.03 (2024-05-17);\r\n"
               "Temp Control Board Version : 01.08 (2023 - 11 - 02);\r\n"
               "Image Board Version : 01.05 (2024 - 02 - 20)");
+}
+
+// A flash file that cannot be read is a flash never kept: the factory programs it.
+TEST(FlashFile, APathThatIsNoReadableFileGivesTheFactoryFlash) {
+    testing::WorkingFolder folder;
+    const auto chipName = [](const std::filesystem::path& file) {
+        FlashMemory flash;
+        flash.UseFile(file, TAVRION_ASSETS_DIR);
+        DataPositions table;
+        TrimSet trim;
+        DecodeFlashImage(flash.Pages(), table, trim);
+        return trim.Chips[3].Name;
+    };
+    const std::string factory = chipName({});
+    ASSERT_FALSE(factory.empty());
+    for (const auto& [kind, path] : testing::UnreadablePaths())
+        EXPECT_EQ(chipName(path), factory) << kind;
 }
 
 } // namespace

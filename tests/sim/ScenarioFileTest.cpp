@@ -5,7 +5,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "support/UnreadablePaths.h"
 #include "support/WorkingFolder.h"
 
 namespace tavrion::sim {
@@ -46,6 +48,12 @@ const ProblemCase ProblemCases[] = {
      "plate.json, wells[0]: \"melt_width\" must be above 0", true},
     {"seed not whole", R"({"seed": 1.5})",
      "plate.json: \"seed\" is not a whole number from 0 to 4294967295", false},
+    {"seed beyond 64 bits", R"({"seed": 9382473034410034410})",
+     "plate.json: \"seed\" is not a whole number from 0 to 4294967295", false},
+    {"channel beyond 64 bits", R"({"wells": [{"channel": 18446744073709551615, "well": 2}]})",
+     "plate.json, wells[0]: \"channel\" is not a whole number from 1 to 4", false},
+    {"well beyond 64 bits", R"({"wells": [{"channel": 1, "well": 10000000000000000000}]})",
+     "plate.json, wells[0]: \"well\" is not a whole number from 1 to 16", false},
     {"no JSON object", R"([1, 2])", "plate.json: not a plate scenario", false},
     {"broken JSON", R"({"wells": [)", "plate.json: not a plate scenario", false},
 };
@@ -122,7 +130,37 @@ TEST(ScenarioFileTest, TakesTheGivenFileThenTheWorkingFoldersThenTheBuiltInPlate
     const ScenarioReading missing = LoadPlateScenario(folder.Path() / "none.json", folder.Path());
     EXPECT_EQ(baseline(missing), 300);
     ASSERT_EQ(missing.problems.size(), 2u);
-    EXPECT_NE(missing.problems[0].find("none.json: cannot be read"), std::string::npos);
+    EXPECT_NE(missing.problems[0].find("none.json: does not exist"), std::string::npos);
+}
+
+TEST(ScenarioFileTest, APathThatIsNoReadableFileGivesTheBuiltInPlateAndIsNamed) {
+    testing::WorkingFolder folder;
+    std::vector<testing::UnreadablePath> paths = testing::UnreadablePaths();
+    paths.push_back({"oversize", testing::OversizeFile()});
+    for (const auto& [kind, path] : paths) {
+        SCOPED_TRACE(kind);
+        const ScenarioReading reading = LoadPlateScenario(path, folder.Path());
+        ASSERT_EQ(reading.problems.size(), 2u);
+        EXPECT_EQ(reading.problems[0].rfind(path.string() + ": ", 0), 0u) << reading.problems[0];
+        EXPECT_EQ(reading.problems[1], path.string() + ": the built-in plate is used instead");
+        EXPECT_TRUE(reading.scenario.wells[0][0].has_value());
+    }
+}
+
+TEST(ScenarioFileTest, DeepNestingIsNoPlateAndAFloodOfProblemsIsCut) {
+    const ScenarioReading nested =
+        ReadPlateScenario(std::string(1000, '[') + std::string(1000, ']'), "plate.json");
+    EXPECT_FALSE(nested.document);
+    ASSERT_EQ(nested.problems.size(), 1u);
+    EXPECT_EQ(nested.problems[0].rfind("plate.json: not a plate scenario", 0), 0u);
+
+    std::string wells = R"({"wells": [3)";
+    for (int i = 1; i < 1000; ++i)
+        wells += ", 3";
+    const ScenarioReading flood = ReadPlateScenario(wells + "]}", "plate.json");
+    ASSERT_EQ(flood.problems.size(), 21u);
+    EXPECT_EQ(flood.problems[19], "plate.json, wells[19]: not an object");
+    EXPECT_EQ(flood.problems[20], "plate.json: ... and 980 more");
 }
 
 } // namespace

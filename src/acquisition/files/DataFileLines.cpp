@@ -1,5 +1,6 @@
 #include "acquisition/files/DataFileLines.h"
 
+#include <ios>
 #include <streambuf>
 
 namespace tavrion {
@@ -12,18 +13,24 @@ bool DataFileLines::Next(std::string& line) {
     }
     line.clear();
     std::streambuf* buffer = input_.rdbuf();
-    if (buffer == nullptr)
+    if (buffer == nullptr || readFailed_)
         return false;
     bool read = false;
     bool cut = false;
-    for (int c = buffer->sbumpc(); c != std::streambuf::traits_type::eof(); c = buffer->sbumpc()) {
-        read = true;
-        if (c == '\n')
-            break;
-        if (line.size() < MaxLineLength)
-            line.push_back(static_cast<char>(c));
-        else
-            cut = true;
+    try {
+        for (int c = buffer->sbumpc(); c != std::streambuf::traits_type::eof();
+             c = buffer->sbumpc()) {
+            read = true;
+            if (c == '\n')
+                break;
+            if (line.size() < MaxLineLength)
+                line.push_back(static_cast<char>(c));
+            else
+                cut = true;
+        }
+    } catch (const std::ios_base::failure&) {
+        // The system refused the rest of the file: it ends here, after what was read.
+        readFailed_ = true;
     }
     // Only the "\r" of a "\r\n" ends a line; one inside it stays.
     if (!cut && !line.empty() && line.back() == '\r')

@@ -16,15 +16,17 @@ class DataFileLines {
     explicit DataFileLines(std::istream& input) : input_(input) {}
 
     // The next line without its "\r\n" (or "\n"); false at the end of the input. The part of
-    // a line beyond MaxLineLength is dropped.
+    // a line beyond MaxLineLength is dropped. A read error ends the input.
     bool Next(std::string& line);
     void GiveBack(std::string line) { givenBack_ = std::move(line); }
     bool LinesCut() const { return linesCut_; }
+    bool ReadFailed() const { return readFailed_; }
 
   private:
     std::istream& input_;
     std::optional<std::string> givenBack_;
     bool linesCut_ = false;
+    bool readFailed_ = false;
 };
 
 } // namespace tavrion

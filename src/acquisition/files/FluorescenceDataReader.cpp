@@ -7,6 +7,7 @@
 
 #include "acquisition/files/FrameBlock.h"
 #include "acquisition/files/PositionBlock.h"
+#include "common/RegularFile.h"
 #include "common/TextFormat.h"
 
 namespace tavrion {
@@ -42,13 +43,9 @@ bool StartsWithDigit(std::string_view line) {
     return !line.empty() && line.front() >= '0' && line.front() <= '9';
 }
 
-// A folder opens as a file but reads nothing: it is no data file.
+// A data file is read as it streams by, however long; only a regular file is one.
 bool OpenDataFile(std::ifstream& file, const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return false;
-    file.open(path, std::ios::binary);
-    return file.is_open();
+    return OpenRegularFile(path, file) == FileProblem::None;
 }
 
 // Reads a text in place.
@@ -96,6 +93,8 @@ void FluorescenceDataReader::Read(const DataFileTarget& target, bool oneStep) {
     if (lines_.LinesCut())
         Report(Format("lines longer than %d characters were cut",
                       static_cast<int>(DataFileLines::MaxLineLength)));
+    if (lines_.ReadFailed())
+        Report("the file could not be read to its end");
 }
 
 template <typename Parser> void FluorescenceDataReader::ReadBody(Parser& parser) {

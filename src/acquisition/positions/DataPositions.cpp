@@ -1,11 +1,9 @@
 #include "acquisition/positions/DataPositions.h"
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include "common/IniFile.h"
+#include "common/RegularFile.h"
 #include "common/TextConversion.h"
 #include "common/TextFormat.h"
 
@@ -150,19 +148,14 @@ std::string FormatCell(const Cell& cell) {
 
 std::vector<std::string> LoadDataPositions(const std::filesystem::path& path,
                                            PositionFileValues& values, DataPositions& table) {
-    std::ifstream file(path.empty() ? DefaultDataPositionPath() : path, std::ios::binary);
-    if (!file)
+    const LimitedFileText file =
+        ReadRegularFile(path.empty() ? DefaultDataPositionPath() : path, MaxFileBytes);
+    if (!file.Read())
         return {};
-    file.seekg(0, std::ios::end);
-    const auto size = static_cast<std::size_t>(std::max<std::streamoff>(file.tellg(), 0));
-    file.seekg(0);
-    std::string text(std::min(size, MaxFileBytes), '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
     std::vector<std::string> problems;
-    if (size > MaxFileBytes)
+    if (file.problem == FileProblem::TooLong)
         problems.push_back("the file is longer than 1 MiB; the rest is not read");
-    for (auto& problem : ReadDataPositions(text, values, table))
+    for (auto& problem : ReadDataPositions(file.text, values, table))
         problems.push_back(std::move(problem));
     return problems;
 }

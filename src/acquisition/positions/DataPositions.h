@@ -52,8 +52,9 @@ struct PositionFileValues {
 };
 
 // Reads a data-position file; an empty path reads Trim/dataposition.ini under the working
-// folder. A missing file or key leaves the values as they were. Returns what in the file lies
-// outside what the instrument can have (the valid part is used).
+// folder. A missing file or key, or a path that is no readable file, leaves the values as they
+// were. Returns what in the file lies outside what the instrument can have (the valid part is
+// used).
 std::vector<std::string> LoadDataPositions(const std::filesystem::path& path,
                                            PositionFileValues& values, DataPositions& table);
 // Reads the text of a data-position file, as LoadDataPositions reads the file.

@@ -1,19 +1,22 @@
 #include "link/usb/HidrawReportLengths.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "common/RegularFile.h"
 #include "link/HidPorts.h"
 
 namespace tavrion::usb {
 
 namespace {
 
+// The largest report descriptor the system hands out.
+constexpr std::size_t MaxDescriptorBytes = 4096;
+
+// Empty when the file cannot be read (a board unplugged meanwhile).
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = ReadRegularFile(file, MaxDescriptorBytes).text;
+    return {bytes.begin(), bytes.end()};
 }
 
 } // namespace

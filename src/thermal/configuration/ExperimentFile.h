@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/RegularFile.h"
+
 namespace tavrion {
 
 // "Config.json" in the directory of the program's executable.
@@ -13,12 +15,7 @@ std::filesystem::path ConfigurationPath(const std::filesystem::path& executable)
 // a larger file is not a file of ours and would only exhaust memory.
 inline constexpr std::uintmax_t MaxExperimentFileBytes = 4 * 1024 * 1024;
 
-enum class FileTextResult { Read, Unreadable, TooLarge };
-struct FileText {
-    FileTextResult result;
-    std::string text;
-};
-// The whole text of a configuration or experiment file, up to MaxExperimentFileBytes.
-FileText ReadExperimentText(const std::filesystem::path& path);
+// The text of a configuration or experiment file, up to MaxExperimentFileBytes.
+LimitedFileText ReadExperimentText(const std::filesystem::path& path);
 
 } // namespace tavrion

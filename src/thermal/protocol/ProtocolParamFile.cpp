@@ -1,9 +1,8 @@
 #include "thermal/protocol/ProtocolParamFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "common/RegularFile.h"
 #include "shell/ports/Toolkit.h"
 #include "thermal/protocol/ProtocolPageState.h"
 
@@ -14,14 +13,8 @@ namespace {
 constexpr char Blank = ' ';
 constexpr std::size_t FileBlanks = ProtocolParamFields.size() + 1; // the creator's token too
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
+// A parameter file holds thirteen short texts; anything near this size is some other file.
+constexpr std::size_t MaxFileBytes = 64 * 1024;
 
 } // namespace
 
@@ -55,12 +48,17 @@ void LoadProtocolParamFile(ProtocolPageState& state, Toolkit& toolkit) {
     request.title = "Download Filename...";
     request.filter = "TXT|*.txt|DAT|*.dat|All Files (*.*)|*.*||";
     const std::optional<std::string> path = toolkit.ChooseFile(request);
-    const std::optional<std::string> content = path ? ReadWholeFile(*path) : std::nullopt;
-    if (!content) {
+    const LimitedFileText file =
+        path ? ReadRegularFile(*path, MaxFileBytes) : LimitedFileText{FileProblem::Missing, {}};
+    if (file.problem == FileProblem::Missing) {
         toolkit.ShowMessage("Can't find the file");
         return;
     }
-    const std::optional<ProtocolParamTexts> texts = ReadProtocolParamText(*content);
+    if (file.problem != FileProblem::None) {
+        toolkit.ShowMessage("The file " + *path + " " + DescribeFileProblem(file.problem) + ".");
+        return;
+    }
+    const std::optional<ProtocolParamTexts> texts = ReadProtocolParamText(file.text);
     if (!texts) {
         toolkit.ShowMessage("The number of parameter is wrong");
         return;

@@ -9,6 +9,8 @@
 #include "acquisition/files/FluorescenceDataReader.h"
 #include "acquisition/files/FrameBlock.h"
 #include "sensor/FlashImage.h"
+#include "support/UnreadablePaths.h"
+#include "support/WorkingFolder.h"
 
 namespace tavrion {
 namespace {
@@ -223,6 +225,23 @@ TEST(FluorescenceDataReader, SaysWhatItCouldNotRead) {
     ASSERT_EQ(cut.size(), 1U);
     EXPECT_NE(cut.front().find("cut"), std::string::npos) << cut.front();
     EXPECT_EQ(loaded.frame[0][0], Largest);
+}
+
+// Only a regular file is a data file; a read error ends it with a word.
+TEST(FluorescenceDataReader, APathThatIsNoReadableFileIsNoDataFile) {
+    testing::WorkingFolder folder;
+    LoadTarget loaded;
+    for (const auto& [kind, path] : testing::UnreadablePaths()) {
+        SCOPED_TRACE(kind);
+        const auto problems = ReadFluorescenceFile(path, loaded.Target());
+        if (std::string(kind) == "read error") {
+            EXPECT_EQ(problems, std::vector<std::string>{"the file could not be read to its end"});
+            continue;
+        }
+        EXPECT_FALSE(problems.has_value());
+        FluorescenceDataSteps steps;
+        EXPECT_FALSE(steps.Open(path));
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "shell/CTavrionDlg.h"
 #include "sim/VirtualInstrument.h"
 #include "support/FakeToolkit.h"
+#include "support/UnreadablePaths.h"
 #include "support/WorkingFolder.h"
 
 namespace tavrion {
@@ -112,9 +113,13 @@ TEST_F(ConfigurationFile, UnreadableFilesAreSilentAndTheLoadStillShowsTheCurrent
     page.ProtocolText[PF::DenTemp] = "94";
     WriteConfig(R"({"PiTemp":"110",)");
     page.OnLoadJson();
-    fs::remove("Config.json");
-    fs::create_directory("Config.json");
-    page.OnLoadJson();
+    for (const auto& [kind, path] : testing::UnreadablePaths()) {
+        if (!fs::exists(path))
+            continue; // a missing file is named (above)
+        fs::remove("Config.json");
+        fs::create_symlink(path, "Config.json");
+        page.OnLoadJson();
+    }
 
     EXPECT_THAT(toolkit.ShownTexts(), IsEmpty());
     EXPECT_EQ(page.FieldText[PF::DenTemp], "94");

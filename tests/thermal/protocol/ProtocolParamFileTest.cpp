@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "CyclerPageFixture.h"
+#include "support/UnreadablePaths.h"
 #include "thermal/protocol/ProtocolParamFile.h"
 
 namespace tavrion::testing {
@@ -91,6 +92,24 @@ TEST_F(ProtocolParamFileTest, CancelledOrMissingFileIsNotFound) {
     EXPECT_EQ(link.toolkit.ShownTexts(),
               (std::vector<std::string>{"Can't find the file", "Can't find the file"}));
     EXPECT_EQ(page.ProtocolText[F::HotLidTemp], "105");
+}
+
+TEST_F(ProtocolParamFileTest, APathThatIsNoReadableFileIsNamedAndLoadsNothing) {
+    std::vector<UnreadablePath> paths = UnreadablePaths();
+    paths.push_back({"oversize", OversizeFile()});
+    for (const auto& [kind, path] : paths) {
+        SCOPED_TRACE(kind);
+        link.toolkit.shown.clear();
+        link.toolkit.chosenFiles.push_back(path.string());
+        page.OnLoadProtocol();
+        ASSERT_EQ(link.toolkit.ShownTexts().size(), 1U);
+        const std::string& shown = link.toolkit.ShownTexts()[0];
+        if (std::string(kind) == "missing file")
+            EXPECT_EQ(shown, "Can't find the file");
+        else
+            EXPECT_EQ(shown.rfind("The file " + path.string() + " ", 0), 0U) << shown;
+        EXPECT_EQ(page.ProtocolText[F::HotLidTemp], "105");
+    }
 }
 
 } // namespace
