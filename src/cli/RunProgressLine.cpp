@@ -48,10 +48,13 @@ std::string RunProgressLine::Text(int captures) const {
 
 void RunProgressLine::Update() {
     const int captures = CapturesTaken(dlg_.Wells);
+    const bool newCapture = captures > shownCaptures_;
+    shownCaptures_ = captures;
+    if (newCapture)
+        ReportUnwrittenCapture();
     if (!terminal_) {
-        if (captures > shownCaptures_)
+        if (newCapture)
             std::cerr << Text(captures) << "\n";
-        shownCaptures_ = captures;
         return;
     }
     const std::string text = Bar(captures, dlg_.Run.TotalCycles) + Text(captures);
@@ -59,6 +62,18 @@ void RunProgressLine::Update() {
         return;
     std::cerr << "\r" << text << "\033[K" << std::flush;
     shownText_ = text;
+}
+
+// The capture went on without its files; the bar, if any, is drawn again below the line.
+void RunProgressLine::ReportUnwrittenCapture() {
+    const std::string& problem = dlg_.Gra.Files.Problem();
+    if (problem.empty())
+        return;
+    if (terminal_ && !shownText_.empty()) {
+        std::cerr << "\r\033[K";
+        shownText_.clear();
+    }
+    std::cerr << "tavrion-cli: " << problem << "\n";
 }
 
 void RunProgressLine::Finish() {

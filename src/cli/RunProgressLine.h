@@ -11,7 +11,8 @@ class WellSeries;
 int CapturesTaken(const WellSeries& wells);
 
 // A run's progress on stderr: on a terminal one bar rewritten in place with the cycle, the
-// block and lid temperatures and the remaining time; elsewhere one line per capture.
+// block and lid temperatures and the remaining time; elsewhere one line per capture. A capture
+// whose data files could not be opened adds a line saying why.
 class RunProgressLine {
   public:
     RunProgressLine(const CTavrionDlg& dlg, bool terminal) : dlg_(dlg), terminal_(terminal) {}
@@ -22,6 +23,7 @@ class RunProgressLine {
 
   private:
     std::string Text(int captures) const;
+    void ReportUnwrittenCapture();
 
     const CTavrionDlg& dlg_;
     bool terminal_;

@@ -96,7 +96,6 @@ void ReplyRouter::Route(std::span<const std::uint8_t> report) {
     LastErrCode = Reply.ErrorCode();
     LastCmd = Reply.Command();
     LastType = Reply.Type();
-    LastLength = Reply.Length();
     if (LastErrCode != 0 || LastCmd == 0x13)
         main_->AppendDebugLog(
             Format("Rcv-Cmd: %2x, Type: %2x, ErrCode: %2x", LastCmd, LastType, LastErrCode));

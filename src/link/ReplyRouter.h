@@ -28,7 +28,6 @@ class ReplyRouter {
     std::size_t ReceivedLength = 0; // bytes of the last reply, report id excluded
     std::uint8_t LastCmd = 0;
     std::uint8_t LastType = 0;
-    std::uint8_t LastLength = 0; // length byte of the last reply: 1 when it carries no data
     std::uint8_t LastErrCode = 0;
     std::string ReplyHexText;
     std::string ReplyDecText;

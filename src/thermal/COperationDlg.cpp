@@ -42,7 +42,7 @@ void COperationDlg::OnRamDataReply() {
     context_.router.Reply.Clear();
 }
 void COperationDlg::RamDataStep() {
-    RamDump.Step();
+    RamDump.Continue();
 }
 void COperationDlg::DumpRamData() {
     RamDump.Step();

@@ -179,7 +179,7 @@ QGroupBox* DisplayStatusGroup(COperationDlg& page, PageBinder& bind) {
     boxes->addLayout(Labelled("PWM1", ListBox(bind, "pwm1", s.Pwm1)));
     boxes->addLayout(Labelled("Peltier", ListBox(bind, "peltier", s.Peltier)));
     boxes->addLayout(Labelled("PI Heater", ListBox(bind, "piHeater", s.PiHeater)));
-    QPushButton* toggle = bind.Button("Start", [&page] { page.ToggleRecording(); });
+    QPushButton* toggle = bind.Button("Start / Stop", [&page] { page.ToggleRecording(); });
     toggle->setObjectName("recording");
     bind.Label(*toggle, page.Recording.ButtonText);
     auto* layout = new QVBoxLayout;

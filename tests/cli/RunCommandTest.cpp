@@ -142,6 +142,15 @@ TEST_F(RunCommand, ALostLinkEndsTheRunWithOneLineAndStatus3KeepingTheData) {
     EXPECT_TRUE(OutFile("Analysis_").empty());
 }
 
+TEST_F(RunCommand, EachCaptureWithoutItsDataFilesIsReportedOnStderr) {
+    WriteShortConfig(3);
+    std::ofstream("out") << "a file where the data folder should be";
+    // Nothing can be written there: neither the analysis file.
+    EXPECT_NE(RunCliToEnd(RunArguments()), 0);
+    const std::string err = CliProcess::Err();
+    EXPECT_EQ(Occurrences(err, "tavrion-cli: Can't create the data folder out"), 3U) << err;
+}
+
 TEST_F(RunCommand, AConfigurationThatCannotBeReadGivesStatus2) {
     EXPECT_EQ(RunCliToEnd(RunArguments()), 2);
     EXPECT_NE(CliProcess::Err().find("short.json"), std::string::npos) << CliProcess::Err();

@@ -91,6 +91,7 @@ TEST_F(CyclerSettingsControlsTest, FieldsAndButtonsReachThePage) {
     EXPECT_EQ(Named<QPlainTextEdit>("pwm0").toPlainText(), "1\n2\n");
 
     QPushButton& recording = Named<QPushButton>("recording");
+    EXPECT_EQ(recording.text(), "Start / Stop");
     recording.click();
     EXPECT_EQ(recording.text(), "Stop");
     recording.click();

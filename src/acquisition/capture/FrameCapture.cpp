@@ -16,10 +16,9 @@ namespace tavrion {
 namespace {
 
 enum GraphicMode { WriteAndRead = 3, ReadOnly = 2, RefreshMask = 6 };
-constexpr std::uint8_t ImageCommand = 0x02;
-// A frame has at most 24 rows: an instrument that never reports the last one cannot hold the
-// page in the row loop.
-constexpr int MaxFrameRows = 24;
+// A frame has at most 24 rows; the rest leaves room for late answers to earlier commands. An
+// instrument that never reports the last row cannot hold the page in the row loop.
+constexpr int MaxFrameReplies = 64;
 constexpr float FactorFloor = 0.03F;
 
 } // namespace
@@ -37,7 +36,9 @@ bool FrameCapture::Capture(bool applySettings) {
         context_.toolkit.ShowMessage("Please check the channel mask - no channel selected");
         return false;
     }
-    files_.Open(Stamp());
+    // The capture goes on without its files; the operator learns why from the log.
+    if (!files_.Open(Stamp()))
+        page_.AppendDebugLog(files_.Problem());
     const bool large = imager_ && imager_->LargeFrameSelected();
     const int mode = large ? commands::Frame24 : commands::Frame12;
     while (mask != 0) {
@@ -65,11 +66,11 @@ void FrameCapture::CaptureChannel(int channelIndex, int mode) {
     relay.OnGraphicRelay();
     int reads = 1;
     while (router.MoreRows) {
-        const bool arrived = RowArrived();
-        if (!arrived || reads == MaxFrameRows) {
-            const int replies = arrived ? reads : reads - 1;
+        // A failed read leaves the port closed: nothing more of this frame can come.
+        const bool linkFailed = !context_.ports.HidConnected;
+        if (linkFailed || reads == MaxFrameReplies) {
             page_.AppendDebugLog(Format("Chan %d: frame ended after %d replies, no last row",
-                                        channelIndex + 1, replies));
+                                        channelIndex + 1, linkFailed ? reads - 1 : reads));
             return;
         }
         router.Reply.Clear();
@@ -77,11 +78,6 @@ void FrameCapture::CaptureChannel(int channelIndex, int mode) {
         relay.OnGraphicRelay();
         ++reads;
     }
-}
-
-bool FrameCapture::RowArrived() const {
-    const ReplyRouter& router = context_.router;
-    return context_.ports.HidConnected && router.LastCmd == ImageCommand && router.LastLength > 1;
 }
 
 void FrameCapture::GuardOverflow(CaptureStates& states) {

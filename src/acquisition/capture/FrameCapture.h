@@ -30,9 +30,6 @@ class FrameCapture {
 
   private:
     void CaptureChannel(int channelIndex, int mode);
-    // True when the reply just routed carries an image row: an acknowledgement without data or
-    // a failed read ends the frame.
-    bool RowArrived() const;
     void RefreshChannelMask();
     std::string Stamp() const;
 

@@ -46,8 +46,13 @@ void RamDataDump::Step() {
     }
 }
 
+void RamDataDump::Continue() {
+    if (InProgress())
+        Step();
+}
+
 void RamDataDump::Record(const ReplyBuffer& reply) {
-    if (!out_.is_open())
+    if (!InProgress() || !out_.is_open())
         return;
     const std::string record = RamDataRecord(reply);
     out_.write(record.data(), static_cast<std::streamsize>(record.size()));

@@ -19,13 +19,16 @@ class RamDataDump {
 
     explicit RamDataDump(PageContext& context) : context_(context) {}
 
-    // "Save TestData", and again after every RAM data reply: sends the next request, or ends
-    // the dump after the last one.
+    // "Save TestData": starts a dump, or sends one extra request of the dump in progress.
     void Step();
-    // Appends the record of a RAM data reply to the dump file.
+    // After a RAM data reply: the next request of the dump in progress, or its end after the
+    // last one. A reply that no dump asked for starts nothing.
+    void Continue();
+    // Appends the record of a RAM data reply to the file of the dump in progress.
     void Record(const ReplyBuffer& reply);
 
     int RequestCount() const { return requests_; }
+    bool InProgress() const { return requests_ > 0; }
     // The dump's final name, once begun.
     const std::filesystem::path& File() const { return file_; }
 

@@ -17,7 +17,7 @@ class TemperatureRecording {
     TemperatureRecording(PageContext& context, const void* window, std::function<void()> onTick)
         : context_(context), window_(window), onTick_(std::move(onTick)) {}
 
-    std::string ButtonText = "Start"; // "Start / Stop"
+    std::string ButtonText = "Start / Stop";
     bool On() const { return on_; }
     const std::string& Stamp() const { return stamp_; }
 

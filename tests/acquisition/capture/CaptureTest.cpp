@@ -1,7 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
 #include "MainControlFixture.h"
+#include "support/ReplyReport.h"
+#include "support/ScriptedBackend.h"
 
 namespace tavrion {
 namespace {
@@ -12,6 +18,13 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 class CaptureTest : public testing::MainControlFixture {};
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
 
 TEST_F(CaptureTest, TestCaptureImagesTheSelectedChannelsOutsideARun) {
     struct Case {
@@ -114,6 +127,85 @@ TEST_F(CaptureTest, AManualCaptureLeavesTheOverflowFlagForTheNextRunCapture) {
     EXPECT_TRUE(page.CaptureState[0].overflow);
     EXPECT_FLOAT_EQ(page.CaptureState[0].pageFactor, 1.0F);
     EXPECT_EQ(run.CycleCount, 0);
+}
+
+TEST_F(CaptureTest, CaptureFilesThatCannotBeOpenedAreLoggedOnceForEachCapture) {
+    std::filesystem::remove_all("ImgData");
+    std::ofstream("ImgData") << "a file in the folder's place";
+    for (int capture = 0; capture < 2; ++capture) {
+        SelectChannels(0b0001);
+        page.OnTestCapture();
+    }
+    EXPECT_EQ(Occurrences(page.DebugLog, "Can't create the data folder ImgData"), 2U)
+        << page.DebugLog;
+    EXPECT_EQ(dlg.Wells.Values(1, 0).size(), 3U) << "both captures went on";
+    EXPECT_EQ(testing::FileText("ImgData"), "a file in the folder's place");
+}
+
+// The program on a scripted main board, so that a test lays out the replies of a frame.
+class RowLoopTest : public ::testing::Test {
+  protected:
+    RowLoopTest() {
+        dlg.OnInitDialog(); // no board yet: start-up sends nothing
+        backend.Add("main", TemHidVendor, TemHidProduct);
+        dlg.Ports.Discover();
+        dlg.Trim.ChanChecked = {true, false, false, false};
+    }
+    std::deque<std::vector<std::uint8_t>>& Replies() { return backend.scripts["main"].replies; }
+    // Row `row` of a FAM frame of 12 x 12 pixels.
+    static std::vector<std::uint8_t> Row(int row, std::uint8_t length) {
+        return testing::Reply(0x02, 0x02, {static_cast<std::uint8_t>(row)}, length);
+    }
+    static std::vector<std::uint8_t> StatusReply() { return testing::Reply(0x14, 0x0D, {}, 21); }
+
+    testing::WorkingFolder folder{testing::WorkingFolder::Contents::InstalledAssets};
+    testing::FakeToolkit toolkit;
+    testing::ScriptedBackend backend;
+    CTavrionDlg dlg{toolkit, backend};
+};
+
+TEST_F(RowLoopTest, EveryRowIsKeptWhateverTheLengthByteAndAStrayReplyIsRoutedOnTheWay) {
+    struct Case {
+        const char* name;
+        std::uint8_t length;
+        int strayAfterRow; // -1: none
+    };
+    const Case cases[] = {
+        {"length byte 1", 1, -1},
+        {"length byte 0", 0, -1},
+        {"a late status reply after row 4", 25, 4},
+        {"a late status reply before the first row", 25, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.Wells.Clear(16);
+        dlg.Run.History = TemperatureHistory{};
+        dlg.Gra.PixelOutputText.clear();
+        if (c.strayAfterRow == -2)
+            Replies().push_back(StatusReply());
+        for (int row = 0; row < 12; ++row) {
+            Replies().push_back(Row(row, c.length));
+            if (row == c.strayAfterRow)
+                Replies().push_back(StatusReply());
+        }
+        dlg.Gra.Capture(false);
+        EXPECT_TRUE(Replies().empty());
+        EXPECT_TRUE(dlg.Ports.HidConnected);
+        EXPECT_EQ(Occurrences(dlg.Gra.PixelOutputText, "\r\n"), 14U) << "a blank, Chip#1, 12 rows";
+        EXPECT_EQ(dlg.Wells.Values(1, 0).size(), 2U) << "the frame reached the wells";
+        EXPECT_EQ(dlg.Run.History.Well.size(), c.strayAfterRow == -1 ? 0U : 1U);
+        EXPECT_THAT(dlg.Gra.DebugLog, Not(HasSubstr("frame ended")));
+    }
+}
+
+TEST_F(RowLoopTest, AnInstrumentThatNeverSendsTheLastRowCannotHoldTheLoop) {
+    Replies().push_back(Row(0, 25));
+    for (int i = 0; i < 100; ++i)
+        Replies().push_back(StatusReply());
+    dlg.Gra.Capture(false);
+    EXPECT_THAT(dlg.Gra.DebugLog, HasSubstr("Chan 1: frame ended after 64 replies, no last row"));
+    EXPECT_EQ(Replies().size(), 37U);
+    EXPECT_TRUE(dlg.Ports.HidConnected);
 }
 
 } // namespace

@@ -85,7 +85,7 @@ TEST(CaptureFiles, AMissingDataFolderIsCreated) {
     EXPECT_EQ(testing::FileText(DataFile), "row\r\n");
 }
 
-TEST(CaptureFiles, AFolderThatCannotBeMadeIsReportedAndTheCaptureGoesOn) {
+TEST(CaptureFiles, AFolderThatCannotBeMadeGivesAProblemNamingItAndNothingIsWritten) {
     testing::WorkingFolder folder;
     fs::remove_all("ImgData");
     std::ofstream("ImgData") << "a file in the folder's place";

@@ -9,6 +9,7 @@ namespace tavrion::testing {
 namespace {
 
 using ::testing::Each;
+using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
 TEST(RamDataRecord, CountsThenTheBlocksDataBytesInHex) {
@@ -71,6 +72,18 @@ TEST_F(CyclerPageTest, ADumpWhoseReplyNeverCameStaysUnfinishedUntilTheNextPress)
     EXPECT_EQ(page.RamDump.RequestCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(std::string(DumpFile) + ".part"));
     EXPECT_EQ(Records(FileText(DumpFile)), RamDataDump::Blocks - 1);
+}
+
+TEST_F(CyclerPageTest, ARamDataReplyNobodyAskedForIsNeitherRecordedNorAnswered) {
+    const std::vector<std::string> before = Files();
+    const auto sent = Sent([&] { Route({0x00, 0xFC, 0xFF, 0x09, 0x00, 0x01}); });
+    EXPECT_THAT(sent, IsEmpty());
+    EXPECT_EQ(Files(), before) << "no dump file";
+    EXPECT_EQ(page.RamDump.RequestCount(), 0);
+
+    // A dump the operator asks for afterwards is whole, with none of that reply in it.
+    EXPECT_THAT(Sent([&] { page.DumpRamData(); }), SizeIs(RamDataDump::Blocks));
+    EXPECT_EQ(Records(FileText(DumpFile)), RamDataDump::Blocks);
 }
 
 } // namespace

@@ -170,7 +170,7 @@ TEST_F(CyclerPageTest, RecordingNeedsTheInstrument) {
     ports.HidConnected = false;
     page.ToggleRecording();
     EXPECT_THAT(toolkit.ShownTexts(), ElementsAre("Kymo8 Device Not Attached"));
-    EXPECT_EQ(page.Recording.ButtonText, "Start");
+    EXPECT_EQ(page.Recording.ButtonText, "Start / Stop") << "the caption it opened with";
     EXPECT_FALSE(page.Recording.On());
     EXPECT_FALSE(toolkit.TimerRunning(StatusPollTimer(page)));
     EXPECT_THAT(Files(), ::testing::Not(::testing::Contains(StartsWith("PELTemp_"))));
