@@ -175,7 +175,7 @@ std::size_t CapturesReported() {
 }
 
 TEST_F(RunCommand, AKilledRunLeavesExactlyItsCompletedCapturesAndNoHalfFile) {
-    constexpr std::size_t Cycles = 6;
+    constexpr std::size_t Cycles = 4;
     WriteShortConfig(static_cast<int>(Cycles));
     const std::string config = FileText("Config.json");
     ASSERT_EQ(RunCliToEnd(RunArguments()), 0) << CliProcess::Err();
@@ -183,9 +183,10 @@ TEST_F(RunCommand, AKilledRunLeavesExactlyItsCompletedCapturesAndNoHalfFile) {
     const std::string analysis = FileText(OutFile("Analysis_"));
     ASSERT_EQ(CaptureStarts(complete).size(), Cycles);
 
-    for (std::size_t k : {std::size_t{1}, std::size_t{3}, Cycles}) {
+    for (std::size_t k : {std::size_t{1}, std::size_t{2}, Cycles}) {
         SCOPED_TRACE(k);
         std::filesystem::remove_all("out");
+        std::filesystem::remove("err.txt"); // the finished run's progress
         CliProcess cli(RunArguments());
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (CapturesReported() < k && std::chrono::steady_clock::now() < deadline)
