@@ -116,12 +116,14 @@ class CGraDlg : public MainControlTarget, public FactoryLog {
 
     // --- frames ---
     bool StoreImageRow(int channel, int row); // false when the row was ignored
+    void EndFrame(int channel);
     void RecordCaptureTemperature(int channel);
     void EtchWellCells(int channel);
     void ShowPositions(int dx, int dy);
     FrameShared frameShared_;
     ImageView imageView_;
     bool rowProblemLogged_ = false; // one ignored row is reported per frame
+    std::string frameLines_;        // the data-file lines of the frame being received
 
     // --- capture ---
     FrameCapture capture_;

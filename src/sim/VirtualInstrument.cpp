@@ -34,10 +34,13 @@ class VirtualInstrument::BoardHandle : public HidDevice {
         if (replies_.empty())
             return HidReadResult::TimedOut;
         std::array<std::uint8_t, ReportLength> full{}; // report id 0
-        std::copy(replies_.front().begin(), replies_.front().end(), full.begin() + 1);
+        const PacketBytes reply = replies_.front();
         replies_.pop_front();
+        std::copy(reply.begin(), reply.end(), full.begin() + 1);
         std::fill(report.begin(), report.end(), 0);
         std::copy_n(full.begin(), std::min(report.size(), full.size()), report.begin());
+        if (instrument_.faults_.VanishesAfterReading(reply))
+            instrument_.Vanish();
         return HidReadResult::Completed;
     }
 
@@ -121,9 +124,18 @@ void VirtualInstrument::PlugIn() {
 
 std::vector<PacketBytes> VirtualInstrument::Exchange(const PacketBytes& packet) {
     auto replies = firmware_.Receive(packet);
-    if (std::exchange(dropNextReply_, false))
-        replies.clear();
+    faults_.Filter(packet, replies);
     return replies;
+}
+
+void VirtualInstrument::Vanish() {
+    plugged_ = false;
+    ++plugging_;
+    const TimerId notice{this, 0};
+    toolkit_.StartTimer(notice, 0, [this, notice] {
+        toolkit_.StopTimer(notice);
+        Notify(DeviceNotice::RemovalComplete);
+    });
 }
 
 void VirtualInstrument::Notify(DeviceNotice notice) {

@@ -11,6 +11,7 @@
 #include "link/HidBackend.h"
 #include "link/Packet.h"
 #include "sim/Firmware.h"
+#include "sim/LinkFaults.h"
 
 namespace tavrion {
 class Toolkit;
@@ -47,7 +48,15 @@ class VirtualInstrument : public HidBackend {
     void Unplug();
     void PlugIn();
     // The reply to the next packet never comes, so the program's read times out.
-    void DropNextReply() { dropNextReply_ = true; }
+    void DropNextReply() { faults_.DropNextReply(); }
+    // The same for the next packet of this command and type only, such as a poll.
+    void DropNextReplyTo(std::uint8_t command, std::uint8_t type) {
+        faults_.DropNextReplyTo(command, type);
+    }
+    // Both boards vanish once the program has read `rows` more image rows: its next read fails,
+    // and the removal notice comes when the program is back in its event loop, as the device
+    // monitor's would.
+    void VanishAfterImageRows(int rows) { faults_.VanishAfterImageRows(rows); }
     // The next image reply reports the chip sampling fault (row byte 0xF1).
     void FailNextChipSampling() { firmware_.Imaging().FailNextChipSampling(); }
     // The next whole frame stops after `rowsSent` rows; the program's read of the next times out.
@@ -78,6 +87,7 @@ class VirtualInstrument : public HidBackend {
     long long InstrumentMilliseconds() const;
     std::vector<PacketBytes> Exchange(const PacketBytes& packet);
     void Notify(DeviceNotice notice);
+    void Vanish();
 
     Toolkit& toolkit_;
     int speed_;
@@ -85,7 +95,7 @@ class VirtualInstrument : public HidBackend {
     Firmware firmware_;
     bool plugged_ = true;
     unsigned plugging_ = 0; // counts unplugs; a handle remembers the count it was opened at
-    bool dropNextReply_ = false;
+    LinkFaults faults_;
     std::function<void(DeviceNotice)> noticeHandler_;
 };
 

@@ -4,9 +4,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "CliProcess.h"
+#include "cli/AnalysisInput.h"
 #include "thermal/configuration/ExperimentJson.h"
 
 namespace tavrion {
@@ -41,7 +44,9 @@ std::vector<std::string> RunArguments(std::vector<std::string> more = {}) {
 std::filesystem::path OutFile(const std::string& prefix) {
     if (std::filesystem::is_directory("out"))
         for (const auto& entry : std::filesystem::directory_iterator("out"))
-            if (entry.path().filename().string().starts_with(prefix))
+            // A file being written whole is not the file until it is renamed.
+            if (entry.path().filename().string().starts_with(prefix) &&
+                entry.path().extension() != ".part")
                 return entry.path();
     return {};
 }
@@ -149,6 +154,74 @@ TEST_F(RunCommand, EachCaptureWithoutItsDataFilesIsReportedOnStderr) {
     EXPECT_NE(RunCliToEnd(RunArguments()), 0);
     const std::string err = CliProcess::Err();
     EXPECT_EQ(Occurrences(err, "tavrion-cli: Can't create the data folder out"), 3U) << err;
+}
+
+// Where each capture of a data file starts: with its FAM frame, after a blank line.
+std::vector<std::size_t> CaptureStarts(const std::string& data) {
+    std::vector<std::size_t> starts;
+    for (auto at = data.find("\r\nChip#1\r\n"); at != std::string::npos;
+         at = data.find("\r\nChip#1\r\n", at + 1))
+        starts.push_back(at);
+    return starts;
+}
+
+// The captures a killed run left on disk, when they are exactly the first ones of `complete`
+// (the data file of the same run left to finish); nothing when the file is anything else.
+std::optional<std::size_t> CompleteCapturesOf(const std::string& complete) {
+    const std::string data = FileText(OutFile("Fluorescence_Data_"));
+    const auto starts = CaptureStarts(complete);
+    for (std::size_t k = 0; k <= starts.size(); ++k) {
+        const std::size_t end = k < starts.size() ? starts[k] : complete.size();
+        if (data == complete.substr(0, end))
+            return k;
+    }
+    return std::nullopt;
+}
+
+// The lines "cycle k of N" the run wrote as each capture completed.
+std::size_t CapturesReported() {
+    return Occurrences(CliProcess::Err(), "cycle ");
+}
+
+TEST_F(RunCommand, AKilledRunLeavesExactlyItsCompletedCapturesAndNoHalfFile) {
+    constexpr std::size_t Cycles = 4;
+    WriteShortConfig(static_cast<int>(Cycles));
+    const std::string config = FileText("Config.json");
+    ASSERT_EQ(RunCliToEnd(RunArguments()), 0) << CliProcess::Err();
+    const std::string complete = FileText(OutFile("Fluorescence_Data_"));
+    const std::string analysis = FileText(OutFile("Analysis_"));
+    ASSERT_EQ(CaptureStarts(complete).size(), Cycles);
+
+    for (std::size_t k : {std::size_t{1}, std::size_t{2}, Cycles}) {
+        SCOPED_TRACE(k);
+        std::filesystem::remove_all("out");
+        std::filesystem::remove("err.txt"); // the finished run's progress
+        CliProcess cli(RunArguments());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (CapturesReported() < k && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        cli.Signal(SIGKILL);
+        ASSERT_EQ(cli.Wait(), -1) << "killed, not ended";
+
+        // Every capture reported is on disk; one more may have completed before the kill.
+        const std::size_t reported = CapturesReported();
+        ASSERT_GE(reported, k);
+        const auto captures = CompleteCapturesOf(complete);
+        ASSERT_TRUE(captures) << "the data file is not the first captures of the run";
+        EXPECT_GE(*captures, reported);
+        EXPECT_LE(*captures, reported + 1);
+        const AnalysisInput imported = ReadAnalysisInput(OutFile("Fluorescence_Data_"), {});
+        EXPECT_EQ(imported.wells.Values(2, 15).size(), *captures + 1);
+
+        EXPECT_EQ(FileText("Config.json"), config);
+        // Written once the run is over: whole, or not at all.
+        if (!OutFile("Experiment_").empty()) {
+            EXPECT_EQ(ExperimentWells().Values(1, 0).size(), Cycles + 1);
+        }
+        if (const auto table = OutFile("Analysis_"); !table.empty()) {
+            EXPECT_EQ(FileText(table), analysis);
+        }
+    }
 }
 
 TEST_F(RunCommand, AConfigurationThatCannotBeReadGivesStatus2) {

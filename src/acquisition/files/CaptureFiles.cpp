@@ -49,14 +49,13 @@ bool CaptureFiles::EnsureFolder() {
     return false;
 }
 
-void CaptureFiles::WriteRow(std::string_view line) {
+void CaptureFiles::WriteRow(std::string_view lines) {
     if (data_.is_open())
-        data_.write(line.data(), static_cast<std::streamsize>(line.size()));
+        rows_ += lines;
 }
 
 void CaptureFiles::Finish(std::string_view debugLog) {
-    // Closing flushes: a program stopped later keeps every capture that was finished.
-    data_.close();
+    CloseData();
     if (log_.is_open()) {
         log_.seekp(0);
         log_.write(debugLog.data(), static_cast<std::streamsize>(debugLog.size()));
@@ -69,8 +68,16 @@ bool CaptureFiles::IsOpen() const {
 }
 
 void CaptureFiles::Close() {
-    data_.close();
+    CloseData();
     log_.close();
+}
+
+// Closing flushes: a program stopped later keeps every capture that was finished.
+void CaptureFiles::CloseData() {
+    if (data_.is_open())
+        data_.write(rows_.data(), static_cast<std::streamsize>(rows_.size()));
+    rows_.clear();
+    data_.close();
 }
 
 } // namespace tavrion

@@ -8,8 +8,9 @@
 namespace tavrion {
 
 // The two files every capture writes in the data folder: the fluorescence data file, which
-// takes the row lines as they arrive, and the log data file, which takes the debug log when
-// the capture ends.
+// takes the capture's frames, and the log data file, which takes the debug log when the
+// capture ends. The frames reach the data file in one write when the capture ends, so a
+// program stopped in the middle of a capture leaves the file with the captures before it.
 class CaptureFiles {
   public:
     explicit CaptureFiles(std::filesystem::path folder = "ImgData");
@@ -19,10 +20,10 @@ class CaptureFiles {
     // created. False when they could not be opened (Problem() says why); the capture goes on
     // without them.
     bool Open(const std::string& stamp);
-    // A row line ("\r\n" included) at the end of the fluorescence data file.
-    void WriteRow(std::string_view line);
-    // The capture's end: the data file is closed, the debug log written at the start of the
-    // log data file, which is closed too.
+    // Row lines ("\r\n" included) for the end of the fluorescence data file.
+    void WriteRow(std::string_view lines);
+    // The capture's end: its rows are written and the data file closed, the debug log written
+    // at the start of the log data file, which is closed too.
     void Finish(std::string_view debugLog);
     bool IsOpen() const;
     // Why the last Open failed; empty after a successful one.
@@ -34,9 +35,11 @@ class CaptureFiles {
   private:
     bool EnsureFolder();
     void Close();
+    void CloseData();
 
     std::filesystem::path folder_;
     std::ofstream data_;
+    std::string rows_; // the capture's rows, not written yet
     std::fstream log_;
     std::string problem_;
 };

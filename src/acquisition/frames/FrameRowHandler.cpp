@@ -2,6 +2,7 @@
 
 #include "acquisition/CGraDlg.h"
 #include "acquisition/frames/WellExtraction.h"
+#include "common/TextFormat.h"
 #include "link/CommandRelay.h"
 #include "link/ReplyRouter.h"
 #include "sensor/CTrimDlg.h"
@@ -37,9 +38,11 @@ void CGraDlg::OnImageRow() {
     if (stored) {
         const std::string line = FormatRowLine(channel, row, values);
         PixelOutputText += line;
+        if (row == 0)
+            frameLines_.clear(); // what is left belongs to a frame that never ended
+        frameLines_ += line;
         if (row == size - 1)
-            ExtractWells(channel);
-        Files.WriteRow(line);
+            EndFrame(channel);
     }
     // An ignored last row still ends the capture, so its files are closed. The capture takes
     // each channel out of the relay's mask before it asks for its frame.
@@ -64,6 +67,17 @@ bool CGraDlg::StoreImageRow(int channel, int row) {
     const TrimChip* chip = trim ? &trim->Chips[Slot(channel)] : nullptr;
     StoreRow(Frames, router.Reply, channel, row, chip, frameShared_.imager.Sensor.LowGainFlag == 1);
     return true;
+}
+
+// Only a whole frame gives the channel its well values and its block in the data file: one
+// with a row missing (a sampling fault drops one) would mix in rows of an older frame.
+void CGraDlg::EndFrame(int channel) {
+    if (!FrameWhole(Frames)) {
+        AppendDebugLog(Format("Chan %d: frame incomplete, not kept", channel));
+        return;
+    }
+    ExtractWells(channel);
+    Files.WriteRow(frameLines_);
 }
 
 void CGraDlg::ExtractWells(int channel) {

@@ -49,6 +49,7 @@ std::string RowProblem(int channel, int row, int frameSize, std::size_t replyLen
 
 void StoreRow(FrameStores& stores, const ReplyBuffer& reply, int channel, int row,
               const TrimChip* chip, bool lowGain) {
+    stores.NextRow = row == 0 || row == stores.NextRow ? row + 1 : -1;
     const auto r = static_cast<std::size_t>(row);
     PixelRow& channelRow = stores.ChannelFrames[static_cast<std::size_t>(channel - 1)][r];
     for (int k = 0; k < stores.FrameSize; ++k) {
@@ -62,6 +63,10 @@ void StoreRow(FrameStores& stores, const ReplyBuffer& reply, int channel, int ro
         stores.Latest[r][column] = value;
         channelRow[column] = value;
     }
+}
+
+bool FrameWhole(const FrameStores& stores) {
+    return stores.NextRow == stores.FrameSize;
 }
 
 std::string FormatRowLine(int channel, int row, std::span<const std::int32_t> values) {

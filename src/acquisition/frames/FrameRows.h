@@ -20,6 +20,9 @@ struct FrameStores {
     PixelRow CurrentRow{};
     std::array<PixelFrame, MaxChannels> ChannelFrames{};
     int FrameSize = 12;
+    // The row the frame being received needs next: rows come in order from row 0, and one out
+    // of order or missing spoils the frame (-1) until the next row 0.
+    int NextRow = 0;
 };
 
 // The frame size an image reply of capture mode `kind` (the type's low nibble) sets; modes that
@@ -35,6 +38,9 @@ std::string RowProblem(int channel, int row, int frameSize, std::size_t replyLen
 // have passed RowProblem.
 void StoreRow(FrameStores& stores, const ReplyBuffer& reply, int channel, int row,
               const TrimChip* chip, bool lowGain);
+
+// True when every row of the frame being received arrived, in order, up to its last.
+bool FrameWhole(const FrameStores& stores);
 
 // The row's line of the pixel output and the data file ("\r\n" ended): a "Chip#" header before
 // row 0 (after an empty line for channel 1), the values each followed by a space, then a space
