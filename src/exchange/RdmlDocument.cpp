@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "analysis/curves/CurveStyle.h"
 #include "analysis/curves/SeriesPreparation.h"
@@ -35,11 +37,26 @@ const xmlChar* Xml(const char* text) {
     return reinterpret_cast<const xmlChar*>(text);
 }
 
+// Appends what the writer flushes; the string grows geometrically, so a long run's document
+// is written in linear time whatever the allocator does.
+int AppendTo(void* text, const char* bytes, int length) {
+    static_cast<std::string*>(text)->append(bytes, static_cast<std::size_t>(length));
+    return length;
+}
+
+xmlTextWriterPtr TextWriterInto(std::string& text) {
+    xmlOutputBufferPtr output = xmlOutputBufferCreateIO(AppendTo, nullptr, &text, nullptr);
+    if (!output)
+        return nullptr;
+    xmlTextWriterPtr writer = xmlNewTextWriter(output);
+    if (!writer)
+        xmlOutputBufferClose(output);
+    return writer;
+}
+
 class Writer {
   public:
-    Writer()
-        : buffer_(xmlBufferCreate(), xmlBufferFree),
-          writer_(buffer_ ? xmlNewTextWriterMemory(buffer_.get(), 0) : nullptr, xmlFreeTextWriter) {
+    Writer() : writer_(TextWriterInto(text_), xmlFreeTextWriter) {
         Check(writer_ != nullptr);
         xmlTextWriterSetIndent(writer_.get(), 1);
         Check(xmlTextWriterStartDocument(writer_.get(), nullptr, "UTF-8", nullptr));
@@ -62,8 +79,8 @@ class Writer {
 
     std::string Text() {
         Check(xmlTextWriterEndDocument(writer_.get()));
-        writer_.reset();
-        return reinterpret_cast<const char*>(xmlBufferContent(buffer_.get()));
+        writer_.reset(); // flushes the rest
+        return std::move(text_);
     }
 
   private:
@@ -73,7 +90,7 @@ class Writer {
     }
     static void Check(bool ok) { Check(ok ? 0 : -1); }
 
-    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer_;
+    std::string text_;
     std::unique_ptr<xmlTextWriter, decltype(&xmlFreeTextWriter)> writer_;
 };
 

@@ -90,6 +90,8 @@ std::vector<double> FittedDisplayValues(const WellSeries& wells, int channel, in
     if (data.empty())
         return {};
     const double baseline = BaselineWindowSum(data) / 10;
+    // The axis makes room for the first capture as measured, not as pulled to the baseline.
+    yMaximum = std::max(yMaximum, Largest(data) - (options.alignBase ? baseline : 0.0));
     data[0] = (data[0] + baseline) / 2;
     if (options.alignBase)
         Subtract(data, baseline);
@@ -104,7 +106,6 @@ std::vector<double> FittedDisplayValues(const WellSeries& wells, int channel, in
     else if (options.normalize)
         for (double& v : display)
             v = v > 0 ? v / fit.A : 0.0;
-    yMaximum = std::max(yMaximum, Largest(data));
     return display;
 }
 

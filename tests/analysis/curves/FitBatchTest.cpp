@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ using testing::RecordingChart;
 using testing::Store;
 
 constexpr double Agreement = 1e-9;
+constexpr double ReferenceAgreement = 1e-6; // relative
 
 void ExpectSameFit(const SigmoidParameters& batched, const SigmoidParameters& plain,
                    const std::string& which) {
@@ -94,6 +97,84 @@ TEST(FitLanes, EveryWidthTheProcessorHasAgreesWithThePlainLoop) {
             RunFitIterations(plain[i].points, plain[i].fit, 700);
             ExpectSameFit(batched[i].fit, plain[i].fit,
                           plain[i].name + ", width " + std::to_string(width));
+        }
+    }
+}
+
+// The fit's rules written out once more, plainly, in double precision with the standard
+// library's exponential: what the fits in lanes must reach.
+class ReferenceFit {
+  public:
+    explicit ReferenceFit(const std::vector<double>& z) : z_(z) {}
+
+    // One display: a fresh fit starts at x0 = Ct + 4 and runs 700 iterations, a later one 250.
+    void Display(double thresholdCt) {
+        const double n = static_cast<double>(z_.size());
+        if (fit.count == 0) {
+            fit.x0 = thresholdCt + 4;
+            fit.A = z_.back() / 130 * (n - std::floor(thresholdCt) < 4 ? 1.5 : 1.0);
+        }
+        double vA = 0, vk = 0, vx0 = 0;
+        for (int iteration = fit.count == 0 ? 700 : 250; iteration > 0; --iteration) {
+            double rate = fit.count > 1000 ? 1.2e-8 : fit.count > 600 ? 2.8e-8 : 8e-8;
+            if (z_.back() > 50)
+                rate *= 900 / z_.back();
+            double gA = 0, gk = 0, gx0 = 0;
+            for (std::size_t i = 3; z_.size() >= 7 && i < z_.size(); ++i) {
+                const double d = static_cast<double>(i) - fit.x0;
+                const double t = std::exp(-fit.k * d);
+                const double r = z_[i] - 100 * fit.A / (1 + t);
+                gA += rate * r * 100 / (1 + t);
+                gk += 0.5 * rate * r * 100 * fit.A * t * d / ((1 + t) * (1 + t));
+                gx0 += rate * r * (-100 * fit.A * t * fit.k) / ((1 + t) * (1 + t));
+            }
+            vA = 0.8 * vA + gA;
+            vk = 0.8 * vk + gk;
+            vx0 = 0.8 * vx0 + gx0;
+            if ((fit.A > 300 && vA > 0) || (fit.A < 0 && vA < 0))
+                vA = 0;
+            if ((fit.k > 0.65 && vk > 0) || (fit.k < 0.2 && vk < 0))
+                vk = 0;
+            if ((fit.x0 > 50 && vx0 > 0) || (fit.x0 < 10 && vx0 < 0))
+                vx0 = 0;
+            fit.A += vA;
+            fit.k = std::clamp(fit.k + vk, 0.15, 0.7);
+            fit.x0 += vx0;
+            ++fit.count;
+        }
+    }
+
+    SigmoidParameters fit;
+
+  private:
+    const std::vector<double>& z_;
+};
+
+// Curves of hundreds to tens of thousands of counts take steps scaled to their height, and the
+// tallest run into the amplitude's gate and the slope's clamp. The lanes' exponential may differ
+// from the library's in the last bit, which the descent carries on only a little.
+TEST(RefineFits, TallCurvesReachTheReferenceFit) {
+    std::vector<Curve> curves = MixedCurves();
+    std::erase_if(curves, [](const Curve& curve) {
+        return curve.points.size() < 20 || curve.fit.count != 0;
+    });
+    std::vector<FitTask> tasks;
+    std::vector<ReferenceFit> references;
+    for (Curve& curve : curves) {
+        tasks.push_back({&curve.points, curve.thresholdCt, &curve.fit});
+        references.emplace_back(curve.points);
+    }
+    for (int display = 1; display <= 2; ++display) {
+        RefineFits(tasks);
+        for (std::size_t i = 0; i < curves.size(); ++i) {
+            references[i].Display(curves[i].thresholdCt);
+            const SigmoidParameters& want = references[i].fit;
+            const SigmoidParameters& got = curves[i].fit;
+            const std::string which = curves[i].name + ", display " + std::to_string(display);
+            EXPECT_NEAR(got.A, want.A, ReferenceAgreement * want.A) << which;
+            EXPECT_NEAR(got.k, want.k, ReferenceAgreement * want.k) << which;
+            EXPECT_NEAR(got.x0, want.x0, ReferenceAgreement * want.x0) << which;
+            EXPECT_EQ(got.count, want.count) << which;
         }
     }
 }

@@ -117,6 +117,19 @@ const FittedCase fittedCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FittedDisplay, ::testing::ValuesIn(fittedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A first capture of 1100 over a baseline of 100: the axis reaches it as measured, not the
+// 600 it is pulled to for the drawing.
+TEST(FittedDisplay, YMaximumCountsTheFirstValueBeforeItIsPulledToTheBaseline) {
+    WellSeries wells;
+    Store(wells, 1, 0, Repeat(1100, 1, Repeat(100, 19)));
+    for (const CurveOptions& options : {AlignScale, NormalizeOnly}) {
+        double yMaximum = 0;
+        FittedDisplayValues(wells, 1, 0, SigmoidParameters{}, options, CurveDisplayScales{},
+                            yMaximum);
+        EXPECT_DOUBLE_EQ(yMaximum, options.alignBase ? 1000 : 1100);
+    }
+}
+
 TEST(ValueAxisRange, FirstMatchingRowWins) {
     struct Row {
         CurveOptions options;
