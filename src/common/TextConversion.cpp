@@ -105,14 +105,8 @@ std::uint32_t ParseHex(std::string_view text) {
 std::vector<std::string> SplitTokens(std::string_view text, std::string_view separators,
                                      std::size_t maxTokens) {
     std::vector<std::string> tokens;
-    std::size_t start = text.find_first_not_of(separators);
-    while (start != std::string_view::npos && tokens.size() < maxTokens) {
-        const std::size_t end = text.find_first_of(separators, start);
-        if (end == std::string_view::npos)
-            break; // no separator after it: the last token is dropped
-        tokens.emplace_back(text.substr(start, end - start));
-        start = text.find_first_not_of(separators, end);
-    }
+    ForEachToken(text, separators, maxTokens,
+                 [&](std::string_view token) { tokens.emplace_back(token); });
     return tokens;
 }
 

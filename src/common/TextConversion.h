@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,5 +20,33 @@ std::uint32_t ParseHex(std::string_view text);
 // follows is not kept (the files end with a line break), and at most `maxTokens` are kept.
 std::vector<std::string> SplitTokens(std::string_view text, std::string_view separators,
                                      std::size_t maxTokens);
+
+// Hands each token SplitTokens would keep to `use`, without copying it; returns how many.
+template <typename Use>
+std::size_t ForEachToken(std::string_view text, std::string_view separators, std::size_t maxTokens,
+                         Use&& use) {
+    // One look-up per character, not a search of the separators: files run to megabytes.
+    std::array<bool, 256> isSeparator{};
+    for (const char c : separators)
+        isSeparator[static_cast<unsigned char>(c)] = true;
+    const auto separatorAt = [&](std::size_t i) {
+        return isSeparator[static_cast<unsigned char>(text[i])];
+    };
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (count < maxTokens) {
+        while (start < text.size() && separatorAt(start))
+            ++start;
+        std::size_t end = start;
+        while (end < text.size() && !separatorAt(end))
+            ++end;
+        if (end == text.size())
+            break; // no separator after it: the last token is dropped
+        use(text.substr(start, end - start));
+        ++count;
+        start = end;
+    }
+    return count;
+}
 
 } // namespace tavrion

@@ -427,12 +427,14 @@ std::string FormatFlashImageText(std::span<const FlashPage> pages) {
 
 FlashImageFile ParseFlashImageText(std::string_view text) {
     FlashImageFile file;
-    auto tokens = SplitTokens(text, ImageSeparators, MaxFlashImageTokens + 1);
-    file.valuesDropped = tokens.size() > MaxFlashImageTokens;
-    tokens.resize(std::min(tokens.size(), MaxFlashImageTokens));
     std::vector<std::uint8_t> bytes;
-    for (const auto& token : tokens)
-        bytes.push_back(static_cast<std::uint8_t>(ParseHex(token) & 0xFF));
+    bytes.reserve(MaxFlashImageTokens);
+    const std::size_t tokens =
+        ForEachToken(text, ImageSeparators, MaxFlashImageTokens + 1, [&](std::string_view token) {
+            if (bytes.size() < MaxFlashImageTokens)
+                bytes.push_back(static_cast<std::uint8_t>(ParseHex(token) & 0xFF));
+        });
+    file.valuesDropped = tokens > MaxFlashImageTokens;
     if (bytes.size() < 2 || bytes[0] != PositionImageMarker || bytes[1] != 1)
         return file;
     // The header page itself must be whole before its counts are read.

@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
-#include <string>
+#include <istream>
+#include <streambuf>
 #include <string_view>
 
 #include "acquisition/files/FluorescenceDataReader.h"
@@ -23,9 +23,18 @@ struct LoadTarget {
     tavrion::DataFileTarget Target() { return {frame, wells, table, nWells}; }
 };
 
-void ReadInSteps(const std::string& text) {
+// The fuzzer's bytes as a stream, read where they lie.
+struct BytesBuffer : std::streambuf {
+    explicit BytesBuffer(std::string_view text) {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+};
+
+void ReadInSteps(std::string_view text) {
     LoadTarget load;
-    std::istringstream input(text);
+    BytesBuffer bytes(text);
+    std::istream input(&bytes);
     tavrion::FluorescenceDataReader reader(input);
     while (!reader.AtEnd())
         reader.ReadStep(load.Target());
@@ -38,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     LoadTarget load;
     tavrion::ReadFluorescenceText(text, load.Target());
-    ReadInSteps(std::string(text));
+    ReadInSteps(text);
     return 0;
 }
