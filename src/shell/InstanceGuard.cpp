@@ -17,15 +17,12 @@ InstanceGuard::~InstanceGuard() {
 }
 
 std::filesystem::path InstanceGuard::DefaultDirectory() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return runtime;
-    try {
-        return std::filesystem::temp_directory_path();
-    } catch (const std::filesystem::filesystem_error& error) {
-        // The folder the environment names is missing or no folder: the lock cannot be made
-        // there, which Acquire finds and reports.
-        return error.path1();
-    }
+    // The folder is taken as the environment names it, never checked here: a missing one is a
+    // lock that cannot be made, which Acquire finds and reports.
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR", "TMP", "TEMP", "TEMPDIR"})
+        if (const char* folder = std::getenv(name); folder && *folder)
+            return folder;
+    return "/tmp";
 }
 
 InstanceGuard::Result InstanceGuard::Acquire() {

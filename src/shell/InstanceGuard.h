@@ -29,7 +29,7 @@ class InstanceGuard {
     // Why the last Acquire found the guard unavailable, in the system's words.
     const std::string& FailureReason() const { return failureReason_; }
 
-    // The user's runtime folder, or the temporary folder (even when it is missing).
+    // The user's runtime folder, or the temporary folder, as the environment names them.
     static std::filesystem::path DefaultDirectory();
 
   private:

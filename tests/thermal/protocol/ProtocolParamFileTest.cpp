@@ -103,7 +103,7 @@ TEST_F(ProtocolParamFileTest, APathThatIsNoReadableFileIsNamedAndLoadsNothing) {
         link.toolkit.chosenFiles.push_back(path.string());
         page.OnLoadProtocol();
         ASSERT_EQ(link.toolkit.ShownTexts().size(), 1U);
-        const std::string& shown = link.toolkit.ShownTexts()[0];
+        const std::string shown = link.toolkit.ShownTexts()[0];
         if (std::string(kind) == "missing file")
             EXPECT_EQ(shown, "Can't find the file");
         else
