@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/RegularFile.h"
+#include "common/SaturatingArithmetic.h"
 #include "common/TextConversion.h"
 
 namespace tavrion {
@@ -29,12 +30,9 @@ RegisterField RegisterMember(std::string_view key) {
     return nullptr;
 }
 
+// Values come from operators' files: the conversion stays defined however wild they are.
 int RoundHalfUp(double value) {
-    const double rounded = std::floor(value + 0.5);
-    // Values come from operators' files: keep the cast defined however wild they are.
-    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
-        return rounded < 0 ? INT32_MIN : INT32_MAX;
-    return static_cast<int>(rounded);
+    return SaturatingTruncate(std::floor(value + 0.5));
 }
 } // namespace
 

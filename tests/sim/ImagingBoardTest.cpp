@@ -310,29 +310,34 @@ TEST_F(ImagingBoardTest, CutFrameSendsItsFirstRowsOnlyAndKeepsTheCapturePointWai
     EXPECT_FALSE(firmware.Thermal().CapturePointOpen());
 }
 
-TEST(PixelEncoderTest, ReadsExactlyWhereSomePairCanElseWithinTheCoarseStep) {
-    TrimSet factory;
-    ASSERT_TRUE(factory.LoadTrimFile(std::filesystem::path(TAVRION_ASSETS_DIR) / "Trim/trim.dat"));
-    factory.ParseTrimBlocks(0);
+// The board encodes with the integer form its flash holds; the program corrects with that or
+// with the trim file it came from. Either reads every value back within the coarse step, where a
+// pair on the edge of a rule that rejects the fine byte would read 50 to 100 counts away.
+TEST(PixelEncoderTest, ReadsBackWithinTheCoarseStepThroughEitherFormOfTheTrim) {
+    constexpr int CoarseStep = 16;
+    TrimSet file;
+    ASSERT_TRUE(file.LoadTrimFile(std::filesystem::path(TAVRION_ASSETS_DIR) / "Trim/trim.dat"));
+    file.ParseTrimBlocks(0);
+    TrimSet flash = file;
+    for (int slot = 0; slot < TrimSlots; ++slot) {
+        flash.ToIntegerForm(slot);
+        flash.Chips[static_cast<std::size_t>(slot)].Version = 3;
+    }
     for (const bool lowGain : {false, true}) {
-        SCOPED_TRACE(lowGain ? "low gain" : "high gain");
-        const TrimChip& chip = factory.Chips[1];
-        constexpr int k = 7;
-        std::vector<bool> readable(ImagingBoard::FullScale + 200);
-        for (int hi = 0; hi <= 0xFF; ++hi)
-            for (int lo = 0; lo <= 0xFF; ++lo)
-                readable.at(static_cast<std::size_t>(CorrectPixel(k, static_cast<std::uint8_t>(hi),
-                                                                  static_cast<std::uint8_t>(lo), 12,
-                                                                  chip, lowGain)
-                                                         .value)) = true;
-        PixelEncoder encoder(chip, lowGain, 12);
-        for (int wanted = 110; wanted <= ImagingBoard::FullScale; ++wanted) {
-            const PixelBytes bytes = encoder.Encode(k, wanted);
-            const int reading = CorrectPixel(k, bytes.hi, bytes.lo, 12, chip, lowGain).value;
-            if (readable[static_cast<std::size_t>(wanted)])
-                ASSERT_EQ(reading, wanted);
-            else
-                ASSERT_LE(std::abs(reading - wanted), 8) << wanted;
+        for (std::size_t chip = 0; chip < TrimSlots; ++chip) {
+            SCOPED_TRACE(::testing::Message() << "chip " << chip << (lowGain ? " low" : " high"));
+            PixelEncoder encoder(flash.Chips[chip], lowGain, 12);
+            for (int k = 0; k < 12; ++k) {
+                for (int wanted = 110; wanted <= 3900; ++wanted) {
+                    const PixelBytes bytes = encoder.Encode(k, wanted);
+                    for (const TrimSet* trim : {&flash, &file}) {
+                        const CorrectedPixel pixel =
+                            CorrectPixel(k, bytes.hi, bytes.lo, 12, trim->Chips[chip], lowGain);
+                        ASSERT_LE(std::abs(pixel.value - wanted), CoarseStep)
+                            << "pixel " << k << " value " << wanted;
+                    }
+                }
+            }
         }
     }
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "common/SaturatingArithmetic.h"
 
 namespace tavrion {
 
@@ -33,11 +36,24 @@ int FineOffsetSixCoefficients(const std::array<double, KbCoefficients>& k, int h
     }
     const double v = hi * t + u;
     const double b = std::trunc(v) + lo;
-    return static_cast<int>((l - CompressedCoarse(hi) * m) * (b - 128.0) / 12.0 + v);
+    return SaturatingTruncate((l - CompressedCoarse(hi) * m) * (b - 128.0) / 12.0 + v);
+}
+
+// The flash holds the integer form in 16 bits; a value beyond them is held at their limits.
+std::int32_t FlashWord(int value) {
+    return std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(),
+                           std::numeric_limits<std::int16_t>::max());
+}
+
+// The instrument's 32-bit product, which wraps round when a large correction term overflows it.
+std::int32_t WrappingMultiply(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
 // The integer form the instrument's flash holds.
-int FineOffsetInteger(const std::array<int, KbCoefficients>& k, int hi, int lo) {
+int FineOffsetInteger(const std::array<int, KbCoefficients>& row, int hi, int lo) {
+    std::array<std::int32_t, KbCoefficients> k{};
+    std::transform(row.begin(), row.end(), k.begin(), FlashWord);
     std::int32_t j4 = k[4];
     std::int32_t s = 0;
     std::int32_t o = 0;
@@ -53,7 +69,8 @@ int FineOffsetInteger(const std::array<int, KbCoefficients>& k, int hi, int lo) 
         o = k[3];
     }
     const std::int32_t r = (s * hi) / 32767 + o / 128;
-    const std::int32_t t = ((300 - CompressedCoarse(hi)) * (lo + r - 128) * j4) / 460800;
+    const std::int32_t t =
+        WrappingMultiply((300 - CompressedCoarse(hi)) * (lo + r - 128), j4) / 460800;
     return r + t;
 }
 
@@ -62,8 +79,8 @@ int FineOffsetFourCoefficients(const std::array<double, KbCoefficients>& k, int 
     double v = k[0] * hi + k[1];
     if (hi >= 128)
         v += k[3];
-    return static_cast<int>(((std::trunc(v) + lo) - 127.0) * k[2] * (1.0 - hi / 400.0) * 0.0625 +
-                            v);
+    return SaturatingTruncate(((std::trunc(v) + lo) - 127.0) * k[2] * (1.0 - hi / 400.0) * 0.0625 +
+                              v);
 }
 
 // 0 when the fine reading agrees with what the coarse byte predicts, else the rule that failed.
@@ -97,18 +114,18 @@ CorrectedPixel CorrectPixel(int k, std::uint8_t hi, std::uint8_t lo, int frameSi
     int offset = 0;
     if (chip.Version == 3) {
         fine = FineOffsetInteger(chip.KbInt[c], hi, lo);
-        offset = lowGain ? chip.FpnLgInt[c] : chip.FpnHgInt[c];
+        offset = FlashWord(lowGain ? chip.FpnLgInt[c] : chip.FpnHgInt[c]);
     } else {
         fine = chip.Version == 2 ? FineOffsetSixCoefficients(chip.Kb[c], hi, lo)
                                  : FineOffsetFourCoefficients(chip.Kb[c], hi, lo);
-        offset = static_cast<int>(lowGain ? chip.Fpn_lg[c] : chip.Fpn_hg[c]);
+        offset = SaturatingTruncate(lowGain ? chip.Fpn_lg[c] : chip.Fpn_hg[c]);
     }
-    const int fineValue = std::clamp(lo + fine, 0, 255);
+    const int fineValue = std::clamp(SaturatingAdd(lo, fine), 0, 255);
     const int predicted = (hi & 0x0F) * 16 + 7;
     CorrectedPixel pixel;
-    pixel.status = Status(predicted - fine, predicted - fineValue);
+    pixel.status = Status(SaturatingSubtract(predicted, fine), predicted - fineValue);
     const int value = pixel.status == 0 ? (hi >> 4) * 256 + fineValue : hi * 16 + 7;
-    pixel.value = std::max(value - offset + DarkLevel, 0);
+    pixel.value = std::max(SaturatingAdd(SaturatingSubtract(value, offset), DarkLevel), 0);
     return pixel;
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+
 #include "acquisition/frames/PixelCorrection.h"
 
 namespace tavrion {
@@ -69,6 +74,56 @@ TEST(CorrectPixel, GainSelectsTheOffsetsAndWideRowsShareTrimColumns) {
     EXPECT_EQ(CorrectPixel(7, 0x35, 0x50, 24, chip, false).value, 981);
     EXPECT_EQ(CorrectPixel(3, 0x35, 0x50, 12, chip, true).value, 991);
     EXPECT_EQ(CorrectPixel(6, 0x35, 0x50, 12, chip, true).value, 1001);
+}
+
+// Trim files are read without range checks. A floating-point coefficient beyond any integer
+// stops at the 32-bit limits (NaN counts as 0); the integer form is held at the 16 bits the
+// flash has, and its largest values overflow the 32-bit product, which wraps round.
+TEST(CorrectPixel, CoefficientsBeyondAnyCalibrationGiveDefinedValues) {
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* name;
+        int version;
+        std::function<void(TrimChip&)> trim;
+        std::uint8_t hi;
+        std::uint8_t lo;
+        std::int32_t value;
+        int status;
+    };
+    // 0x35, 0x50 reads 3 x 256 + 133 = 901 before its offset; a fine offset far from what the
+    // coarse byte predicts takes its value instead, 0x35 x 16 + 7 = 855.
+    const Case cases[] = {
+        {"four coefficients, slope beyond any integer", 0, [](TrimChip& c) { c.Kb[0][0] = 1e300; },
+         0x35, 0x50, 955, 5},
+        {"six coefficients, slope NaN: no fine offset", 2,
+         [](TrimChip& c) { c.Kb[0][0] = std::nan(""); }, 0x35, 0x50, 3 * 256 + 0x50 + 100, 0},
+        {"four coefficients, offset above any integer", 0, [](TrimChip& c) { c.Fpn_hg[0] = 1e300; },
+         0x35, 0x50, 0, 0},
+        {"four coefficients, offset NaN", 0, [](TrimChip& c) { c.Fpn_hg[0] = std::nan(""); }, 0x35,
+         0x50, 1001, 0},
+        {"six coefficients, offset below any integer", 2, [](TrimChip& c) { c.Fpn_hg[0] = -1e300; },
+         0x35, 0x50, Max, 0},
+        {"integer form, slope beyond 16 bits", 3, [](TrimChip& c) { c.KbInt[0][0] = Max; }, 0x35,
+         0x50, 1001, 0},
+        {"integer form, largest correction term", 3, [](TrimChip& c) { c.KbInt[0][4] = Max; }, 0x35,
+         0x10, 955, 1},
+        // (300 - 3) x 513 x 36043 is beyond 32 bits.
+        {"integer form, largest terms of a small coarse value", 3,
+         [](TrimChip& c) { c.KbInt[0] = {Max, Max, 0, 0, Max, Max}; }, 0x03, 0xFF, 3 * 16 + 7 + 100,
+         5},
+        {"integer form, offset beyond 16 bits", 3, [](TrimChip& c) { c.FpnHgInt[0] = Min; }, 0x35,
+         0x50, 901 + 32768 + 100, 0},
+    };
+    for (const Case& c : cases) {
+        TrimChip chip;
+        chip.Version = c.version;
+        chip.KbInt[0] = {32767, 0, 32767, 0, 0, 0}; // the default row's integer form
+        c.trim(chip);
+        const CorrectedPixel pixel = CorrectPixel(0, c.hi, c.lo, 12, chip, false);
+        EXPECT_EQ(pixel.value, c.value) << c.name;
+        EXPECT_EQ(pixel.status, c.status) << c.name;
+    }
 }
 
 } // namespace
