@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,22 +41,47 @@ void ShowItems(QComboBox& combo, const std::vector<std::string>& items) {
         combo.addItem(Text(item));
 }
 
+// Reports every time the operator leaves the box: Qt's editingFinished stays silent when the
+// text did not change, yet a box is checked on leaving whatever it holds. Opening the box's own
+// context menu is not leaving it.
+class LeavingEdit : public QLineEdit {
+  public:
+    explicit LeavingEdit(std::function<void()> onLeave) : onLeave_(std::move(onLeave)) {
+        connect(this, &QLineEdit::returnPressed, [this] { onLeave_(); });
+    }
+
+  protected:
+    void focusOutEvent(QFocusEvent* event) override {
+        QLineEdit::focusOutEvent(event);
+        if (event->reason() != Qt::PopupFocusReason)
+            onLeave_();
+    }
+
+  private:
+    std::function<void()> onLeave_;
+};
+
+void FollowTyping(QLineEdit& edit, std::string& text) {
+    edit.setText(Text(text));
+    QObject::connect(&edit, &QLineEdit::textEdited,
+                     [&text](const QString& typed) { text = typed.toStdString(); });
+}
+
 } // namespace
 
 QLineEdit* TextEdit(std::string& text) {
-    auto* edit = new QLineEdit(Text(text));
-    QObject::connect(edit, &QLineEdit::textEdited,
-                     [&text](const QString& typed) { text = typed.toStdString(); });
+    auto* edit = new QLineEdit;
+    FollowTyping(*edit, text);
     return edit;
 }
 
 QLineEdit* PageBinder::Edit(const QString& objectName, std::string& text,
                             std::function<void()> onLeave) {
-    QLineEdit* edit = TextEdit(text);
+    QLineEdit* edit =
+        onLeave ? new LeavingEdit([this, onLeave = std::move(onLeave)] { Forward(onLeave); })
+                : new QLineEdit;
+    FollowTyping(*edit, text);
     edit->setObjectName(objectName);
-    if (onLeave)
-        QObject::connect(edit, &QLineEdit::editingFinished,
-                         [this, onLeave = std::move(onLeave)] { Forward(onLeave); });
     shows_.push_back([edit, &text] { ShowText(*edit, text); });
     return edit;
 }

@@ -145,9 +145,15 @@ TEST_F(DataPositionsTest, WithoutAModelNothingFollowsItsKey) {
     const std::string text = FormatDataPositions(table, values);
     EXPECT_THAT(text, HasSubstr("\r\nMODEL=\r\nVERSION=2\r\n"));
 
-    Load(text);
-    EXPECT_EQ(values.model, '\0');
-    EXPECT_EQ(values.modelText, "");
+    // Read back as a fresh start reads it: the empty MODEL= gives no model and takes nothing
+    // from the line after it, which still arrives.
+    PositionFileValues again;
+    DataPositions reread;
+    ReadDataPositions(text, again, reread);
+    EXPECT_EQ(again.model, '\0');
+    EXPECT_EQ(again.modelText, "");
+    EXPECT_EQ(reread.version, 2);
+    EXPECT_EQ(again.NWells, 1);
 }
 
 TEST_F(DataPositionsTest, WrittenFilesReadBack) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -57,9 +58,13 @@ TEST_F(StartupTest, WithTheInstrumentShowsBoardsIdentityAndFirmware) {
                                   "FW Versions: \r\n" +
                                       version + "\r\n");
     EXPECT_TRUE(dlg.Tx.Bytes == PacketBytes{});
-    // The version query is the instrument's first packet, laid out exactly.
-    ASSERT_FALSE(instrument.ReceivedPackets().empty());
-    const PacketBytes& query = instrument.ReceivedPackets().back();
+    // Start-up ends with the version query, sent once after the imaging board's settings,
+    // laid out exactly.
+    const std::vector<PacketBytes>& received = instrument.ReceivedPackets();
+    ASSERT_FALSE(received.empty());
+    const auto versionQuery = [](const PacketBytes& p) { return p[1] == 0x04 && p[3] == 0x27; };
+    EXPECT_EQ(std::count_if(received.begin(), received.end(), versionQuery), 1);
+    const PacketBytes& query = received.back();
     EXPECT_EQ(std::vector<std::uint8_t>(query.begin(), query.begin() + 11),
               (std::vector<std::uint8_t>{0xAA, 0x04, 0x05, 0x27, 0, 0, 0, 0, 0x30, 0x17, 0x17}));
 }

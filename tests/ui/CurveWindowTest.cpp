@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QXYSeries>
@@ -43,8 +44,15 @@ int VisibleSeries(CurveWindow& window) {
     }));
 }
 
-TEST(CurveWindow, BuildsWithEveryControlAndBindsThemToItsPage) {
-    testing::TestApplication();
+// The curve window of a run whose well 1 amplifies in FAM.
+class CurveWindowTest : public ::testing::Test {
+  protected:
+    CurveWindowTest() {
+        testing::TestApplication();
+        tavrion::testing::Store(wells, 0, 0, tavrion::testing::Amplification(30));
+        launcher.SetPage(show);
+    }
+
     tavrion::testing::FakeToolkit toolkit;
     RunProgress run;
     PixelFrame frame{};
@@ -53,11 +61,11 @@ TEST(CurveWindow, BuildsWithEveryControlAndBindsThemToItsPage) {
     DataPositions* table = &positions;
     const int nWells = 4;
     ThresholdFractions fractions = DefaultThresholdFractions;
-    tavrion::testing::Store(wells, 0, 0, tavrion::testing::Amplification(30));
-    CurveWindowLauncher launcher(nullptr);
-    CCurveShow show({toolkit, run, {frame, wells, table, nWells}, fractions, launcher});
-    launcher.SetPage(show);
+    CurveWindowLauncher launcher{nullptr};
+    CCurveShow show{{toolkit, run, {frame, wells, table, nWells}, fractions, launcher}};
+};
 
+TEST_F(CurveWindowTest, BuildsWithEveryControlAndBindsThemToItsPage) {
     show.ShowCurveWindow();
     CurveWindow* window = launcher.Window();
     ASSERT_NE(window, nullptr);
@@ -88,6 +96,38 @@ TEST(CurveWindow, BuildsWithEveryControlAndBindsThemToItsPage) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(show.CurveWindowExists());
     EXPECT_EQ(launcher.Window(), nullptr);
+}
+
+// The operator moves the focus from a box to the next without typing: the box is checked
+// all the same, and the analysis starts again.
+TEST_F(CurveWindowTest, LeavingAThresholdBoxUnchangedChecksItAndResetsTheAnalysis) {
+    show.ShowCurveWindow();
+    CurveWindow* window = launcher.Window();
+    ASSERT_NE(window, nullptr);
+    auto* first = window->findChild<QLineEdit*>("Log threshold ch1");
+    auto* second = window->findChild<QLineEdit*>("Log threshold ch2");
+    ASSERT_TRUE(first && second);
+    ASSERT_GT(show.Analysis().ctTable[0][0], 0);
+
+    const auto leave = [&](QLineEdit& box) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(&box, &out);
+    };
+    leave(*first);
+    EXPECT_EQ(show.Analysis().ctTable[0][0], 0);
+    EXPECT_TRUE(toolkit.shown.empty()) << "12.0 is in range";
+
+    Box(*window, "Log scale")->click();
+    ASSERT_EQ(second->text(), "1.08");
+    leave(*second);
+    EXPECT_EQ(toolkit.ShownTexts(), std::vector<std::string>{"Please set value between 5 and 50"});
+    EXPECT_EQ(second->text(), "5");
+
+    QFocusEvent menu(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(first, &menu);
+    EXPECT_EQ(toolkit.shown.size(), 1U) << "opening the box's menu is not leaving it";
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class CurveWindowInProgram : public testing::MainWindowFixture {

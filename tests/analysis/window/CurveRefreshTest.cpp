@@ -62,8 +62,7 @@ TEST(CurveRefreshTest, RawModeDrawsAPositiveWellAsDataAndAsItsFittedCurve) {
     CurveShowParts parts;
     Store(parts.wells, 0, 0, Amplification(30));
     parts.show.ShowCurveWindow();
-    parts.show.RawMode = true;
-    parts.show.OnRawMode();
+    parts.ClickRawMode();
     parts.show.Refresh();
     const auto labels = parts.Labels();
     ASSERT_GE(labels.size(), 2U);
@@ -90,8 +89,17 @@ TEST(CurveRefreshTest, MeltModeDrawsMeltCurvesAgainstTheTemperatures) {
     EXPECT_TRUE(data.x.empty()) << "the melt curve stands for the data";
     EXPECT_TRUE(StartsWith(parts.Chart().series[1].label, "Well-melt 1 FAM MT:"));
 
-    parts.show.OnRawMode(); // the box was checked by Melt curve: raw scales now
+    // Melt curve checked the Raw mode box but left the scales: the first click unchecks it,
+    // the second brings the raw scales.
+    parts.ClickRawMode();
+    ASSERT_FALSE(parts.show.RawMode);
     parts.show.Refresh();
+    ASSERT_FALSE(parts.Chart().series.empty());
+    EXPECT_TRUE(StartsWith(parts.Chart().series[0].label, "Well-melt 1 FAM MT:"))
+        << "the melt curve still stands for the data";
+    parts.ClickRawMode();
+    parts.show.Refresh();
+    ASSERT_FALSE(parts.Chart().series.empty());
     const auto& raw = parts.Chart().series[0];
     EXPECT_EQ(raw.x.size(), 28U);
     EXPECT_EQ(raw.x.front(), 62) << "smoothed data from the third temperature on";

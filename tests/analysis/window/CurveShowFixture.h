@@ -33,6 +33,11 @@ struct CurveShowParts {
         : nWells(wellCount),
           show{{toolkit, run, {frame, wells, table, nWells}, fractions, window}} {}
 
+    // The operator clicks Raw mode: the box turns over, then its handler runs.
+    void ClickRawMode() {
+        show.RawMode = !show.RawMode;
+        show.OnRawMode();
+    }
     const RecordingChart& Chart() const { return window.chart; }
     std::vector<std::string> Labels() const {
         std::vector<std::string> labels;

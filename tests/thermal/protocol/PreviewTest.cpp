@@ -61,6 +61,29 @@ TEST(PreviewSimulation, StageThatNeverSettlesEndsAfterAThousandSeconds) {
     EXPECT_NEAR(seconds, 1000.0, 0.05);
 }
 
+// The default protocol as the preview has always stepped it: the controller reading the block
+// through its delay line, the block's heat capacity and losses, the sample lagging behind.
+TEST(PreviewSimulation, DefaultProtocolGivesItsKnownCourse) {
+    const PreviewRun run = SimulateCycle(PreviewCycleFrom(ProtocolTexts{}, ProtocolSwitches{}));
+    const auto& samples = run.model.samples;
+    ASSERT_EQ(samples.size(), 3847U);
+    EXPECT_EQ(run.estCycleSeconds, 116);
+    struct Point {
+        std::size_t step;
+        float celsius;
+    };
+    const Point course[] = {
+        {181, 72.3315201f},  // end of the lead-in
+        {400, 97.8169861f},  // heating towards the denaturing overshoot
+        {1200, 74.2125397f}, // cooling towards annealing
+        {2000, 60.0895576f}, // annealing hold
+        {3600, 70.7996902f}, // the next cycle's heating
+        {3846, 98.5382309f}, // the last step
+    };
+    for (const Point& point : course)
+        EXPECT_FLOAT_EQ(static_cast<float>(samples[point.step]), point.celsius) << point.step;
+}
+
 class PreviewDrawingTest : public CyclerPageFixture {};
 
 TEST_F(PreviewDrawingTest, OpeningThePageDrawsTheDefaultProtocol) {
