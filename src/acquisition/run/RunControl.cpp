@@ -27,8 +27,7 @@ constexpr float CooledLidCelsius = 70.0F;
 
 RunControl::RunControl(PageContext& context, MainControlTarget& page, const void* window,
                        RunData data)
-    : CaptureTemperature(data.wells), context_(context), page_(page), window_(window), data_(data) {
-}
+    : context_(context), page_(page), window_(window), data_(data) {}
 
 bool RunControl::Attached(const char* deviceName) {
     if (context_.ports.HidConnected)
@@ -119,9 +118,7 @@ void RunControl::OnCapturePointTick() {
 void RunControl::OnStatusReply() {
     // A tick that comes while the reply is being shown sends nothing.
     Recording = false;
-    TemperatureHistory& history = context_.run.History;
-    Boxes.Show(context_.router.Reply, history);
-    CaptureTemperature.OnStatusReply(history.Well.back(), context_.toolkit.SteadyMilliseconds());
+    Boxes.Show(context_.router.Reply, context_.run.History);
     Recording = true;
 }
 
