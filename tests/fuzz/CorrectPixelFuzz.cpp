@@ -18,6 +18,8 @@ class InputReader {
     template <typename T> T Take() {
         T value{};
         const std::size_t n = sizeof(T) < size_ ? sizeof(T) : size_;
+        if (n == 0)
+            return value; // an empty input may come without any bytes behind it
         std::memcpy(&value, data_, n);
         data_ += n;
         size_ -= n;
