@@ -8,6 +8,7 @@
 #include "link/PacketTrace.h"
 #include "link/usb/HidapiBackend.h"
 #include "shell/CTavrionDlg.h"
+#include "sim/FastClockToolkit.h"
 #include "sim/ScenarioFile.h"
 #include "sim/VirtualInstrument.h"
 
@@ -42,7 +43,7 @@ std::unique_ptr<HidBackend> MakeDevice(const InstrumentOptions& options, Toolkit
                                        sim::VirtualInstrument*& simulator) {
     if (!options.simulator)
         return std::make_unique<usb::HidapiBackend>();
-    auto instrument = std::make_unique<sim::VirtualInstrument>(toolkit, options.simSpeed);
+    auto instrument = std::make_unique<sim::VirtualInstrument>(toolkit);
     const sim::ScenarioReading reading =
         sim::LoadPlateScenario(options.scenarioFile, std::filesystem::current_path());
     instrument->SetScenario(reading.scenario);
@@ -75,14 +76,18 @@ ConsoleSession::ConsoleSession(const InstrumentOptions& options, ConsoleToolkit&
         if (!trace_)
             throw InputError(options.traceFile + ": cannot be written");
     }
-    device_ = MakeDevice(options, toolkit, simulator_);
+    // A sped-up virtual instrument is polled and timed on a clock sped up as much.
+    if (options.simulator)
+        simulatorClock_ = std::make_unique<sim::FastClockToolkit>(toolkit, options.simSpeed);
+    Toolkit& programToolkit = simulatorClock_ ? *simulatorClock_ : static_cast<Toolkit&>(toolkit);
+    device_ = MakeDevice(options, programToolkit, simulator_);
     HidBackend* backend = device_.get();
     if (trace_.is_open()) {
         tracing_ = std::make_unique<TracingBackend>(*backend, trace_);
         backend = tracing_.get();
     }
     watching_ = std::make_unique<WatchingBackend>(*backend);
-    dlg_ = std::make_unique<CTavrionDlg>(toolkit, *watching_);
+    dlg_ = std::make_unique<CTavrionDlg>(programToolkit, *watching_);
 }
 
 ConsoleSession::~ConsoleSession() = default;

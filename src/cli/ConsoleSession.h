@@ -15,8 +15,9 @@ namespace tavrion {
 
 class CTavrionDlg;
 namespace sim {
+class FastClockToolkit;
 class VirtualInstrument;
-}
+} // namespace sim
 
 // Sees every report the program exchanges with the instrument: '>' written, '<' read.
 using ReportWatcher = std::function<void(char direction, std::span<const std::uint8_t> report)>;
@@ -44,6 +45,7 @@ class ConsoleSession {
     class WatchingBackend;
 
     std::ofstream trace_;
+    std::unique_ptr<sim::FastClockToolkit> simulatorClock_; // with the virtual instrument only
     std::unique_ptr<HidBackend> device_;
     sim::VirtualInstrument* simulator_ = nullptr;
     std::unique_ptr<HidBackend> tracing_;

@@ -70,9 +70,8 @@ HidDeviceInfo BoardInfo(std::string_view path, std::uint16_t vendor, std::uint16
 
 } // namespace
 
-VirtualInstrument::VirtualInstrument(Toolkit& toolkit, int speed,
-                                     const std::filesystem::path& flashFile)
-    : toolkit_(toolkit), speed_(std::max(1, speed)), startMs_(toolkit.SteadyMilliseconds()),
+VirtualInstrument::VirtualInstrument(Toolkit& toolkit, const std::filesystem::path& flashFile)
+    : toolkit_(toolkit), startMs_(toolkit.SteadyMilliseconds()),
       firmware_([this] { return InstrumentMilliseconds(); }) {
     firmware_.Flash().UseFile(flashFile, std::filesystem::current_path());
     SetScenario(BuiltInPlateScenario());
@@ -83,7 +82,7 @@ std::filesystem::path VirtualInstrument::DefaultFlashFile() {
 }
 
 long long VirtualInstrument::InstrumentMilliseconds() const {
-    return (toolkit_.SteadyMilliseconds() - startMs_) * speed_;
+    return toolkit_.SteadyMilliseconds() - startMs_;
 }
 
 std::vector<HidDeviceInfo> VirtualInstrument::Enumerate() {

@@ -29,18 +29,15 @@ class VirtualInstrument : public HidBackend {
     static constexpr std::string_view ImagingBoardPath = "sim:imaging";
     static constexpr std::size_t ReportLength = 65; // report id and 64 packet bytes, both ways
 
-    // `speed` scales the instrument's own time against the program's clock (--sim-speed).
     // The calibration flash is kept in `flashFile`; a fresh one (no file yet) holds the factory
     // calibration of the working folder's Trim files. The plate is the built-in one.
-    explicit VirtualInstrument(Toolkit& toolkit, int speed = 1,
+    explicit VirtualInstrument(Toolkit& toolkit,
                                const std::filesystem::path& flashFile = DefaultFlashFile());
     // "VirtualFlash.bin" in the working folder.
     static std::filesystem::path DefaultFlashFile();
 
     std::vector<HidDeviceInfo> Enumerate() override;
     std::unique_ptr<HidDevice> Open(const std::string& path) override;
-
-    int Speed() const { return speed_; }
 
     // Faults on request, for tests and demos. Plugging notices are delivered synchronously.
     void SetNoticeHandler(std::function<void(DeviceNotice)> handler);
@@ -83,14 +80,13 @@ class VirtualInstrument : public HidBackend {
     class BoardHandle;
 
     bool Reaches(unsigned plugging) const { return plugged_ && plugging == plugging_; }
-    // The instrument's own time: the program's clock since the start, times the speed.
+    // The instrument's own time: the program's clock since the start.
     long long InstrumentMilliseconds() const;
     std::vector<PacketBytes> Exchange(const PacketBytes& packet);
     void Notify(DeviceNotice notice);
     void Vanish();
 
     Toolkit& toolkit_;
-    int speed_;
     long long startMs_;
     Firmware firmware_;
     bool plugged_ = true;

@@ -9,10 +9,9 @@
 
 namespace tavrion::ui {
 
-InstrumentConnection::InstrumentConnection(bool simulator, int simSpeed, Toolkit& toolkit,
-                                           std::ostream* trace) {
+InstrumentConnection::InstrumentConnection(bool simulator, Toolkit& toolkit, std::ostream* trace) {
     if (simulator) {
-        auto instrument = std::make_unique<sim::VirtualInstrument>(toolkit, simSpeed);
+        auto instrument = std::make_unique<sim::VirtualInstrument>(toolkit);
         simulator_ = instrument.get();
         device_ = std::move(instrument);
     } else {

@@ -25,7 +25,7 @@ namespace tavrion::ui {
 class InstrumentConnection {
   public:
     // `trace` null: no trace. The toolkit and the trace stream must outlive the connection.
-    InstrumentConnection(bool simulator, int simSpeed, Toolkit& toolkit, std::ostream* trace);
+    InstrumentConnection(bool simulator, Toolkit& toolkit, std::ostream* trace);
     ~InstrumentConnection();
     InstrumentConnection(const InstrumentConnection&) = delete;
     InstrumentConnection& operator=(const InstrumentConnection&) = delete;

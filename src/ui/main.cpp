@@ -7,6 +7,7 @@
 #include "shell/CTavrionApp.h"
 #include "shell/CTavrionDlg.h"
 #include "shell/InstanceGuard.h"
+#include "sim/FastClockToolkit.h"
 #include "sim/ScenarioFile.h"
 #include "sim/VirtualInstrument.h"
 #include "ui/CommandLine.h"
@@ -47,16 +48,19 @@ void UsePlateScenario(sim::VirtualInstrument& instrument, const QString& file, T
 }
 
 int Run(QApplication& app, const ui::CommandLine& options, std::ostream* trace) {
-    ui::QtToolkit toolkit;
+    ui::QtToolkit qtToolkit;
     InstanceGuard guard;
-    if (!CTavrionApp(guard, toolkit).InitInstance())
+    if (!CTavrionApp(guard, qtToolkit).InitInstance())
         return 0;
-    ui::InstrumentConnection instrument(options.simulator, options.simSpeed, toolkit, trace);
+    // A sped-up virtual instrument is polled and timed on a clock sped up as much.
+    sim::FastClockToolkit simulatorClock(qtToolkit, options.simSpeed);
+    Toolkit& toolkit = options.simulator ? static_cast<Toolkit&>(simulatorClock) : qtToolkit;
+    ui::InstrumentConnection instrument(options.simulator, toolkit, trace);
     CTavrionDlg dlg(toolkit, instrument.Backend());
     ui::MainWindow window(dlg);
-    toolkit.SetOwner(&window);
-    toolkit.beforeBlocking = [&window] { window.Refresh(); };
-    toolkit.afterTick = [&window] { window.Refresh(); };
+    qtToolkit.SetOwner(&window);
+    qtToolkit.beforeBlocking = [&window] { window.Refresh(); };
+    qtToolkit.afterTick = [&window] { window.Refresh(); };
     instrument.SetNoticeHandler([&window](DeviceNotice notice) { window.OnDeviceNotice(notice); });
     if (instrument.Simulator()) {
         UsePlateScenario(*instrument.Simulator(), options.scenarioFile, toolkit);

@@ -9,6 +9,7 @@
 
 #include "link/Commands.h"
 #include "link/HidPorts.h"
+#include "sim/FastClockToolkit.h"
 #include "support/FakeToolkit.h"
 
 namespace tavrion::sim {
@@ -173,16 +174,17 @@ std::uint8_t LidAndPowerFlags(HidDevice& board) {
     return report[6];
 }
 
-TEST_F(VirtualInstrumentTest, ThermalBoardRunsOnTheProgramClockTimesTheSpeed) {
-    tavrion::testing::FakeToolkit fastToolkit;
-    VirtualInstrument fast(fastToolkit, 10);
+TEST_F(VirtualInstrumentTest, OnAFastClockTheThermalBoardRunsTheSpeedTimesFaster) {
+    tavrion::testing::FakeToolkit realClock;
+    FastClockToolkit fastToolkit(realClock, 10);
+    VirtualInstrument fast(fastToolkit);
     const auto fastBoard = fast.Open(std::string(VirtualInstrument::MainBoardPath));
     ASSERT_TRUE(mainBoard->Write(StartRunFrame()));
     ASSERT_TRUE(fastBoard->Write(StartRunFrame()));
 
     for (int i = 0; i < 300; ++i) // chopped in 100 ms, 30 s in all
         toolkit.Advance(100);
-    fastToolkit.Advance(3000);
+    realClock.Advance(3000);
     EXPECT_GT(instrument.Thermal().LidCelsius(), 60.0);
     EXPECT_EQ(instrument.Thermal().LidCelsius(), fast.Thermal().LidCelsius());
     EXPECT_EQ(instrument.Thermal().AuxCelsius(), fast.Thermal().AuxCelsius());
