@@ -20,8 +20,6 @@ constexpr int FactorRow = 11;
 constexpr int TemperatureRow = 10;
 constexpr double FactorScale = 10000.0;
 constexpr double TemperatureScale = 100.0;
-constexpr double DefaultStartTemperature = 60.0;
-constexpr double DefaultTemperatureStep = 0.3;
 
 bool IsDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
@@ -91,7 +89,7 @@ double LoadedTemperature(const PixelFrame& frame, std::size_t entriesBefore) {
     const std::int32_t pixel = frame[TemperatureRow][MetadataColumn];
     if (pixel > MetadataBase)
         return (pixel - MetadataBase) / TemperatureScale;
-    return DefaultStartTemperature + DefaultTemperatureStep * static_cast<double>(entriesBefore);
+    return WellSeries::StandInTemperature(entriesBefore);
 }
 
 void AppendLoadedCapture(const PixelFrame& frame, int channel, const DataPositions& positions,

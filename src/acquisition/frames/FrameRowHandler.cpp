@@ -5,9 +5,9 @@
 #include "common/TextFormat.h"
 #include "link/CommandRelay.h"
 #include "link/ReplyRouter.h"
-#include "link/RunProgress.h"
 #include "sensor/CTrimDlg.h"
 #include "sensor/CalibrationState.h"
+#include "shell/ports/Toolkit.h"
 
 namespace tavrion {
 
@@ -94,12 +94,10 @@ void CGraDlg::ExtractWells(int channel) {
         EtchWellCells(channel);
 }
 
-// A run's captures keep the block temperature of the last status reply, so that a melt curve
-// is drawn over the temperature the wells were imaged at.
+// Every capture keeps the block temperature of its moment, so that a melt curve is drawn over
+// the temperature the wells were imaged at.
 void CGraDlg::RecordCaptureTemperature(int channel) {
-    const std::vector<double>& blockCelsius = context_.run.History.Well;
-    if (context_.run.PollSessionOn && !blockCelsius.empty())
-        WellSeries::AppendCapture(frameShared_.wells.Temperatures(channel), blockCelsius.back());
+    Runs.CaptureTemperature.OnCapture(channel, context_.toolkit.SteadyMilliseconds());
 }
 
 void CGraDlg::EtchWellCells(int channel) {

@@ -27,7 +27,8 @@ constexpr float CooledLidCelsius = 70.0F;
 
 RunControl::RunControl(PageContext& context, MainControlTarget& page, const void* window,
                        RunData data)
-    : context_(context), page_(page), window_(window), data_(data) {}
+    : CaptureTemperature(data.wells), context_(context), page_(page), window_(window), data_(data) {
+}
 
 bool RunControl::Attached(const char* deviceName) {
     if (context_.ports.HidConnected)
@@ -118,7 +119,9 @@ void RunControl::OnCapturePointTick() {
 void RunControl::OnStatusReply() {
     // A tick that comes while the reply is being shown sends nothing.
     Recording = false;
-    Boxes.Show(context_.router.Reply, context_.run.History);
+    TemperatureHistory& history = context_.run.History;
+    Boxes.Show(context_.router.Reply, history);
+    CaptureTemperature.OnStatusReply(history.Well.back(), context_.toolkit.SteadyMilliseconds());
     Recording = true;
 }
 

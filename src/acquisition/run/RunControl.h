@@ -4,6 +4,7 @@
 
 #include "acquisition/capture/ChannelCaptureState.h"
 #include "acquisition/run/StatusBoxes.h"
+#include "acquisition/wells/CaptureTemperatures.h"
 #include "link/PageContext.h"
 
 namespace tavrion {
@@ -34,6 +35,8 @@ class RunControl {
     std::string CyclesText = "0"; // "PCR cycles and remaining cycle time"
     bool Recording = false;       // temperature recording: timer 1 polls the status
     StatusBoxes Boxes;
+    // Each capture's block temperature, settled by the status replies around it.
+    CaptureTemperatures CaptureTemperature;
 
     void OnTestCycler();       // start, or abort after asking
     void StartRecording();     // "Start recording"

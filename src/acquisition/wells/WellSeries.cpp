@@ -43,6 +43,10 @@ void WellSeries::AppendCapture(List& list, double value) {
     list.push_back(value);
 }
 
+double WellSeries::StandInTemperature(std::size_t entriesBefore) {
+    return 60.0 + 0.3 * static_cast<double>(entriesBefore);
+}
+
 void WellSeries::AppendValue(int channel, int well, double value) {
     AppendCapture(Values(channel, well), value);
 }
@@ -64,6 +68,7 @@ void WellSeries::Clear(int nWells) {
         channel.factors.clear();
         channel.temperatures.clear();
     }
+    ++clears_;
 }
 
 } // namespace tavrion

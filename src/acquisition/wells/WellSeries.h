@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace tavrion {
@@ -25,6 +26,9 @@ class WellSeries {
     // A capture's entry. The first entry of an empty list goes in twice, so that a list that
     // saw n captures holds n + 1 entries and its entries 0 and 1 are equal.
     static void AppendCapture(List& list, double value);
+    // The temperature of a capture whose block temperature is not known: 60 degC, and 0.3 degC
+    // more for each entry the list holds before it.
+    static double StandInTemperature(std::size_t entriesBefore);
     void AppendValue(int channel, int well, double value);
     void AppendFactor(int channel, double factor);
 
@@ -32,6 +36,8 @@ class WellSeries {
     void ClearValues(int nWells);
     // A run start or a data file load: those value lists, the factor and temperature lists.
     void Clear(int nWells);
+    // How often Clear ran: an entry remembered by its position is gone once this changed.
+    unsigned Clears() const { return clears_; }
 
   private:
     struct Channel {
@@ -43,6 +49,7 @@ class WellSeries {
     const Channel& ChannelAt(int channel) const;
 
     std::array<Channel, Channels> channels_;
+    unsigned clears_ = 0;
 };
 
 } // namespace tavrion

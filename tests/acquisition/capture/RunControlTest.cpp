@@ -16,6 +16,7 @@
 namespace tavrion {
 namespace {
 
+using ::testing::DoubleNear;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -164,7 +165,7 @@ TEST_F(RunControlTest, ARunCapturesEachCycleOnceAndCoolsDownToIdle) {
 }
 
 // The virtual board captures every 1 degC of its melt ramp; each capture keeps the block
-// temperature the status poll last reported, one entry per value as a data file gives them.
+// temperature of its moment, one entry per value as a data file gives them.
 TEST_F(RunControlTest, AMeltRunKeepsTheBlockTemperatureOfEachCapture) {
     dlg.Operation.FieldText[ProtocolField::MeltStart] = "60";
     dlg.Operation.FieldText[ProtocolField::MeltEnd] = "70";
@@ -176,9 +177,38 @@ TEST_F(RunControlTest, AMeltRunKeepsTheBlockTemperatureOfEachCapture) {
         ASSERT_EQ(temperatures.size(), 12U) << "eleven melt points, the first twice";
         EXPECT_EQ(temperatures.size(), dlg.Wells.Values(channel, 0).size());
         for (std::size_t i = 1; i < temperatures.size(); ++i)
-            EXPECT_NEAR(temperatures[i], 60.0 + static_cast<double>(i - 1), 0.6) << i;
+            // The ramp goes on until the capture-point poll finds the point: 0.21-0.25 degC.
+            EXPECT_NEAR(temperatures[i], 60.0 + static_cast<double>(i - 1), 0.3) << i;
     }
     EXPECT_TRUE(dlg.Wells.Temperatures(2).empty()) << "a channel not captured";
+}
+
+// A status reply (0x14/0x0D) that finds the block at `celsius`.
+std::vector<std::uint8_t> BlockStatus(float celsius) {
+    std::vector<std::uint8_t> report = testing::Reply(0x14, 0x0D, {}, 21);
+    PutFloat32(std::span(report).subspan(1 + 9, 4), celsius);
+    return report;
+}
+
+TEST_F(RunControlTest, ACaptureKeepsTheBlockTemperatureInterpolatedAtItsMoment) {
+    SelectChannels(0b0001);
+    page.Capture(false);
+    EXPECT_EQ(dlg.Wells.Temperatures(1).size(), dlg.Wells.Values(1, 0).size())
+        << "in step before any status reply";
+    dlg.Router.Route(BlockStatus(60.0F));
+    EXPECT_THAT(dlg.Wells.Temperatures(1), ElementsAre(60.0, 60.0)) << "the first reply counts";
+
+    const long long before = toolkit.SteadyMilliseconds();
+    toolkit.Advance(300);
+    SelectChannels(0b0001);
+    page.Capture(false);
+    const long long captured = toolkit.SteadyMilliseconds();
+    toolkit.Advance(200);
+    dlg.Router.Route(BlockStatus(65.0F));
+    const double expected = 60.0 + 5.0 * static_cast<double>(captured - before) /
+                                       static_cast<double>(captured + 200 - before);
+    EXPECT_THAT(dlg.Wells.Temperatures(1), ElementsAre(60.0, 60.0, DoubleNear(expected, 1e-9)));
+    EXPECT_GT(expected, 60.0);
 }
 
 TEST_F(RunControlTest, TheCapturePointIsPolledEvery800msUntilTheBoardReportsIt) {
