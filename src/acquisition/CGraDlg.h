@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "acquisition/capture/ChannelCaptureState.h"
@@ -92,7 +93,9 @@ class CGraDlg : public MainControlTarget, public FactoryLog {
     int ContrastDivisor = ContrastStartDivisor;
 
     // --- factory tests ---
-    // The thermal test runs by itself when a run ends normally (RunEndOfRunAnalysis).
+    // The thermal test runs by itself when a run ends normally (RunEndOfRunAnalysis); its
+    // verdict on the last run so tested.
+    std::optional<bool> ThermalTestPassed;
     void OnTestFluorescence(); // "Test fluorescence": the integration-time calibration
     void OnTestLidAndPower();  // "Test Lid and main power" changed
     bool LidAndPowerChecked = false;

@@ -1,5 +1,6 @@
 #include "cli/AnalyseCommand.h"
 
+#include <charconv>
 #include <iostream>
 #include <memory>
 
@@ -7,7 +8,6 @@
 #include "cli/ExitStatus.h"
 #include "cli/InputFailure.h"
 #include "cli/PlateInput.h"
-#include "common/TextConversion.h"
 #include "exchange/ReportFormat.h"
 
 namespace tavrion {
@@ -17,12 +17,15 @@ namespace {
 constexpr double LowestThreshold = 5;
 constexpr double HighestThreshold = 50;
 
-// The "Log threshold" boxes accept 5 to 50 percent.
+// The "Log threshold" boxes accept 5 to 50 percent; a command line gives the number alone.
 std::string ThresholdInRange(const std::string& text) {
-    const double value = ParseDecimal(text);
-    if (value >= LowestThreshold && value <= HighestThreshold)
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    if (error == std::errc() && last == end && value >= LowestThreshold &&
+        value <= HighestThreshold)
         return {};
-    return "threshold " + text + " is not between 5 and 50";
+    return "threshold " + text + " is not a number between 5 and 50";
 }
 
 struct AnalyseOptions {

@@ -34,6 +34,8 @@ const char* AnswerText(MessageAnswer answer) {
 MessageAnswer ConsoleToolkit::ShowMessage(const std::string& text, const std::string&,
                                           MessageButtons buttons, MessageIcon) {
     lastMessage_ = text;
+    if (beforeMessage)
+        beforeMessage();
     if (buttons == MessageButtons::Ok) {
         std::cerr << text << "\n";
         return MessageAnswer::Ok;

@@ -20,6 +20,8 @@ class ConsoleToolkit : public Toolkit {
     std::map<std::string, MessageAnswer> answers;
     // What every file chooser returns; empty: the chooser is cancelled.
     std::string chosenFile;
+    // Called before a message box's line is written, e.g. to take a progress bar off its line.
+    std::function<void()> beforeMessage;
 
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                               MessageButtons buttons, MessageIcon icon) override;

@@ -1,5 +1,7 @@
 #include "cli/InstrumentOptions.h"
 
+#include "sim/FastClockToolkit.h"
+
 namespace tavrion {
 
 void AddInstrumentOptions(CLI::App& command, InstrumentOptions& options) {
@@ -8,7 +10,7 @@ void AddInstrumentOptions(CLI::App& command, InstrumentOptions& options) {
     command.add_option("--scenario", options.scenarioFile,
                        "The virtual instrument's plate (default Scenario.json, else built in)");
     command.add_option("--sim-speed", options.simSpeed, "The virtual instrument's clock speed")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(1, sim::FastestClock));
     command.add_option("--trace", options.traceFile, "Every report exchanged, one line each");
 }
 

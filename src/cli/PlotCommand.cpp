@@ -58,6 +58,14 @@ void UseOffscreenWithoutDisplay() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
 }
 
+// Drawing a picture needs no runtime folder, so Qt's word that there is none is not passed on;
+// every other message is.
+QtMessageHandler qtOwnHandler = nullptr;
+void PassOnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (!text.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set"))
+        qtOwnHandler(type, context, text);
+}
+
 // The boxes of the window as the command line sets them; wells and channels not named are
 // unchecked.
 void CheckBoxes(CCurveShow& show, const PlotOptions& options) {
@@ -80,6 +88,7 @@ void CheckBoxes(CCurveShow& show, const PlotOptions& options) {
 int Plot(const PlotOptions& options) {
     AnalysisInput input = ReadAnalysisInput(options.file, options.positions);
     UseOffscreenWithoutDisplay();
+    qtOwnHandler = qInstallMessageHandler(PassOnQtMessage);
     int argc = 1;
     char name[] = "tavrion-cli";
     char* argv[] = {name, nullptr};
@@ -102,7 +111,7 @@ int Plot(const PlotOptions& options) {
     if (frame.SavePng(options.png))
         return ExitStatus::Success;
     std::cerr << "tavrion-cli: " << options.png << ": cannot be written\n";
-    return ExitStatus::BadInput;
+    return ExitStatus::WriteFailure;
 }
 
 CLI::Validator ListOf(int highest, const char* what) {

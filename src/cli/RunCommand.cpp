@@ -10,6 +10,7 @@
 #include "cli/ConsoleSession.h"
 #include "cli/ExitStatus.h"
 #include "cli/InputFailure.h"
+#include "cli/OutputFolder.h"
 #include "cli/RunProgressLine.h"
 #include "cli/StopSignal.h"
 #include "common/AtomicFile.h"
@@ -36,7 +37,12 @@ class HeadlessRun {
   public:
     HeadlessRun(const RunOptions& options, ConsoleToolkit& toolkit)
         : options_(options), session_(options.instrument, toolkit), toolkit_(toolkit),
-          dlg_(session_.Dlg()), progress_(dlg_, isatty(STDERR_FILENO) != 0) {}
+          dlg_(session_.Dlg()), progress_(dlg_, isatty(STDERR_FILENO) != 0) {
+        toolkit_.beforeMessage = [this] { progress_.Clear(); };
+    }
+    ~HeadlessRun() { toolkit_.beforeMessage = nullptr; }
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
 
     int Run();
 
@@ -63,8 +69,6 @@ class HeadlessRun {
 
 // Start-up, the configuration, and the run started as "Test cycler" starts it.
 bool HeadlessRun::Prepare() {
-    std::error_code error;
-    std::filesystem::create_directories(options_.out, error);
     session_.Start();
     if (!options_.config.empty())
         dlg_.Operation.LoadConfigurationFile(options_.config);
@@ -129,7 +133,7 @@ int HeadlessRun::WriteAnalysis() {
     if (WriteFileAtomically(file, table))
         return ExitStatus::Success;
     std::cerr << "tavrion-cli: " << file.string() << ": cannot be written\n";
-    return ExitStatus::BadInput;
+    return ExitStatus::WriteFailure;
 }
 
 int HeadlessRun::Run() {
@@ -145,7 +149,10 @@ int HeadlessRun::Run() {
         return ReportLinkFailure();
     if (end == RunEnd::Stopped)
         return ExitStatus::Interrupted;
-    return WriteAnalysis();
+    const int written = WriteAnalysis();
+    if (written == ExitStatus::Success && dlg_.Gra.ThermalTestPassed == false)
+        return ExitStatus::CheckFailed;
+    return written;
 }
 
 int RunHeadless(const RunOptions& options) {
@@ -154,6 +161,10 @@ int RunHeadless(const RunOptions& options) {
     if (!options.config.empty() && !std::filesystem::is_regular_file(options.config, error)) {
         std::cerr << "tavrion-cli: " << options.config << ": cannot be read\n";
         return ExitStatus::BadInput;
+    }
+    if (const std::string problem = OutputFolderProblem(options.out); !problem.empty()) {
+        std::cerr << "tavrion-cli: " << options.out << ": " << problem << "\n";
+        return ExitStatus::WriteFailure;
     }
     ConsoleToolkit toolkit;
     return ExitOnInputError([&] { return HeadlessRun(options, toolkit).Run(); });

@@ -64,16 +64,19 @@ void RunProgressLine::Update() {
     shownText_ = text;
 }
 
-// The capture went on without its files; the bar, if any, is drawn again below the line.
+// The capture went on without its files.
 void RunProgressLine::ReportUnwrittenCapture() {
     const std::string& problem = dlg_.Gra.Files.Problem();
     if (problem.empty())
         return;
-    if (terminal_ && !shownText_.empty()) {
-        std::cerr << "\r\033[K";
-        shownText_.clear();
-    }
+    Clear();
     std::cerr << "tavrion-cli: " << problem << "\n";
+}
+
+void RunProgressLine::Clear() {
+    if (terminal_ && !shownText_.empty())
+        std::cerr << "\r\033[K";
+    shownText_.clear();
 }
 
 void RunProgressLine::Finish() {

@@ -20,6 +20,9 @@ class RunProgressLine {
     void Update();
     // Ends the bar's line, so that what follows starts on a line of its own.
     void Finish();
+    // Takes the bar off its line, so that a message is written on a clean line; the next
+    // Update draws it again below.
+    void Clear();
 
   private:
     std::string Text(int captures) const;

@@ -1,22 +1,52 @@
 // tavrion-cli: the program's core on the command line, without a window.
 #include <CLI/CLI.hpp>
 
+#include <string>
+
 #include "cli/AnalyseCommand.h"
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
 #include "cli/FlashCommand.h"
 #include "cli/PlotCommand.h"
 #include "cli/RunCommand.h"
+#include "shell/ProductInfo.h"
+
+namespace {
+
+// A first word that is no option and no command is named, where CLI11 would only say that a
+// command is required.
+bool IsUnknownCommand(const CLI::App& app, int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-')
+        return false;
+    for (const CLI::App* command : app.get_subcommands({}))
+        if (command->get_name() == argv[1])
+            return false;
+    return true;
+}
+
+std::string CommandNames(const CLI::App& app) {
+    std::string names;
+    for (const CLI::App* command : app.get_subcommands({}))
+        names += (names.empty() ? "" : ", ") + command->get_name();
+    return names;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app("Tavrion on the command line");
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("tavrion-cli ") + tavrion::ProductVersion);
     int status = tavrion::ExitStatus::Success;
     tavrion::AddAnalyseCommand(app, status);
     tavrion::AddExportCommand(app, status);
     tavrion::AddRunCommand(app, status);
     tavrion::AddFlashCommand(app, status);
     tavrion::AddPlotCommand(app, status);
+    if (IsUnknownCommand(app, argc, argv))
+        return app.exit(CLI::ExtrasError("unknown command \"" + std::string(argv[1]) +
+                                             "\"; the commands are " + CommandNames(app),
+                                         CLI::ExitCodes::ExtrasError));
     CLI11_PARSE(app, argc, argv);
     return status;
 }

@@ -4,6 +4,9 @@
 
 namespace tavrion::sim {
 
+// The fastest clock a command line may ask for; far beyond the pace any program keeps.
+inline constexpr int FastestClock = 10000;
+
 // The program's toolkit with its clock run `speed` times faster: timers, waits and the steady
 // clock, so that the program polls, times out and judges the ramps of a sped-up virtual
 // instrument as it would those of the instrument at its own pace. Boxes, choosers and the time

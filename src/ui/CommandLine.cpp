@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include "sim/FastClockToolkit.h"
+
 namespace tavrion::ui {
 
 namespace {
@@ -35,8 +37,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         line.error = "Unexpected argument: " + parser.positionalArguments().front();
     bool isNumber = false;
     line.simSpeed = parser.value(SimSpeedOption).toInt(&isNumber);
-    if (!isNumber || line.simSpeed < 1)
-        line.error = "--sim-speed needs a whole number of at least 1";
+    if (!isNumber || line.simSpeed < 1 || line.simSpeed > sim::FastestClock)
+        line.error =
+            QString("--sim-speed needs a whole number from 1 to %1").arg(sim::FastestClock);
     line.simulator = parser.isSet(SimulatorOption);
     line.scenarioFile = parser.value(ScenarioOption);
     line.traceFile = parser.value(TraceOption);

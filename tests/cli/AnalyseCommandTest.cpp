@@ -192,6 +192,27 @@ TEST(AnalyseCommand, BadFilesGiveOneLineNamingTheFileAndStatus2) {
     }
 }
 
+TEST(CommandLine, AMistakeIsNamedWithAUsageStatusAndTheVersionIsTold) {
+    WorkingFolder folder;
+    const struct {
+        const char* arguments;
+        const char* said;
+    } mistakes[] = {
+        {"frob", "unknown command \"frob\"; the commands are analyse, export, run, flash, plot"},
+        {"analyse x.json --thresholds 10x,10,10,10", "threshold 10x is not a number"},
+        {"run --sim-speed 0", "--sim-speed: Value 0 not in range 1 to 10000\n"},
+    };
+    for (const auto& mistake : mistakes) {
+        const Outcome outcome = RunCli(mistake.arguments);
+        EXPECT_GT(outcome.status, 100) << mistake.arguments;
+        EXPECT_NE(outcome.err.find(mistake.said), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.out, "") << mistake.arguments;
+    }
+    const Outcome version = RunCli("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tavrion-cli 1.0\n");
+}
+
 TEST(ExportCommand, WritesTheRdmlArchiveAndTheTableWithTheSamples) {
     WorkingFolder folder;
     WriteAmplificationExperiment("run.json");

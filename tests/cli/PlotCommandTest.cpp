@@ -48,7 +48,8 @@ class PlotCommand : public ::testing::Test {
     testing::WorkingFolder folder;
 };
 
-TEST_F(PlotCommand, WritesAPngOfTheSizeAsked) {
+TEST_F(PlotCommand, WritesAPngOfTheSizeAskedAndSaysNothingElse) {
+    unsetenv("XDG_RUNTIME_DIR"); // as on a console without a login session
     struct Case {
         std::vector<std::string> options;
         std::pair<int, int> size;
@@ -61,6 +62,7 @@ TEST_F(PlotCommand, WritesAPngOfTheSizeAsked) {
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         std::filesystem::remove("out.png");
         ASSERT_EQ(RunCliToEnd(arguments), 0) << CliProcess::Err();
+        EXPECT_EQ(CliProcess::Err(), "");
         EXPECT_EQ(PngSize("out.png"), c.size) << c.size.first;
         EXPECT_GT(std::filesystem::file_size("out.png"), 1000U) << "more than a blank image";
     }
@@ -71,6 +73,7 @@ TEST_F(PlotCommand, RefusesWhatTheWindowCannotShow) {
     EXPECT_NE(RunCliToEnd({"plot", "run.json", "--png", "out.png", "--wells", "9"}), 0);
     EXPECT_NE(RunCliToEnd({"plot", "run.json", "--png", "out.png", "--size", "0x10"}), 0);
     EXPECT_FALSE(std::filesystem::exists("out.png"));
+    EXPECT_EQ(RunCliToEnd({"plot", "run.json", "--png", "no-such-folder/out.png"}), 4);
 }
 
 } // namespace

@@ -19,23 +19,29 @@ using testing::CliProcess;
 using testing::FileText;
 using testing::RunCliToEnd;
 
+// A run of the short configuration ends with its thermal test failed: 2 s of initial
+// denaturation give too few samples for it.
+constexpr int ShortRunStatus = 1;
+
 // The installed configuration with `cycles` short cycles (or a melt from 75 to 91 degC, over
 // the plate's melting temperatures) on FAM and HEX, run at a speed where only the program's own
-// polling takes time.
-void WriteShortConfig(int cycles) {
+// polling takes time. `initialDenaturation` long enough lets the thermal test judge the run.
+void WriteShortConfig(int cycles, const char* initialDenaturation = "2") {
     Json::Value config;
     ASSERT_TRUE(Json::Reader().parse(FileText("Config.json"), config));
     config["ANNCycle"] = std::to_string(cycles);
-    for (const char* hold : {"InitDenTime", "DenTime", "AnnTime", "ExtTime", "HoldTime"})
+    for (const char* hold : {"DenTime", "AnnTime", "ExtTime", "HoldTime"})
         config[hold] = "2";
+    config["InitDenTime"] = initialDenaturation;
     config["MeltStart"] = "75";
     config["MeltEnd"] = "91";
     config["PCRMask"] = 0b0011;
     std::ofstream("short.json") << Json::FastWriter().write(config);
 }
 
-std::vector<std::string> RunArguments(std::vector<std::string> more = {}) {
-    std::vector<std::string> arguments{"run",      "--simulator", "--sim-speed", "1000",
+std::vector<std::string> RunArguments(std::vector<std::string> more = {},
+                                      const char* speed = "1000") {
+    std::vector<std::string> arguments{"run",      "--simulator", "--sim-speed", speed,
                                        "--config", "short.json",  "--out",       "out"};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
@@ -77,7 +83,7 @@ class RunCommand : public ::testing::Test {
 
 TEST_F(RunCommand, ARunLeavesItsFilesAnExperimentFileAndTheTableOfAnalyse) {
     WriteShortConfig(3);
-    ASSERT_EQ(RunCliToEnd(RunArguments()), 0) << CliProcess::Err();
+    ASSERT_EQ(RunCliToEnd(RunArguments()), ShortRunStatus) << CliProcess::Err();
     EXPECT_EQ(CapturesOnDisk(), 3U);
     EXPECT_EQ(Occurrences(FileText(OutFile("Fluorescence_Data_")), "Chip#2\r\n"), 3U);
     EXPECT_FALSE(OutFile("Log_Data_").empty());
@@ -98,7 +104,8 @@ TEST_F(RunCommand, ARunLeavesItsFilesAnExperimentFileAndTheTableOfAnalyse) {
 
 TEST_F(RunCommand, AMeltRunFindsThePlatesMeltingTemperaturesOverTheBlockTemperature) {
     WriteShortConfig(3);
-    ASSERT_EQ(RunCliToEnd(RunArguments({"--melt", "--format", "json"})), 0) << CliProcess::Err();
+    ASSERT_EQ(RunCliToEnd(RunArguments({"--melt", "--format", "json"})), ShortRunStatus)
+        << CliProcess::Err();
     const auto temperatures = ExperimentWells().Temperatures(1);
     ASSERT_EQ(temperatures.size(), 18U) << "75 to 91 degC, one capture a degree";
     // The status poll before the first capture may come while the block still heats; later
@@ -147,13 +154,39 @@ TEST_F(RunCommand, ALostLinkEndsTheRunWithOneLineAndStatus3KeepingTheData) {
     EXPECT_TRUE(OutFile("Analysis_").empty());
 }
 
-TEST_F(RunCommand, EachCaptureWithoutItsDataFilesIsReportedOnStderr) {
+TEST_F(RunCommand, TheThermalVerdictGivesTheStatusOnALineOfItsOwn) {
+    WriteShortConfig(3, "60");
+    // Slow enough that the status polls keep pace under any build.
+    EXPECT_EQ(RunCliToEnd(RunArguments({}, "30")), 0) << CliProcess::Err();
+    EXPECT_NE(CliProcess::Err().find("\nThermal Test Pass!\n"), std::string::npos);
+    WriteShortConfig(3);
+    EXPECT_EQ(RunCliToEnd(RunArguments()), 1) << CliProcess::Err();
+    EXPECT_NE(CliProcess::Err().find("\nThermal Test Fail!\n"), std::string::npos);
+    EXPECT_FALSE(CliProcess::Out().empty()) << "the analysis is still given";
+}
+
+TEST_F(RunCommand, AnOutputFolderThatCannotBeWrittenIsRefusedBeforeAnythingIsSent) {
     WriteShortConfig(3);
     std::ofstream("out") << "a file where the data folder should be";
-    // Nothing can be written there: neither the analysis file.
-    EXPECT_NE(RunCliToEnd(RunArguments()), 0);
-    const std::string err = CliProcess::Err();
-    EXPECT_EQ(Occurrences(err, "tavrion-cli: Can't create the data folder out"), 3U) << err;
+    EXPECT_EQ(RunCliToEnd(RunArguments({"--trace", "trace.txt"})), 4);
+    EXPECT_EQ(CliProcess::Err(), "tavrion-cli: out: is not a folder and cannot be made one\n");
+    EXPECT_FALSE(std::filesystem::exists("trace.txt"));
+}
+
+TEST_F(RunCommand, EachCaptureWithoutItsDataFilesIsReportedOnStderr) {
+    WriteShortConfig(3);
+    CliProcess cli(RunArguments({}, "100"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (CapturesOnDisk() < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The folder goes away mid-run: nothing more can be written there.
+    std::filesystem::remove_all("out");
+    std::ofstream("out") << "a file where the data folder should be";
+    EXPECT_EQ(cli.Wait(), 4) << "neither can the analysis file";
+    const std::size_t unwritten =
+        Occurrences(CliProcess::Err(), "tavrion-cli: Can't create the data folder out");
+    EXPECT_GE(unwritten, 1U) << CliProcess::Err();
+    EXPECT_LE(unwritten, 2U) << "once per capture";
 }
 
 // Where each capture of a data file starts: with its FAM frame, after a blank line.
@@ -187,7 +220,7 @@ TEST_F(RunCommand, AKilledRunLeavesExactlyItsCompletedCapturesAndNoHalfFile) {
     constexpr std::size_t Cycles = 4;
     WriteShortConfig(static_cast<int>(Cycles));
     const std::string config = FileText("Config.json");
-    ASSERT_EQ(RunCliToEnd(RunArguments()), 0) << CliProcess::Err();
+    ASSERT_EQ(RunCliToEnd(RunArguments()), ShortRunStatus) << CliProcess::Err();
     const std::string complete = FileText(OutFile("Fluorescence_Data_"));
     const std::string analysis = FileText(OutFile("Analysis_"));
     ASSERT_EQ(CaptureStarts(complete).size(), Cycles);

@@ -27,6 +27,7 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesWhatItDoesNotKnow) {
         {{"--trace=usb.txt"}, false, 1, "usb.txt", false, false},
         {{"--help"}, false, 1, "", true, false},
         {{"--sim-speed", "0"}, false, 0, "", false, true},
+        {{"--sim-speed", "10001"}, false, 0, "", false, true},
         {{"--sim-speed", "fast"}, false, 0, "", false, true},
         {{"--sim-speed"}, false, 0, "", false, true},
         {{"--simulate"}, false, 0, "", false, true},

@@ -28,7 +28,7 @@ void CGraDlg::OnTestLidAndPower() {
 }
 
 void CGraDlg::RunEndOfRunAnalysis() {
-    RunThermalTest(context_.run, *this, context_.toolkit);
+    ThermalTestPassed = RunThermalTest(context_.run, *this, context_.toolkit);
 }
 
 } // namespace tavrion

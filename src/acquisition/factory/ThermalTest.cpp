@@ -18,7 +18,7 @@ double SampleSeconds(const RunProgress& run, Toolkit& toolkit) {
 
 } // namespace
 
-void RunThermalTest(const RunProgress& run, FactoryLog& log, Toolkit& toolkit) {
+bool RunThermalTest(const RunProgress& run, FactoryLog& log, Toolkit& toolkit) {
     const double dt = SampleSeconds(run, toolkit);
     const auto figures = AnalyseThermalTrace(run.History, dt);
     const std::string text =
@@ -28,13 +28,10 @@ void RunThermalTest(const RunProgress& run, FactoryLog& log, Toolkit& toolkit) {
     log.AppendDebugLog("Temp Control Test Status:");
     log.AppendDebugLog(text);
     log.AppendReport("Temperature control test result: " + text);
-    if (figures && ThermalTestPasses(*figures)) {
-        toolkit.ShowMessage("Thermal Test Pass!");
-        log.AppendReport("Temperature control OK");
-    } else {
-        toolkit.ShowMessage("Thermal Test Fail!");
-        log.AppendReport("Temperature control fail");
-    }
+    const bool passed = figures && ThermalTestPasses(*figures);
+    toolkit.ShowMessage(passed ? "Thermal Test Pass!" : "Thermal Test Fail!");
+    log.AppendReport(passed ? "Temperature control OK" : "Temperature control fail");
+    return passed;
 }
 
 } // namespace tavrion
