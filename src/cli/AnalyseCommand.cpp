@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "analysis/window/CurveReport.h"
+#include "cli/CurveLimitOptions.h"
 #include "cli/ExitStatus.h"
 #include "cli/InputFailure.h"
 #include "cli/PlateInput.h"
@@ -30,6 +31,7 @@ struct AnalyseOptions {
     bool melt = false;
     std::vector<std::string> thresholds;
     std::string format = "csv";
+    StandardCurveLimits limits;
 };
 
 int Analyse(const AnalyseOptions& options) {
@@ -45,7 +47,7 @@ int Analyse(const AnalyseOptions& options) {
     if (options.plate.samples.empty())
         std::cout << (json ? FormatJson(rows) : FormatCsv(rows));
     else {
-        const PlateReport report = BuildPlateReport(rows, samples);
+        const PlateReport report = BuildPlateReport(rows, samples, options.limits);
         std::cout << (json ? FormatJson(report) : FormatCsv(report));
     }
     return ExitStatus::Success;
@@ -68,8 +70,11 @@ void AddAnalyseCommand(CLI::App& app, int& status) {
         ->check(CLI::Validator(ThresholdInRange, "5..50", "threshold"));
     analyse->add_option("--format", options->format, "Output format")
         ->check(CLI::IsMember({"csv", "json"}));
-    analyse->final_callback(
-        [options, &status] { status = ExitOnInputError([&] { return Analyse(*options); }); });
+    AddCurveLimitOptions(*analyse, options->limits);
+    analyse->final_callback([options, &status] {
+        CheckCurveLimits(options->limits);
+        status = ExitOnInputError([&] { return Analyse(*options); });
+    });
 }
 
 } // namespace tavrion
