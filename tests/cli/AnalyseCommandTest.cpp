@@ -9,12 +9,14 @@
 
 #include "acquisition/files/DataFileText.h"
 #include "acquisition/positions/DataPositions.h"
+#include "support/CsvFields.h"
 #include "support/WorkingFolder.h"
 #include "thermal/configuration/ExperimentJson.h"
 
 namespace tavrion {
 namespace {
 
+using testing::Fields;
 using testing::FileText;
 using testing::WorkingFolder;
 
@@ -49,16 +51,6 @@ std::vector<std::string> OutputLines(const std::string& arguments) {
     const Outcome outcome = RunCli(arguments);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     return Lines(outcome.out);
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream input(line);
-    for (std::string field; std::getline(input, field, ',');)
-        fields.push_back(field);
-    if (!line.empty() && line.back() == ',')
-        fields.emplace_back();
-    return fields;
 }
 
 constexpr const char* CurveHeader =

@@ -4,22 +4,14 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
-#include <sstream>
 
 #include "exchange/ReportFormat.h"
+#include "support/CsvFields.h"
 
 namespace tavrion {
 namespace {
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream input(line);
-    for (std::string field; std::getline(input, field, ',');)
-        fields.push_back(field);
-    if (!line.empty() && line.back() == ',')
-        fields.emplace_back();
-    return fields;
-}
+using testing::Fields;
 
 std::string LastLine(const std::string& text) {
     const std::string body = text.substr(0, text.size() - 1);
