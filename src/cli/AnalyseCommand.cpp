@@ -1,12 +1,13 @@
 #include "cli/AnalyseCommand.h"
 
-#include <charconv>
 #include <iostream>
 #include <memory>
 
 #include "analysis/window/CurveReport.h"
+#include "cli/CurveLimitOptions.h"
 #include "cli/ExitStatus.h"
 #include "cli/InputFailure.h"
+#include "cli/NumberBetween.h"
 #include "cli/PlateInput.h"
 #include "exchange/ReportFormat.h"
 
@@ -14,25 +15,16 @@ namespace tavrion {
 
 namespace {
 
+// The "Log threshold" boxes accept 5 to 50 percent.
 constexpr double LowestThreshold = 5;
 constexpr double HighestThreshold = 50;
-
-// The "Log threshold" boxes accept 5 to 50 percent; a command line gives the number alone.
-std::string ThresholdInRange(const std::string& text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value);
-    if (error == std::errc() && last == end && value >= LowestThreshold &&
-        value <= HighestThreshold)
-        return {};
-    return "threshold " + text + " is not a number between 5 and 50";
-}
 
 struct AnalyseOptions {
     PlateInputOptions plate;
     bool melt = false;
     std::vector<std::string> thresholds;
     std::string format = "csv";
+    StandardCurveLimits limits;
 };
 
 int Analyse(const AnalyseOptions& options) {
@@ -48,7 +40,7 @@ int Analyse(const AnalyseOptions& options) {
     if (options.plate.samples.empty())
         std::cout << (json ? FormatJson(rows) : FormatCsv(rows));
     else {
-        const PlateReport report = BuildPlateReport(rows, samples);
+        const PlateReport report = BuildPlateReport(rows, samples, options.limits);
         std::cout << (json ? FormatJson(report) : FormatCsv(report));
     }
     return ExitStatus::Success;
@@ -68,11 +60,14 @@ void AddAnalyseCommand(CLI::App& app, int& status) {
     analyse->add_option("--thresholds", options->thresholds, "Log thresholds P1,P2,P3,P4 in %")
         ->delimiter(',')
         ->expected(CurveChannels)
-        ->check(CLI::Validator(ThresholdInRange, "5..50", "threshold"));
+        ->check(NumberBetween(LowestThreshold, HighestThreshold));
     analyse->add_option("--format", options->format, "Output format")
         ->check(CLI::IsMember({"csv", "json"}));
-    analyse->final_callback(
-        [options, &status] { status = ExitOnInputError([&] { return Analyse(*options); }); });
+    AddCurveLimitOptions(*analyse, options->limits);
+    analyse->final_callback([options, &status] {
+        CheckCurveLimits(options->limits);
+        status = ExitOnInputError([&] { return Analyse(*options); });
+    });
 }
 
 } // namespace tavrion

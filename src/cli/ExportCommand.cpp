@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "analysis/window/CurveReport.h"
+#include "cli/CurveLimitOptions.h"
 #include "cli/ExitStatus.h"
 #include "cli/InputFailure.h"
 #include "cli/PlateInput.h"
@@ -19,12 +20,14 @@ struct ExportOptions {
     PlateInputOptions plate;
     std::string rdml;
     std::string csv;
+    StandardCurveLimits limits;
 };
 
 int Export(const ExportOptions& options) {
     const auto [input, samples] = ReadPlateInput(options.plate);
     const CurveReportSettings settings{input.nWells, input.thresholdFraction, false, std::nullopt};
-    const PlateReport report = BuildPlateReport(AnalyseCurves(input.wells, settings), samples);
+    const PlateReport report =
+        BuildPlateReport(AnalyseCurves(input.wells, settings), samples, options.limits);
     const RunDescription run = DescribeRun(
         options.plate.file, LocalTimeAt(std::chrono::system_clock::now()), input.nWells);
     try {
@@ -49,9 +52,11 @@ void AddExportCommand(CLI::App& app, int& status) {
                          "Samples file (well,sample,type,quantity); default: \"Well N\", unkn");
     CLI::Option* rdml = command->add_option("--rdml", options->rdml, "RDML archive to write");
     CLI::Option* csv = command->add_option("--csv", options->csv, "CSV table to write");
+    AddCurveLimitOptions(*command, options->limits);
     command->final_callback([options, &status, rdml, csv] {
         if (rdml->empty() && csv->empty())
             throw CLI::RequiredError("--rdml or --csv");
+        CheckCurveLimits(options->limits);
         status = ExitOnInputError([&] { return Export(*options); });
     });
 }

@@ -1,5 +1,7 @@
 #include "exchange/PlateReport.h"
 
+#include <cmath>
+
 #include "analysis/curves/CurveStyle.h"
 #include "common/TextFormat.h"
 
@@ -23,9 +25,15 @@ void QuantifyUnknowns(std::vector<PlateRow>& rows, const ChannelCurve& fitted) {
             row.quantity = QuantityAt(fitted.curve, row.curve.ct);
 }
 
+std::string EfficiencyFigure(double efficiency) {
+    return std::isfinite(efficiency) ? Format("E = %.1f %%", 100.0 * efficiency)
+                                     : std::string("E off scale");
+}
+
 } // namespace
 
-PlateReport BuildPlateReport(const std::vector<CurveRow>& rows, const SampleSheet& samples) {
+PlateReport BuildPlateReport(const std::vector<CurveRow>& rows, const SampleSheet& samples,
+                             const StandardCurveLimits& limits) {
     PlateReport report;
     for (const CurveRow& row : rows) {
         const Sample sample = samples.Of(row.well - 1);
@@ -33,8 +41,9 @@ PlateReport BuildPlateReport(const std::vector<CurveRow>& rows, const SampleShee
     }
     for (int channel = 1; channel <= WellSeries::Channels; ++channel)
         if (const auto curve = FitStandardCurve(StandardsOf(report.rows, channel))) {
-            report.curves.push_back({channel, *curve});
-            QuantifyUnknowns(report.rows, report.curves.back());
+            report.curves.push_back({channel, *curve, UnusableReason(*curve, limits)});
+            if (report.curves.back().unusable.empty())
+                QuantifyUnknowns(report.rows, report.curves.back());
         }
     return report;
 }
@@ -44,9 +53,12 @@ std::string EfficiencyLine(const PlateReport& report) {
     for (const ChannelCurve& fitted : report.curves) {
         if (!line.empty())
             line += "    ";
-        line += Format("%s: E = %.1f %%, slope %.2f, R\u00b2 %.3f (%d standards)",
-                       DyeName(fitted.channel - 1), 100.0 * fitted.curve.efficiency,
-                       fitted.curve.slope, fitted.curve.rSquared, fitted.curve.standards);
+        line +=
+            Format("%s: %s, slope %.2f, R\u00b2 %.3f (%d standards)", DyeName(fitted.channel - 1),
+                   EfficiencyFigure(fitted.curve.efficiency).c_str(), fitted.curve.slope,
+                   fitted.curve.rSquared, fitted.curve.standards);
+        if (!fitted.unusable.empty())
+            line += " - not used for quantities: " + fitted.unusable;
     }
     return line;
 }

@@ -22,6 +22,7 @@ struct PlateRow {
 struct ChannelCurve {
     int channel = 0; // 1-4
     StandardCurve curve;
+    std::string unusable; // why it quantifies nothing; empty when it is usable
 };
 
 // The analysis of the whole plate as the exports carry it.
@@ -31,11 +32,13 @@ struct PlateReport {
 };
 
 // Joins the rows with their samples and fits a standard curve per channel from the standards
-// whose reported call is positive.
-PlateReport BuildPlateReport(const std::vector<CurveRow>& rows, const SampleSheet& samples);
+// whose reported call is positive; only a curve within `limits` quantifies the unknowns.
+PlateReport BuildPlateReport(const std::vector<CurveRow>& rows, const SampleSheet& samples,
+                             const StandardCurveLimits& limits = {});
 
 // The line under the curve chart, "FAM: E = 100.0 %, slope -3.32, R² 0.999 (5 standards)"
-// per curve; empty without one.
+// per curve, followed by " - not used for quantities: " and the reason for a curve outside the
+// limits; empty without a curve.
 std::string EfficiencyLine(const PlateReport& report);
 
 } // namespace tavrion

@@ -2,9 +2,7 @@
 
 #include <libxml/xmlwriter.h>
 
-#include <charconv>
 #include <cmath>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +11,7 @@
 
 #include "analysis/curves/CurveStyle.h"
 #include "analysis/curves/SeriesPreparation.h"
+#include "common/NumberText.h"
 #include "exchange/ExportError.h"
 
 namespace tavrion {
@@ -26,12 +25,6 @@ constexpr const char* QuantityUnit = "other"; // the samples file gives no unit
 constexpr const char* EfficiencyMethod = "standard curve";
 constexpr const char* CqMethod = "automated threshold and baseline settings";
 constexpr const char* PositionLabel = "123";
-
-// Shortest text that reads back as the same number, with "." whatever the locale.
-std::string Number(double value) {
-    char text[64];
-    return std::string(text, std::to_chars(std::begin(text), std::end(text), value).ptr);
-}
 
 const xmlChar* Xml(const char* text) {
     return reinterpret_cast<const xmlChar*>(text);
@@ -94,6 +87,8 @@ class Writer {
     std::unique_ptr<xmlTextWriter, decltype(&xmlFreeTextWriter)> writer_;
 };
 
+// Only finite numbers reach the document: points that are not are left out, and a Cq or an
+// efficiency is written only for a positive call or a usable curve.
 class DocumentBuilder {
   public:
     DocumentBuilder(const PlateReport& report, const WellSeries& wells, const RunDescription& run)
@@ -132,7 +127,7 @@ class DocumentBuilder {
             writer_.Element("type", SampleTypeCode(sample.type));
             if (sample.quantity) {
                 writer_.Start("quantity");
-                writer_.Element("value", Number(*sample.quantity));
+                writer_.Element("value", ShortestText(*sample.quantity));
                 writer_.Element("unit", QuantityUnit);
                 writer_.End();
             }
@@ -145,10 +140,11 @@ class DocumentBuilder {
         writer_.Attribute("id", DyeName(channel - 1));
         writer_.Element("type", TargetType);
         for (const ChannelCurve& fitted : report_.curves)
-            if (fitted.channel == channel) {
+            if (fitted.channel == channel && fitted.unusable.empty()) {
                 writer_.Element("amplificationEfficiencyMethod", EfficiencyMethod);
                 // The format counts efficiency as the fold increase per cycle.
-                writer_.Element("amplificationEfficiency", Number(1 + fitted.curve.efficiency));
+                writer_.Element("amplificationEfficiency",
+                                ShortestText(1 + fitted.curve.efficiency));
             }
         writer_.Reference("dyeId", DyeName(channel - 1));
         writer_.End();
@@ -205,7 +201,7 @@ class DocumentBuilder {
         writer_.Start("data");
         writer_.Reference("tar", DyeName(channel));
         if (ReportedPositive(row.curve))
-            writer_.Element("cq", Number(row.curve.ct));
+            writer_.Element("cq", ShortestText(row.curve.ct));
         const std::vector<double> values = NormalisedValues(wells_, channel, well);
         // Entry 0 repeats the first capture, which is entry 1.
         for (std::size_t i = 1; i < values.size(); ++i)
@@ -228,8 +224,8 @@ class DocumentBuilder {
 
     void Point(const char* name, const char* abscissa, double x, double fluorescence) {
         writer_.Start(name);
-        writer_.Element(abscissa, Number(x));
-        writer_.Element("fluor", Number(fluorescence));
+        writer_.Element(abscissa, ShortestText(x));
+        writer_.Element("fluor", ShortestText(fluorescence));
         writer_.End();
     }
 

@@ -1,11 +1,11 @@
 #include "exchange/ReportFormat.h"
 
-#include <charconv>
-#include <iterator>
+#include <cmath>
 
 #include <json/json.h>
 
 #include "analysis/curves/CurveStyle.h"
+#include "common/NumberText.h"
 
 namespace tavrion {
 
@@ -17,18 +17,20 @@ const char* Call(const CurveRow& row) {
 
 // Six decimals after a "." whatever the locale, so that every spreadsheet reads the same file.
 std::string Decimal(double value) {
-    char text[64];
-    const auto end =
-        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, 6).ptr;
-    return std::string(text, end);
+    return FixedText(value, 6);
 }
 
 std::string Decimal(const std::optional<double>& value) {
     return value ? Decimal(*value) : std::string();
 }
 
+// null where the CSV leaves the field empty.
+Json::Value JsonNumber(double value) {
+    return std::isfinite(value) ? Json::Value(value) : Json::Value(Json::nullValue);
+}
+
 Json::Value JsonNumber(const std::optional<double>& value) {
-    return value ? Json::Value(*value) : Json::Value(Json::nullValue);
+    return value ? JsonNumber(*value) : Json::Value(Json::nullValue);
 }
 
 Json::Value JsonText(const std::string& text) {
@@ -37,6 +39,10 @@ Json::Value JsonText(const std::string& text) {
 
 std::optional<double> FitPart(const CurveRow& row, double SigmoidParameters::*part) {
     return row.fit ? std::optional<double>((*row.fit).*part) : std::nullopt;
+}
+
+const char* Usable(const ChannelCurve& fitted) {
+    return fitted.unusable.empty() ? "yes" : "no";
 }
 
 std::string CsvLine(const CurveRow& row) {
@@ -54,7 +60,7 @@ Json::Value JsonRow(const CurveRow& row) {
     object["channel"] = row.channel;
     object["dye"] = DyeName(row.channel - 1);
     object["values"] = static_cast<Json::UInt64>(row.values);
-    object["ct"] = row.ct;
+    object["ct"] = JsonNumber(row.ct);
     object["call"] = Call(row);
     object["amplitude"] = JsonNumber(FitPart(row, &SigmoidParameters::A));
     object["slope"] = JsonNumber(FitPart(row, &SigmoidParameters::k));
@@ -98,7 +104,8 @@ std::string FormatCsv(const PlateReport& report) {
         text += std::to_string(fitted.channel) + "," + DyeName(fitted.channel - 1) + "," +
                 std::to_string(fitted.curve.standards) + "," + Decimal(fitted.curve.slope) + "," +
                 Decimal(fitted.curve.intercept) + "," + Decimal(fitted.curve.rSquared) + "," +
-                Decimal(fitted.curve.efficiency) + "\n";
+                Decimal(fitted.curve.efficiency) + "," + Usable(fitted) + "," + fitted.unusable +
+                "\n";
     return text;
 }
 
@@ -118,10 +125,12 @@ std::string FormatJson(const PlateReport& report) {
         object["channel"] = fitted.channel;
         object["dye"] = DyeName(fitted.channel - 1);
         object["standards"] = fitted.curve.standards;
-        object["slope"] = fitted.curve.slope;
-        object["intercept"] = fitted.curve.intercept;
-        object["r2"] = fitted.curve.rSquared;
-        object["efficiency"] = fitted.curve.efficiency;
+        object["slope"] = JsonNumber(fitted.curve.slope);
+        object["intercept"] = JsonNumber(fitted.curve.intercept);
+        object["r2"] = JsonNumber(fitted.curve.rSquared);
+        object["efficiency"] = JsonNumber(fitted.curve.efficiency);
+        object["usable"] = fitted.unusable.empty();
+        object["reason"] = JsonText(fitted.unusable);
         curves.append(object);
     }
     return Rendered(document);

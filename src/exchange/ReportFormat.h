@@ -12,10 +12,13 @@ inline constexpr const char* CsvHeader =
     "well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt,quality";
 // Appended to CsvHeader when the wells' samples are known.
 inline constexpr const char* SampleColumns = ",sample,type,quantity";
-// The standard curves' table, after a blank line below the wells.
-inline constexpr const char* CurveCsvHeader = "channel,dye,standards,slope,intercept,r2,efficiency";
+// The standard curves' table, after a blank line below the wells; `usable` is "yes" or "no",
+// `reason` says why a curve is not used to quantify.
+inline constexpr const char* CurveCsvHeader =
+    "channel,dye,standards,slope,intercept,r2,efficiency,usable,reason";
 
-// One line per row under CsvHeader; numbers with six decimals, empty where there is none.
+// One line per row under CsvHeader; numbers with six decimals, empty where there is none or it
+// is not finite.
 std::string FormatCsv(const std::vector<CurveRow>& rows);
 // An array of objects with the CSV's fields; null where the CSV leaves a field empty.
 std::string FormatJson(const std::vector<CurveRow>& rows);

@@ -3,11 +3,17 @@
 #include <cmath>
 #include <set>
 
+#include "common/TextFormat.h"
+
 namespace tavrion {
 
 namespace {
 
 constexpr std::size_t FewestQuantities = 3;
+
+void AddReason(std::string& reasons, const std::string& reason) {
+    reasons += (reasons.empty() ? "" : "; ") + reason;
+}
 
 } // namespace
 
@@ -45,6 +51,18 @@ std::optional<StandardCurve> FitStandardCurve(const std::vector<StandardPoint>& 
     curve.rSquared = sxy * sxy / (sxx * syy);
     curve.efficiency = std::pow(10.0, -1.0 / curve.slope) - 1.0;
     return curve;
+}
+
+std::string UnusableReason(const StandardCurve& curve, const StandardCurveLimits& limits) {
+    std::string reasons;
+    // Written so that a value that is not a number fails the test.
+    if (!(curve.rSquared >= limits.lowestRSquared))
+        AddReason(reasons, Format("R\u00b2 below %g", limits.lowestRSquared));
+    if (!(curve.efficiency >= limits.lowestEfficiency))
+        AddReason(reasons, Format("efficiency below %g %%", 100.0 * limits.lowestEfficiency));
+    else if (!(curve.efficiency <= limits.highestEfficiency))
+        AddReason(reasons, Format("efficiency above %g %%", 100.0 * limits.highestEfficiency));
+    return reasons;
 }
 
 double QuantityAt(const StandardCurve& curve, double ct) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tavrion {
@@ -20,9 +21,25 @@ struct StandardCurve {
     double efficiency = 0; // 10^(-1/slope) - 1: 1.0 when every cycle doubles the product
 };
 
+// The customary bounds of a curve that can quantify: a line that explains the standards
+// (R² at least 0.98) and an efficiency between 90 and 110 %.
+inline constexpr double LowestUsableRSquared = 0.98;
+inline constexpr double LowestUsableEfficiency = 0.90;
+inline constexpr double HighestUsableEfficiency = 1.10;
+
+struct StandardCurveLimits {
+    double lowestRSquared = LowestUsableRSquared;
+    double lowestEfficiency = LowestUsableEfficiency;   // 1.0 = 100 %
+    double highestEfficiency = HighestUsableEfficiency; // 1.0 = 100 %
+};
+
 // The curve through the standards; nothing with fewer than three different quantities or a
 // flat line, which could not tell one quantity from another.
 std::optional<StandardCurve> FitStandardCurve(const std::vector<StandardPoint>& points);
+
+// Why the curve must not quantify, e.g. "R² below 0.98; efficiency above 110 %"; empty when it
+// is within the limits.
+std::string UnusableReason(const StandardCurve& curve, const StandardCurveLimits& limits);
 
 // The quantity that gives `ct` on the curve.
 double QuantityAt(const StandardCurve& curve, double ct);

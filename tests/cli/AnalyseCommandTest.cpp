@@ -9,12 +9,14 @@
 
 #include "acquisition/files/DataFileText.h"
 #include "acquisition/positions/DataPositions.h"
+#include "support/CsvFields.h"
 #include "support/WorkingFolder.h"
 #include "thermal/configuration/ExperimentJson.h"
 
 namespace tavrion {
 namespace {
 
+using testing::Fields;
 using testing::FileText;
 using testing::WorkingFolder;
 
@@ -51,15 +53,8 @@ std::vector<std::string> OutputLines(const std::string& arguments) {
     return Lines(outcome.out);
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream input(line);
-    for (std::string field; std::getline(input, field, ',');)
-        fields.push_back(field);
-    if (!line.empty() && line.back() == ',')
-        fields.emplace_back();
-    return fields;
-}
+constexpr const char* CurveHeader =
+    "channel,dye,standards,slope,intercept,r2,efficiency,usable,reason";
 
 double Sigmoid(double x, double amplitude, double midpoint, double slope) {
     return amplitude / (1 + std::exp(-slope * (x - midpoint)));
@@ -80,14 +75,25 @@ void WriteAmplificationExperiment(const std::string& path) {
     WriteText(path, FormatExperiment(ExperimentSettings{}, &wells, 16));
 }
 
-// Well 1's FAM melts at about 82 degC between 60 and 95 degC.
+// Well 1's FAM melts at about 82 degC between 60 and 95 degC, well 2's holds no product.
 void WriteMeltExperiment(const std::string& path) {
     WellSeries wells;
     for (int i = 0; i <= 70; ++i) {
         const double temperature = 60 + 0.5 * i;
         wells.Temperatures(1).push_back(temperature);
         wells.Values(1, 0).push_back(500 + 3000 - Sigmoid(temperature, 3000, 82, 1.2));
+        wells.Values(1, 1).push_back(500 + 2 * std::sin(3 * i));
     }
+    WriteText(path, FormatExperiment(ExperimentSettings{}, &wells, 16));
+}
+
+// Wells 1-3: a ten-fold dilution series in FAM, 3.32 captures apart; well 4 a patient.
+void WriteDilutionExperiment(const std::string& path) {
+    WellSeries wells;
+    for (int w = 0; w < 4; ++w)
+        for (int i = 0; i <= 40; ++i)
+            wells.Values(1, w).push_back(1000 + std::sin(i) +
+                                         Sigmoid(i, 3000, w < 3 ? 22 + 3.32 * w : 24, 0.5));
     WriteText(path, FormatExperiment(ExperimentSettings{}, &wells, 16));
 }
 
@@ -150,12 +156,72 @@ TEST(AnalyseCommand, JsonCarriesTheSameFields) {
     EXPECT_TRUE(rows[2]["midpoint"].isNull());
 }
 
-TEST(AnalyseCommand, MeltReportsTheMeltTemperature) {
+TEST(AnalyseCommand, MeltReportsTheMeltTemperatureAndNoneWithoutAPeak) {
     WorkingFolder folder;
     WriteMeltExperiment("melt.json");
     const auto lines = OutputLines("analyse melt.json --melt");
-    ASSERT_EQ(lines.size(), 2U) << lines.size();
-    EXPECT_NEAR(std::stod(Fields(lines[1]).at(9)), 82, 1.5) << lines[1];
+    ASSERT_EQ(lines.size(), 3U) << lines.size();
+    const auto melted = Fields(lines[1]);
+    EXPECT_EQ(melted.at(5), "POS");
+    EXPECT_NEAR(std::stod(melted.at(9)), 82, 1.5) << lines[1];
+    const auto flat = Fields(lines[2]);
+    EXPECT_EQ(flat.at(0) + flat.at(5) + flat.at(9), "2NEG") << lines[2];
+}
+
+TEST(AnalyseCommand, AStandardCurveOutsideTheLimitsQuantifiesNothing) {
+    WorkingFolder folder;
+    WriteDilutionExperiment("run.json");
+    WriteText("samples.csv", "1,D6,std,1e6\n2,D5,std,1e5\n3,D4,std,1e4\n4,Patient,unkn,\n");
+    const auto usable = OutputLines("analyse run.json --samples samples.csv");
+    ASSERT_EQ(usable.size(), 8U);
+    EXPECT_EQ(usable[6], CurveHeader);
+    EXPECT_EQ(Fields(usable[7]).at(7), "yes") << usable[7];
+    EXPECT_NE(Fields(usable[4]).at(13), "") << "the patient is quantified";
+
+    const auto strict = OutputLines("analyse run.json --samples samples.csv --min-efficiency 105 "
+                                    "--max-efficiency 120");
+    ASSERT_EQ(strict.size(), 8U);
+    const auto curve = Fields(strict[7]);
+    EXPECT_EQ(curve.at(7) + "," + curve.at(8), "no,efficiency below 105 %") << strict[7];
+    EXPECT_EQ(Fields(strict[4]).at(13), "") << "nothing is read off an unusable curve";
+
+    ASSERT_EQ(RunCli("export run.json --samples samples.csv --csv plate.csv --min-r2 0.9 "
+                     "--max-efficiency 95")
+                  .status,
+              0);
+    EXPECT_NE(FileText("plate.csv").find(",no,efficiency above 95 %\n"), std::string::npos)
+        << FileText("plate.csv");
+
+    for (const char* limits : {"--min-r2 1.5", "--min-r2 nan", "--min-efficiency 10x",
+                               "--min-efficiency 120", "--max-efficiency -5"}) {
+        const Outcome refused =
+            RunCli("analyse run.json --samples samples.csv " + std::string(limits));
+        EXPECT_NE(refused.status, 0) << limits;
+        EXPECT_EQ(refused.out, "") << limits;
+    }
+}
+
+// 10 000 captures: a rise spread over thousands of them, and one that sinks again after it.
+TEST(AnalyseCommand, AFitThatDivergesIsNotFittedAndNoFieldIsNan) {
+    WorkingFolder folder;
+    WellSeries wells;
+    for (int i = 0; i < 10000; ++i) {
+        wells.Values(1, 0).push_back(1000 + Sigmoid(i, 3000, 5000, 0.01) + 5 * std::sin(1.7 * i));
+        wells.Values(1, 1).push_back(1000 + Sigmoid(i, 3000, 30, 0.5) - 0.2 * i + 3 * std::sin(i));
+    }
+    WriteText("long.json", FormatExperiment(ExperimentSettings{}, &wells, 16));
+    for (const char* format : {"csv", "json"}) {
+        const Outcome outcome = RunCli(std::string("analyse long.json --format ") + format);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        for (const char* notANumber : {"nan", "inf", "NaN", "Inf"})
+            EXPECT_EQ(outcome.out.find(notANumber), std::string::npos) << outcome.out;
+    }
+    const auto lines = OutputLines("analyse long.json");
+    ASSERT_EQ(lines.size(), 3U);
+    for (const std::string& line : {lines[1], lines[2]}) {
+        const auto fields = Fields(line);
+        EXPECT_EQ(fields.at(6) + fields.at(7) + fields.at(8), "") << "not fitted: " << line;
+    }
 }
 
 TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositions) {
@@ -199,7 +265,7 @@ TEST(CommandLine, AMistakeIsNamedWithAUsageStatusAndTheVersionIsTold) {
         const char* said;
     } mistakes[] = {
         {"frob", "unknown command \"frob\"; the commands are analyse, export, run, flash, plot"},
-        {"analyse x.json --thresholds 10x,10,10,10", "threshold 10x is not a number"},
+        {"analyse x.json --thresholds 10x,10,10,10", "10x is not a number from 5 to 50"},
         {"run --sim-speed 0", "--sim-speed: Value 0 not in range 1 to 10000\n"},
     };
     for (const auto& mistake : mistakes) {

@@ -118,6 +118,12 @@ TEST_F(RunCommand, AMeltRunFindsThePlatesMeltingTemperaturesOverTheBlockTemperat
     // Well 1: FAM melts at 85.0 and HEX at 80.5 on the virtual plate.
     EXPECT_NEAR(rows[0]["mt"].asDouble(), 85.0, 0.5) << rows[0];
     EXPECT_NEAR(rows[1]["mt"].asDouble(), 80.5, 0.5) << rows[1];
+    // Wells 15 and 16 hold no product in either dye: no peak, no MT.
+    for (const Json::Value& row : rows) {
+        const bool product = row["well"].asInt() <= 14;
+        EXPECT_EQ(row["call"].asString(), product ? "POS" : "NEG") << row;
+        EXPECT_EQ(row["mt"].isNull(), !product) << row;
+    }
 }
 
 TEST_F(RunCommand, CtrlCSendsTheStopAndKeepsEveryCompletedCapture) {

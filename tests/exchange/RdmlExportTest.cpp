@@ -167,6 +167,26 @@ TEST(RdmlExport, ValidatesAndReadsBackWhatWasExported) {
     EXPECT_TRUE(read.Texts(DataOf(1, "HEX") + "/r:mdp").empty()) << "HEX has no temperatures";
 }
 
+Document Parsed(const std::string& xml) {
+    return Document(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, "UTF-8", 0),
+                    xmlFreeDoc);
+}
+
+TEST(RdmlExport, OnlyAUsableCurveGivesItsTargetAnEfficiency) {
+    Plate plate;
+    plate.report.curves = {{1, {3, -3.32, 35, 0.999, 1.0}, ""},
+                           {2, {3, -0.0098, 30, 0.0003, 1.03e102}, "R\u00b2 below 0.98"}};
+    const RunDescription run = DescribeRun({}, {2025, 1, 2, 3, 4, 5, 0}, 2);
+    const Document document = Parsed(RdmlDocument(plate.report, plate.wells, run));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(SchemaProblems(document.get()), "");
+    Reader read(document.get());
+    EXPECT_EQ(read.Numbers("/r:rdml/r:target[@id='FAM']/r:amplificationEfficiency"),
+              std::vector<double>{2.0});
+    EXPECT_TRUE(read.Texts("/r:rdml/r:target[@id='HEX']/r:amplificationEfficiency").empty());
+    EXPECT_TRUE(read.Texts("/r:rdml/r:target[@id='HEX']/r:amplificationEfficiencyMethod").empty());
+}
+
 TEST(PlateExport, CsvCarriesTheSampleColumnsAndAnUnwritablePathThrows) {
     testing::WorkingFolder folder;
     const Plate plate;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "exchange/PlateReport.h"
 #include "exchange/StandardCurve.h"
 
@@ -65,6 +68,39 @@ TEST(StandardCurve, NeedsThreeDifferentQuantitiesAndASlope) {
     EXPECT_TRUE(FitStandardCurve({{1000, 20}, {100, 23.3}, {10, 26.6}}));
 }
 
+struct LimitCase {
+    const char* name;
+    double rSquared, efficiency;
+    StandardCurveLimits limits;
+    const char* reason;
+};
+
+class UnusableCurves : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(UnusableCurves, SayWhyTheCurveMustNotQuantify) {
+    const LimitCase& c = GetParam();
+    StandardCurve curve;
+    curve.rSquared = c.rSquared;
+    curve.efficiency = c.efficiency;
+    EXPECT_EQ(UnusableReason(curve, c.limits), c.reason);
+}
+
+const double Infinite = std::numeric_limits<double>::infinity();
+const LimitCase limitCases[] = {
+    {"Usable", 0.999, 1.0, {}, ""},
+    {"LimitsThemselvesAreUsable", 0.98, 0.9, {}, ""},
+    {"Scattered", 0.97, 1.0, {}, "R\u00b2 below 0.98"},
+    {"Inefficient", 0.999, 0.85, {}, "efficiency below 90 %"},
+    {"FlatStandards", 0.0003, 1.03e102, {}, "R\u00b2 below 0.98; efficiency above 110 %"},
+    {"NothingToCompute", std::nan(""), Infinite, {}, "R\u00b2 below 0.98; efficiency above 110 %"},
+    {"RisingLine", 0.99, -0.99, {}, "efficiency below 90 %"},
+    {"WiderLimits", 0.6, 2.94, {0.5, 0.8, 3.0}, ""},
+    {"NarrowerLimits", 0.999, 1.0, {0.99, 0.95, 0.99}, "efficiency above 99 %"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Limits, UnusableCurves, ::testing::ValuesIn(limitCases),
+                         [](const auto& info) { return info.param.name; });
+
 CurveRow Row(int well, int channel, double ct, bool positive) {
     CurveRow row;
     row.well = well;
@@ -99,6 +135,26 @@ TEST(PlateReport, FitsEachChannelFromItsCalledStandardsAndQuantifiesItsUnknowns)
     EXPECT_FALSE(report.rows[5].quantity) << "a control is not quantified";
     EXPECT_EQ(report.rows[0].quantity, 1e6) << "a standard keeps its given quantity";
     EXPECT_EQ(EfficiencyLine(report), "FAM: E = 100.1 %, slope -3.32, R\u00b2 1.000 (3 standards)");
+}
+
+// Standards that did not amplify, called positive at about the same Ct: the curve is still
+// reported, but quantifies nothing and says why.
+TEST(PlateReport, AnUnusableCurveQuantifiesNothing) {
+    const SampleSheet samples = SampleSheet::Parse(
+        "1,D6,std,1e6\n2,D5,std,1e5\n3,D4,std,1e4\n4,Patient,unkn,\n", "samples.csv");
+    const std::vector<CurveRow> rows{Row(1, 2, 30, true), Row(2, 2, 30.2, true),
+                                     Row(3, 2, 29.9, true), Row(4, 2, 30, true)};
+    const PlateReport report = BuildPlateReport(rows, samples);
+    ASSERT_EQ(report.curves.size(), 1U);
+    EXPECT_EQ(report.curves[0].unusable, "R\u00b2 below 0.98; efficiency below 90 %");
+    EXPECT_FALSE(report.rows[3].quantity);
+    EXPECT_EQ(EfficiencyLine(report),
+              "HEX: E = -100.0 %, slope 0.05, R\u00b2 0.107 (3 standards) - not used for "
+              "quantities: R\u00b2 below 0.98; efficiency below 90 %");
+
+    const PlateReport lenient = BuildPlateReport(rows, samples, {0.1, -2.0, 2.0});
+    EXPECT_EQ(lenient.curves[0].unusable, "");
+    EXPECT_TRUE(lenient.rows[3].quantity) << "limits that admit the curve let it quantify";
 }
 
 } // namespace

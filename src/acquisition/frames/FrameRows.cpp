@@ -1,6 +1,10 @@
 #include "acquisition/frames/FrameRows.h"
 
 #include <charconv>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
 
 #include "acquisition/frames/PixelCorrection.h"
 #include "common/TextFormat.h"
@@ -12,8 +16,10 @@ namespace {
 constexpr std::size_t FirstPixelOffset = 6; // fine byte of pixel k at 6 + 2k, coarse at 7 + 2k
 
 void AppendNumber(std::string& text, std::int32_t value) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    char digits[1 + std::numeric_limits<std::int32_t>::digits10 + 1]; // sign and every digit
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value);
+    if (error != std::errc())
+        throw std::length_error("pixel value does not fit its text buffer");
     text.append(digits, end);
 }
 

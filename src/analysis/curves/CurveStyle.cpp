@@ -1,7 +1,8 @@
 #include "analysis/curves/CurveStyle.h"
 
 #include <array>
-#include <cstdio>
+
+#include "common/TextFormat.h"
 
 namespace tavrion {
 
@@ -30,9 +31,7 @@ std::string NegativeLabel(int well, int channel) {
 }
 
 std::string CtLabel(int well, int channel, double ct) {
-    char ctText[32];
-    std::snprintf(ctText, sizeof ctText, " CT:%3.2f", ct);
-    return WellAndDye(well, channel) + ctText;
+    return WellAndDye(well, channel) + Format(" CT:%3.2f", ct);
 }
 
 } // namespace tavrion

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/melt/MeltDerivative.h"
+#include "analysis/melt/MeltPeak.h"
 #include "analysis/melt/MeltTemperature.h"
+#include "common/TextFormat.h"
 
 namespace tavrion {
 
@@ -38,12 +40,9 @@ std::vector<double> MeltAbscissa(const std::vector<double>& temperatures, std::s
     return indexes;
 }
 
-std::string MeltLabel(int well, std::string_view dyeName, double mt) {
-    char number[32];
-    std::snprintf(number, sizeof number, " %d ", well + 1);
-    char value[64];
-    std::snprintf(value, sizeof value, " MT:%3.2f", mt);
-    return "Well-melt" + std::string(number) + std::string(dyeName) + value;
+std::string MeltLabel(int well, std::string_view dyeName, std::optional<double> mt) {
+    const std::string value = mt ? Format(" MT:%3.2f", *mt) : std::string(NoMeltPeakLabel);
+    return Format("Well-melt %d ", well + 1) + std::string(dyeName) + value;
 }
 
 void DrawMeltSeries(Chart& chart, const std::vector<double>& abscissa,
@@ -68,9 +67,12 @@ bool MeltCurve(const WellSeries& series, int channelIndex, int well, const MeltC
     if (values.size() < static_cast<std::size_t>(MeltMinimumValues))
         return false;
     const auto abscissa = MeltAbscissa(series.Temperatures(channel), values.size());
-    const auto derivative = MeltDerivative(ExposureNormalised(values, series.Factors(channel)));
-    const double mt = MeltTemperature(derivative, abscissa);
-    results.ctCell = mt;
+    const auto normalised = ExposureNormalised(values, series.Factors(channel));
+    const auto derivative = MeltDerivative(normalised);
+    const std::optional<double> mt = HasMeltPeak(normalised)
+                                         ? std::optional(MeltTemperature(derivative, abscissa))
+                                         : std::nullopt;
+    results.ctCell = mt.value_or(NoMeltTemperature);
     results.yMaximum = std::max(results.yMaximum, derivative[MeltPeakIndex(derivative)]);
     DrawMeltSeries(chart, abscissa, derivative, MeltLabel(well, look.dyeName, mt), look.colour);
     return true;

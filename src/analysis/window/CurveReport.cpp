@@ -5,6 +5,7 @@
 
 #include "analysis/curves/SeriesPreparation.h"
 #include "analysis/curves/SigmoidFit.h"
+#include "analysis/melt/MeltCurve.h"
 #include "analysis/window/CurveRefresh.h"
 #include "analysis/window/SilentChart.h"
 #include "common/TextFormat.h"
@@ -24,20 +25,30 @@ CurveSelection EveryWellAndChannel(int nWells) {
     return selection;
 }
 
+// A fit that diverged is no fit.
+bool Fitted(const SigmoidParameters& fit) {
+    return fit.count > 0 && std::isfinite(fit.A) && std::isfinite(fit.k) && std::isfinite(fit.x0);
+}
+
 CurveRow RowOf(const WellSeries& wells, const AnalysisState& state, int c, int w, bool melt) {
     CurveRow row;
     row.well = w + 1;
     row.channel = c + 1;
     row.values = wells.Values(c + 1, w).size();
-    row.ct = state.ctTable[c][w];
+    row.ct = std::isfinite(state.ctTable[c][w]) ? state.ctTable[c][w] : 0;
+    if (Fitted(state.sigmoidFit[w][c]))
+        row.fit = state.sigmoidFit[w][c];
+    if (melt) {
+        // A melt refresh keeps each curve's MT in the Ct table, and nothing for a curve
+        // without a peak: that is the call.
+        row.positive = row.ct != NoMeltTemperature;
+        if (row.positive)
+            row.mt = row.ct;
+        return row;
+    }
     const std::vector<double> normalised = NormalisedValues(wells, c, w);
     row.positive = IsPositive(normalised.size(), row.ct);
-    if (state.sigmoidFit[w][c].count > 0)
-        row.fit = state.sigmoidFit[w][c];
-    if (melt)
-        row.mt = row.ct; // a melt refresh keeps each curve's MT in the Ct table
-    else
-        row.quality = JudgeCall(normalised, row.positive);
+    row.quality = JudgeCall(normalised, row.positive);
     return row;
 }
 

@@ -104,6 +104,15 @@ TEST_F(MeltCurveTest, NeedsFifteenValues) {
     EXPECT_TRUE(chart.ranges.empty());
 }
 
+TEST_F(MeltCurveTest, AFlatWellHasNoMeltTemperature) {
+    Load({300, 0, 78.4, 1.0, 100});
+    ct = 7;
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(ct, NoMeltTemperature) << "not the first temperature of the ramp";
+    ASSERT_EQ(chart.series.size(), 1U) << "its derivative is still drawn";
+    EXPECT_EQ(chart.series[0].label, "Well-melt 3 HEX no peak");
+}
+
 TEST_F(MeltCurveTest, LiveDataIsAnalysedAgainstTheCaptureIndex) {
     // The peak lies near capture 20: an MT in index units, shown as the lower limit.
     Load({200, 1000, 66.0, 1.0, 40}, false);
