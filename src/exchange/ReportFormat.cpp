@@ -37,6 +37,11 @@ Json::Value JsonText(const std::string& text) {
     return text.empty() ? Json::Value(Json::nullValue) : Json::Value(text);
 }
 
+// A negative call has no Ct: the 0 the Ct table holds for it is no cycle.
+std::optional<double> CtOf(const CurveRow& row) {
+    return row.positive ? std::optional<double>(row.ct) : std::nullopt;
+}
+
 std::optional<double> FitPart(const CurveRow& row, double SigmoidParameters::*part) {
     return row.fit ? std::optional<double>((*row.fit).*part) : std::nullopt;
 }
@@ -47,7 +52,7 @@ const char* Usable(const ChannelCurve& fitted) {
 
 std::string CsvLine(const CurveRow& row) {
     return std::to_string(row.well) + "," + std::to_string(row.channel) + "," +
-           DyeName(row.channel - 1) + "," + std::to_string(row.values) + "," + Decimal(row.ct) +
+           DyeName(row.channel - 1) + "," + std::to_string(row.values) + "," + Decimal(CtOf(row)) +
            "," + Call(row) + "," + Decimal(FitPart(row, &SigmoidParameters::A)) + "," +
            Decimal(FitPart(row, &SigmoidParameters::k)) + "," +
            Decimal(FitPart(row, &SigmoidParameters::x0)) + "," + Decimal(row.mt) + "," +
@@ -60,7 +65,7 @@ Json::Value JsonRow(const CurveRow& row) {
     object["channel"] = row.channel;
     object["dye"] = DyeName(row.channel - 1);
     object["values"] = static_cast<Json::UInt64>(row.values);
-    object["ct"] = JsonNumber(row.ct);
+    object["ct"] = JsonNumber(CtOf(row));
     object["call"] = Call(row);
     object["amplitude"] = JsonNumber(FitPart(row, &SigmoidParameters::A));
     object["slope"] = JsonNumber(FitPart(row, &SigmoidParameters::k));

@@ -83,5 +83,21 @@ TEST(ReportFormat, AUsableCurveHasNoReason) {
     EXPECT_TRUE(document["standard_curves"][0]["reason"].isNull());
 }
 
+TEST(ReportFormat, ANegativeCallHasNoCt) {
+    CurveRow negative;
+    negative.well = 3;
+    negative.channel = 1;
+    negative.values = 41; // the Ct table holds 0 for it
+    CurveRow positive = negative;
+    positive.positive = true;
+    positive.ct = 17.9;
+    const std::string csv = FormatCsv(std::vector<CurveRow>{negative, positive});
+    EXPECT_NE(csv.find("\n3,1,FAM,41,,NEG,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n3,1,FAM,41,17.900000,POS,"), std::string::npos) << csv;
+    Json::Value rows;
+    ASSERT_TRUE(Json::Reader().parse(FormatJson(std::vector<CurveRow>{negative}), rows));
+    EXPECT_TRUE(rows[0]["ct"].isNull());
+}
+
 } // namespace
 } // namespace tavrion
