@@ -7,10 +7,12 @@
 #include <memory>
 
 #include "analysis/window/CurveReport.h"
+#include "cli/AnalysisInput.h"
 #include "cli/ConsoleSession.h"
 #include "cli/ExitStatus.h"
 #include "cli/InputFailure.h"
 #include "cli/OutputFolder.h"
+#include "cli/RunConfiguration.h"
 #include "cli/RunProgressLine.h"
 #include "cli/StopSignal.h"
 #include "common/AtomicFile.h"
@@ -55,6 +57,9 @@ class HeadlessRun {
     void KeepExperiment();
     int ReportLinkFailure();
     int WriteAnalysis();
+    std::string ConfigurationName() const {
+        return options_.config.empty() ? dlg_.Operation.ConfigurationPath() : options_.config;
+    }
     std::filesystem::path OutFile(const std::string& prefix, const std::string& extension) const {
         return std::filesystem::path(options_.out) / (prefix + stamp_ + extension);
     }
@@ -72,6 +77,10 @@ bool HeadlessRun::Prepare() {
     session_.Start();
     if (!options_.config.empty())
         dlg_.Operation.LoadConfigurationFile(options_.config);
+    // Sent as the Cycler page would: never a value its fields refuse.
+    if (const std::string problem = ProtocolProblem(dlg_.Operation, options_.melt);
+        !problem.empty())
+        throw InputError(ConfigurationName() + ": " + problem);
     dlg_.Gra.MeltingCurveChecked() = options_.melt;
     dlg_.Gra.Files = CaptureFiles(options_.out);
     dlg_.Gra.OnTestCycler();
@@ -157,10 +166,12 @@ int HeadlessRun::Run() {
 
 int RunHeadless(const RunOptions& options) {
     CatchStopSignals();
-    std::error_code error;
-    if (!options.config.empty() && !std::filesystem::is_regular_file(options.config, error)) {
-        std::cerr << "tavrion-cli: " << options.config << ": cannot be read\n";
-        return ExitStatus::BadInput;
+    if (!options.config.empty()) {
+        if (const std::string problem = ConfigurationFileProblem(options.config);
+            !problem.empty()) {
+            std::cerr << "tavrion-cli: " << problem << "\n";
+            return ExitStatus::BadInput;
+        }
     }
     if (const std::string problem = OutputFolderProblem(options.out); !problem.empty()) {
         std::cerr << "tavrion-cli: " << options.out << ": " << problem << "\n";

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -263,9 +264,41 @@ TEST_F(RunCommand, AKilledRunLeavesExactlyItsCompletedCapturesAndNoHalfFile) {
     }
 }
 
-TEST_F(RunCommand, AConfigurationThatCannotBeReadGivesStatus2) {
-    EXPECT_EQ(RunCliToEnd(RunArguments()), 2);
-    EXPECT_NE(CliProcess::Err().find("short.json"), std::string::npos) << CliProcess::Err();
+// The short configuration with one member set to `text`.
+void WriteConfigWith(const char* member, const char* text) {
+    WriteShortConfig(3);
+    Json::Value config;
+    ASSERT_TRUE(Json::Reader().parse(FileText("short.json"), config));
+    config[member] = text;
+    std::ofstream("short.json") << Json::FastWriter().write(config);
+}
+
+TEST_F(RunCommand, AConfigurationThatCannotBeRunIsRefusedWithStatus2NamingWhy) {
+    const struct {
+        std::function<void()> write;
+        const char* said;
+    } cases[] = {
+        {[] {}, "short.json: does not exist"},
+        {[] { std::ofstream("short.json") << R"({"ANNCycle":"5","AnnTemp":"58"})"; },
+         "short.json: \"PiTemp\" is missing"},
+        {[] { std::ofstream("short.json") << std::string("\x89PNG\r\n\x1a\n\0\0", 10); },
+         "short.json: is not a configuration file"},
+        {[] { std::ofstream("short.json") << std::string(5 << 20, ' '); },
+         "short.json: is larger than 4 MB"},
+        {[] { WriteConfigWith("ANNCycle", "abc"); },
+         "short.json: \"ANNCycle\" is \"abc\": not a number"},
+        {[] { WriteConfigWith("DenTemp", "150"); },
+         "short.json: \"DenTemp\" is \"150\": Please set value between"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("short.json");
+        c.write();
+        EXPECT_EQ(RunCliToEnd(RunArguments()), 2) << c.said;
+        EXPECT_NE(CliProcess::Err().find("tavrion-cli: " + std::string(c.said)), std::string::npos)
+            << CliProcess::Err();
+        EXPECT_EQ(CliProcess::Out(), "");
+        EXPECT_EQ(CapturesOnDisk(), 0U) << c.said;
+    }
 }
 
 } // namespace

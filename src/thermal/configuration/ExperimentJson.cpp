@@ -63,10 +63,14 @@ Json::Value SettingsObject(const ExperimentSettings& settings) {
     return object;
 }
 
-void ReadSettings(const JsonMembers& members, ExperimentSettings& settings) {
+void ReadSettings(const JsonMembers& members, ExperimentReading& reading) {
+    ExperimentSettings& settings = reading.settings.emplace();
     std::string text;
-    for (const auto& [key, target] : TextMembers(settings))
+    for (const auto& [key, target] : TextMembers(settings)) {
+        if (!members.Has(key))
+            reading.missing.emplace_back(key);
         *target = text = members.Text(key, text);
+    }
     int on = 0;
     for (const auto& [key, target] : SwitchMembers(settings))
         *target = (on = members.Integer(key, on)) != 0;
@@ -97,6 +101,14 @@ std::optional<Json::Value> ParseObject(std::string_view text) {
 
 } // namespace
 
+std::string ProtocolMemberName(ProtocolField field) {
+    ExperimentSettings settings;
+    for (const auto& [key, text] : TextMembers(settings))
+        if (text == &settings.protocol[field])
+            return key;
+    return {};
+}
+
 std::string FormatExperiment(const ExperimentSettings& settings, const WellSeries* data,
                              int nWells) {
     Json::Value object = SettingsObject(settings);
@@ -114,7 +126,7 @@ ExperimentReading ParseExperiment(std::string_view text, WellSeries& wells) {
     if (!object)
         return reading;
     const JsonMembers members(*object, reading.ignored);
-    ReadSettings(members, reading.settings.emplace());
+    ReadSettings(members, reading);
     ReadExperimentData(members, wells);
     return reading;
 }

@@ -34,7 +34,12 @@ struct ExperimentReading {
     std::optional<ExperimentSettings> settings;
     // What the program had no room for or could not take, one line each; the rest was read.
     std::vector<std::string> ignored;
+    // The text members the file does not hold, so that they took the format's stand-in.
+    std::vector<std::string> missing;
 };
+
+// The file's member that holds a protocol field's text: "ANNCycle" for the cycles.
+std::string ProtocolMemberName(ProtocolField field);
 
 // Reads a file's text: a missing member takes the value the format gives it (mostly the one
 // read before it), and the experiment's data are appended to `wells` as they stand (no first

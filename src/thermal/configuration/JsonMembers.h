@@ -14,6 +14,7 @@ class JsonMembers {
     JsonMembers(const Json::Value& object, std::vector<std::string>& ignored)
         : object_(object), ignored_(ignored) {}
 
+    bool Has(const char* key) const { return object_.isMember(key); }
     std::string Text(const char* key, const std::string& missing) const;
     int Integer(const char* key, int missing) const;
     double Number(const char* key, double missing) const;
