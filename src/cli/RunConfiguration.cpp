@@ -49,6 +49,9 @@ std::string FieldProblem(PF field, const std::string& text) {
     const double value = ParseField(field, text);
     if (value < rule.low || value > rule.high)
         return named + RangeMessage(rule);
+    // The page takes 0 cycles, but a run of none never ends.
+    if (field == PF::Cycles && value < 1)
+        return named + "a run needs at least one cycle";
     return {};
 }
 

@@ -287,6 +287,8 @@ TEST_F(RunCommand, AConfigurationThatCannotBeRunIsRefusedWithStatus2NamingWhy) {
          "short.json: is larger than 4 MB"},
         {[] { WriteConfigWith("ANNCycle", "abc"); },
          "short.json: \"ANNCycle\" is \"abc\": not a number"},
+        {[] { WriteConfigWith("ANNCycle", "0"); },
+         "short.json: \"ANNCycle\" is \"0\": a run needs at least one cycle"},
         {[] { WriteConfigWith("DenTemp", "150"); },
          "short.json: \"DenTemp\" is \"150\": Please set value between"},
     };
