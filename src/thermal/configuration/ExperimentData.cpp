@@ -61,8 +61,13 @@ void ListReader::Next(Json::ArrayIndex sizeIndex, List* target) {
     if (target != nullptr) {
         const std::uint64_t taken = std::min(count, MaxEntriesPerList);
         cut_ = cut_ || taken < count;
-        for (std::uint64_t i = 0; i < taken; ++i)
+        // Elements past the end of the array read as 0; a count can promise far more than
+        // the file holds, so those are added in one go.
+        const std::uint64_t size = elements_.size();
+        const std::uint64_t present = position_ < size ? std::min(taken, size - position_) : 0;
+        for (std::uint64_t i = 0; i < present; ++i)
             target->push_back(Element(position_ + i));
+        target->insert(target->end(), taken - present, 0.0);
     }
     position_ += count;
 }
@@ -74,10 +79,7 @@ std::uint64_t ListReader::Count(const Json::Value& size) {
     return 0;
 }
 
-// An element past the end of the array reads as 0.
 double ListReader::Element(std::uint64_t index) {
-    if (index >= elements_.size())
-        return 0.0;
     const Json::Value& element = elements_[static_cast<Json::ArrayIndex>(index)];
     if (element.isNumeric())
         return narrow_ ? SinglePrecision(element.asDouble()) : element.asDouble();

@@ -82,7 +82,8 @@ void ReadSettings(const JsonMembers& members, ExperimentSettings& settings) {
 }
 
 std::optional<Json::Value> ParseObject(std::string_view text) {
-    Json::CharReaderBuilder builder;
+    // Its settings are a JSON object of their own: built once, not for every file.
+    static const Json::CharReaderBuilder builder;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     try {
