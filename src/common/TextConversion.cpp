@@ -105,8 +105,6 @@ std::uint32_t ParseHex(std::string_view text) {
 std::vector<std::string> SplitTokens(std::string_view text, std::string_view separators,
                                      std::size_t maxTokens) {
     std::vector<std::string> tokens;
-    // Counted first so that the list is allocated once, not grown token by token.
-    tokens.reserve(ForEachToken(text, separators, maxTokens, [](std::string_view) {}));
     ForEachToken(text, separators, maxTokens,
                  [&](std::string_view token) { tokens.emplace_back(token); });
     return tokens;
