@@ -372,6 +372,7 @@ std::vector<std::string> DecodePositionImage(const PageBuffer& pages, DataPositi
     std::vector<std::string> problems;
     const int pageCount = PositionPageCount(pages.Page(0), problems);
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(pageCount) * FlashPageDataSize);
     for (int p = 0; p < pageCount; ++p)
         AppendData(bytes, pages.Page(static_cast<std::size_t>(p)));
     const bool marked = bytes[0] == PositionImageMarker;

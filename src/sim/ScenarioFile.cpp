@@ -151,10 +151,16 @@ void ReadWell(const Json::Value& entry, const std::string& where, PlateScenario&
     slot = curve;
 }
 
-// Strict JSON; nesting deeper than the parser allows is no plate either.
-bool Parse(std::string_view text, Json::Value& root, std::string& error) {
+Json::CharReaderBuilder StrictBuilder() {
     Json::CharReaderBuilder builder;
     Json::CharReaderBuilder::strictMode(&builder.settings_);
+    return builder;
+}
+
+// Strict JSON; nesting deeper than the parser allows is no plate either.
+bool Parse(std::string_view text, Json::Value& root, std::string& error) {
+    // Its settings are a JSON object of their own: built once, not for every file.
+    static const Json::CharReaderBuilder builder = StrictBuilder();
     const std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
     try {
         return parser->parse(text.data(), text.data() + text.size(), &root, &error);

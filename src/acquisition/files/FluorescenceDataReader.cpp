@@ -70,7 +70,7 @@ void FluorescenceDataReader::ReadStep(const DataFileTarget& target) {
 void FluorescenceDataReader::Read(const DataFileTarget& target, bool oneStep) {
     problems_.clear();
     std::bitset<MaxChannels> taken;
-    std::string line;
+    std::string_view line;
     while (lines_.Next(line)) {
         if (!IsHeader(line))
             continue;
@@ -83,7 +83,7 @@ void FluorescenceDataReader::Read(const DataFileTarget& target, bool oneStep) {
         }
         const std::size_t bit = static_cast<std::size_t>(kind.channel - 1);
         if (oneStep && taken.test(bit)) {
-            lines_.GiveBack(std::move(line));
+            lines_.GiveBack();
             return;
         }
         taken.set(bit);
@@ -98,10 +98,10 @@ void FluorescenceDataReader::Read(const DataFileTarget& target, bool oneStep) {
 }
 
 template <typename Parser> void FluorescenceDataReader::ReadBody(Parser& parser) {
-    std::string line;
+    std::string_view line;
     while (lines_.Next(line)) {
         if (IsHeader(line)) {
-            lines_.GiveBack(std::move(line));
+            lines_.GiveBack();
             return;
         }
         if (StartsWithDigit(line))

@@ -129,11 +129,18 @@ std::string Describe(const LeftOut& leftOut) {
     return text + (leftOut.outside + leftOut.surplus == 1 ? " is left out" : " are left out");
 }
 
-std::string FormatWell(const std::vector<Cell>& cells) {
-    std::string text;
-    for (const Cell& cell : cells)
-        text += (text.empty() ? "" : "+") + FormatCell(cell);
-    return text;
+// Cells are written straight into the file text: a table holds hundreds of them.
+void AppendCell(std::string& text, const Cell& cell) {
+    text += static_cast<char>('A' + cell.column);
+    text += std::to_string(cell.row);
+}
+
+void AppendWell(std::string& text, const std::vector<Cell>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            text += '+';
+        AppendCell(text, cells[i]);
+    }
 }
 
 } // namespace
@@ -143,7 +150,9 @@ std::filesystem::path DefaultDataPositionPath() {
 }
 
 std::string FormatCell(const Cell& cell) {
-    return Format("%c%d", 'A' + cell.column, cell.row);
+    std::string text;
+    AppendCell(text, cell);
+    return text;
 }
 
 std::vector<std::string> LoadDataPositions(const std::filesystem::path& path,
@@ -217,7 +226,9 @@ std::string FormatDataPositions(const DataPositions& table, const PositionFileVa
         for (int w = 0; w < table.nwells && w < MaxWells; ++w) {
             const auto& cells =
                 table.cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(w)];
-            text += (w ? "," : "") + FormatWell(cells);
+            if (w > 0)
+                text += ',';
+            AppendWell(text, cells);
         }
         text += "\r\n";
     }

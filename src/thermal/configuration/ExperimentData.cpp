@@ -6,26 +6,49 @@
 #include <cstdint>
 #include <string>
 
+#include <json/writer.h>
+
 namespace tavrion {
 
 namespace {
 
 using List = WellSeries::List;
 
-void AddList(Json::Value& sizes, Json::Value& elements, const List& list, bool narrow) {
-    sizes.append(static_cast<Json::LargestUInt>(list.size()));
-    for (double value : list)
-        elements.append(narrow ? SinglePrecision(value) : value);
-}
+// The elements of a JSON array as text; "[]" when there are none.
+class ArrayText {
+  public:
+    void Add(const std::string& element) {
+        text_ += text_.empty() ? "[" : ",";
+        text_ += element;
+    }
+    std::string Close() const { return text_.empty() ? "[]" : text_ + "]"; }
 
-void AddChannelLists(Json::Value& object, const char* key, const WellSeries& wells,
+  private:
+    std::string text_;
+};
+
+// A size array and its data array.
+struct ListArrays {
+    ArrayText sizes;
+    ArrayText elements;
+
+    void Add(const List& list, bool narrow) {
+        sizes.Add(Json::valueToString(static_cast<Json::LargestUInt>(list.size())));
+        for (double value : list)
+            elements.Add(Json::valueToString(narrow ? SinglePrecision(value) : value));
+    }
+    void Put(MemberTexts& members, const std::string& key) const {
+        members[key + "sz"] = sizes.Close();
+        members[key] = elements.Close();
+    }
+};
+
+void AddChannelLists(MemberTexts& members, const char* key, const WellSeries& wells,
                      const List& (WellSeries::*list)(int) const) {
-    Json::Value sizes(Json::arrayValue);
-    Json::Value elements(Json::arrayValue);
+    ListArrays arrays;
     for (int channel = 1; channel <= WellSeries::Channels; ++channel)
-        AddList(sizes, elements, (wells.*list)(channel), false);
-    object[std::string(key) + "sz"] = std::move(sizes);
-    object[key] = std::move(elements);
+        arrays.Add((wells.*list)(channel), false);
+    arrays.Put(members, key);
 }
 
 // One running position through a data array, shared by the lists its size array describes.
@@ -61,8 +84,13 @@ void ListReader::Next(Json::ArrayIndex sizeIndex, List* target) {
     if (target != nullptr) {
         const std::uint64_t taken = std::min(count, MaxEntriesPerList);
         cut_ = cut_ || taken < count;
-        for (std::uint64_t i = 0; i < taken; ++i)
+        // Elements past the end of the array read as 0; a count can promise far more than
+        // the file holds, so those are added in one go.
+        const std::uint64_t size = elements_.size();
+        const std::uint64_t present = position_ < size ? std::min(taken, size - position_) : 0;
+        for (std::uint64_t i = 0; i < present; ++i)
             target->push_back(Element(position_ + i));
+        target->insert(target->end(), taken - present, 0.0);
     }
     position_ += count;
 }
@@ -74,10 +102,7 @@ std::uint64_t ListReader::Count(const Json::Value& size) {
     return 0;
 }
 
-// An element past the end of the array reads as 0.
 double ListReader::Element(std::uint64_t index) {
-    if (index >= elements_.size())
-        return 0.0;
     const Json::Value& element = elements_[static_cast<Json::ArrayIndex>(index)];
     if (element.isNumeric())
         return narrow_ ? SinglePrecision(element.asDouble()) : element.asDouble();
@@ -126,17 +151,15 @@ void ReadChannelLists(const JsonMembers& members, const Json::Value& sizes,
 
 } // namespace
 
-void AddExperimentData(Json::Value& object, const WellSeries& wells, int nWells) {
-    Json::Value sizes(Json::arrayValue);
-    Json::Value elements(Json::arrayValue);
+void AddExperimentData(MemberTexts& members, const WellSeries& wells, int nWells) {
+    ListArrays values;
     const int wellCount = std::clamp(nWells, 0, WellSeries::Wells);
     for (int channel = 1; channel <= WellSeries::Channels; ++channel)
         for (int well = 0; well < wellCount; ++well)
-            AddList(sizes, elements, wells.Values(channel, well), true);
-    object["FDatasz"] = std::move(sizes);
-    object["FData"] = std::move(elements);
-    AddChannelLists(object, "IFact", wells, &WellSeries::Factors);
-    AddChannelLists(object, "MTemp", wells, &WellSeries::Temperatures);
+            values.Add(wells.Values(channel, well), true);
+    values.Put(members, "FData");
+    AddChannelLists(members, "IFact", wells, &WellSeries::Factors);
+    AddChannelLists(members, "MTemp", wells, &WellSeries::Temperatures);
 }
 
 void ReadExperimentData(const JsonMembers& members, WellSeries& wells) {

@@ -86,7 +86,8 @@ void ReadSettings(const JsonMembers& members, ExperimentReading& reading) {
 }
 
 std::optional<Json::Value> ParseObject(std::string_view text) {
-    Json::CharReaderBuilder builder;
+    // Its settings are a JSON object of their own: built once, not for every file.
+    static const Json::CharReaderBuilder builder;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     try {
@@ -111,13 +112,21 @@ std::string ProtocolMemberName(ProtocolField field) {
 
 std::string FormatExperiment(const ExperimentSettings& settings, const WellSeries* data,
                              int nWells) {
-    Json::Value object = SettingsObject(settings);
-    if (data != nullptr)
-        AddExperimentData(object, *data, nWells);
-    // No indentation renders the object compactly on one line.
+    // No indentation renders every value compactly on one line.
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "";
-    return Json::writeString(builder, object) + "\n";
+    const Json::Value object = SettingsObject(settings);
+    MemberTexts members;
+    for (const std::string& key : object.getMemberNames())
+        members[key] = Json::writeString(builder, object[key]);
+    if (data != nullptr)
+        AddExperimentData(members, *data, nWells);
+    std::string text = "{";
+    for (const auto& [key, value] : members) {
+        text += text.size() > 1 ? "," : "";
+        text += Json::valueToQuotedString(key.c_str()) + ":" + value;
+    }
+    return text + "}\n";
 }
 
 ExperimentReading ParseExperiment(std::string_view text, WellSeries& wells) {

@@ -1,9 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <sstream>
 #include <string>
 
+#include <json/reader.h>
+#include <json/writer.h>
+
 #include "thermal/configuration/ExperimentJson.h"
+#include "thermal/configuration/JsonMembers.h"
 
 namespace tavrion {
 namespace {
@@ -116,6 +123,50 @@ TEST(ExperimentJson, ASingleFloatValueIsWrittenAsTheDoubleOfItsFloat) {
     wells.AppendValue(1, 0, 0.1);
     EXPECT_THAT(FormatExperiment(ExperimentSettings{}, &wells, 1),
                 HasSubstr("\"FData\":[0.10000000149011612,0.10000000149011612]"));
+}
+
+// The object jsoncpp would write for an experiment: the settings as the file has them, and
+// each list appended element by element.
+Json::Value ExperimentObject(const ExperimentSettings& settings, const WellSeries& wells,
+                             int nWells) {
+    Json::Value object;
+    std::istringstream input(FormatExperiment(settings, nullptr, nWells));
+    EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), input, &object, nullptr));
+    const auto add = [&](const char* key, const WellSeries::List& list, bool narrow) {
+        object[std::string(key) + "sz"].append(static_cast<Json::LargestUInt>(list.size()));
+        Json::Value& elements = object[key];
+        elements = elements.isNull() ? Json::Value(Json::arrayValue) : elements;
+        for (const double value : list)
+            elements.append(narrow ? SinglePrecision(value) : value);
+    };
+    object["FDatasz"] = object["FData"] = Json::Value(Json::arrayValue);
+    for (int channel = 1; channel <= 4; ++channel)
+        for (int well = 0; well < nWells; ++well)
+            add("FData", wells.Values(channel, well), true);
+    for (int channel = 1; channel <= 4; ++channel) {
+        add("IFact", wells.Factors(channel), false);
+        add("MTemp", wells.Temperatures(channel), false);
+    }
+    return object;
+}
+
+// The data lists are written without jsoncpp's writer: the file must still be, byte for byte,
+// what that writer makes of the same object, whatever the numbers.
+TEST(ExperimentJson, AnExperimentIsWhatJsoncppWritesOfItsObject) {
+    WellSeries wells;
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double value : {-0.0, 1e-45, 3.4e38, 1e300, -inf, std::nan(""), 12345.678, -7.0}) {
+        wells.AppendValue(2, 0, value);
+        wells.AppendFactor(4, value);
+        wells.Temperatures(1).push_back(value);
+    }
+    ExperimentSettings settings;
+    settings.protocol[PF::DenTemp] = "9\"5\u00e9\n";
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    for (const int nWells : {0, 1, 16})
+        EXPECT_EQ(FormatExperiment(settings, &wells, nWells),
+                  Json::writeString(builder, ExperimentObject(settings, wells, nWells)) + "\n");
 }
 
 TEST(ExperimentJson, ListsTakeTheirCountsAndMissingElementsReadAsZero) {
