@@ -94,7 +94,7 @@ struct Plate {
     WellSeries wells;
     PlateReport report;
 
-    Plate() {
+    explicit Plate(const char* samples = "1,Patient A,unkn,\n") {
         for (int i = 0; i <= 40; ++i) {
             const double factor = i < 20 ? 1.0 : 0.5;
             wells.Values(1, 0).push_back(
@@ -108,9 +108,19 @@ struct Plate {
         CurveReportSettings settings;
         settings.nWells = 2;
         const auto rows = AnalyseCurves(wells, settings);
-        report = BuildPlateReport(rows, SampleSheet::Parse("1,Patient A,unkn,\n", "samples.csv"));
+        report = BuildPlateReport(rows, SampleSheet::Parse(samples, "samples.csv"));
     }
 };
+
+// The plate exported as "plate.rdml" and read back; null if it is no XML.
+Document Exported(const Plate& plate) {
+    const RunDescription run =
+        DescribeRun("Fluorescence_Data_2024-05-01_123000.txt", {2025, 1, 2, 3, 4, 5, 0}, 2);
+    ExportPlate("plate.rdml", ExportFormat::Rdml, plate.report, plate.wells, run);
+    const std::string xml = ZipEntry("plate.rdml", RdmlEntryName);
+    return Document(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, "UTF-8", 0),
+                    xmlFreeDoc);
+}
 
 TEST(RdmlExport, ValidatesAndReadsBackWhatWasExported) {
     testing::WorkingFolder folder;
@@ -118,14 +128,7 @@ TEST(RdmlExport, ValidatesAndReadsBackWhatWasExported) {
     ASSERT_EQ(plate.report.rows.size(), 3U);
     ASSERT_TRUE(ReportedPositive(plate.report.rows[0].curve));
     ASSERT_EQ(plate.report.rows[2].curve.quality, CallQuality::Flagged);
-    const RunDescription run =
-        DescribeRun("Fluorescence_Data_2024-05-01_123000.txt", {2025, 1, 2, 3, 4, 5, 0}, 2);
-    ExportPlate("plate.rdml", ExportFormat::Rdml, plate.report, plate.wells, run);
-
-    const std::string xml = ZipEntry("plate.rdml", RdmlEntryName);
-    ASSERT_FALSE(xml.empty());
-    const Document document(
-        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, "UTF-8", 0), xmlFreeDoc);
+    const Document document = Exported(plate);
     ASSERT_TRUE(document);
     EXPECT_EQ(SchemaProblems(document.get()), "");
 
@@ -165,6 +168,25 @@ TEST(RdmlExport, ValidatesAndReadsBackWhatWasExported) {
     EXPECT_EQ(melt[9], 62.75);
     EXPECT_DOUBLE_EQ(meltFluor[9], expected[11]);
     EXPECT_TRUE(read.Texts(DataOf(1, "HEX") + "/r:mdp").empty()) << "HEX has no temperatures";
+}
+
+// Well 1 is a standard in FAM only and takes the name well 2's default sample would have.
+TEST(RdmlExport, WritesTypesAndQuantitiesPerTargetAndKeepsTheDefaultsApart) {
+    testing::WorkingFolder folder;
+    const Plate plate("well,sample,type,quantity,channel\n1,Well 2,std,100,FAM\n");
+    const Document document = Exported(plate);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(SchemaProblems(document.get()), "");
+    Reader read(document.get());
+    EXPECT_EQ(read.Texts("/r:rdml/r:sample/@id"), (std::vector<std::string>{"Well 2", "Well 2 #2"}));
+    EXPECT_EQ(read.Texts("//r:react[@id='2']/r:sample/@id"), std::vector<std::string>{"Well 2 #2"});
+    const std::string standard = "//r:sample[@id='Well 2']";
+    EXPECT_EQ(read.Texts(standard + "/r:type/@targetId"), (std::vector<std::string>{"FAM", "HEX"}));
+    EXPECT_EQ(read.Texts(standard + "/r:type"), (std::vector<std::string>{"std", "unkn"}));
+    EXPECT_EQ(read.Texts(standard + "/r:quantity/@targetId"), std::vector<std::string>{"FAM"});
+    EXPECT_EQ(read.Numbers(standard + "/r:quantity/r:value"), std::vector<double>{100});
+    EXPECT_EQ(read.Texts("//r:sample[@id='Well 2 #2']/r:type"), std::vector<std::string>{"unkn"});
+    EXPECT_TRUE(read.Texts("//r:sample[@id='Well 2 #2']/r:type/@targetId").empty());
 }
 
 TEST(PlateExport, CsvCarriesTheSampleColumnsAndAnUnwritablePathThrows) {
