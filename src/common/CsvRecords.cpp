@@ -87,4 +87,18 @@ std::vector<CsvRecord> SplitCsv(std::string_view text) {
     return Splitter(text).Records();
 }
 
+std::string CsvField(std::string_view text) {
+    const bool plain = text.find_first_of(",\"\n\r") == std::string_view::npos &&
+                       (text.empty() || Trimmed(text).size() == text.size());
+    if (plain)
+        return std::string(text);
+    std::string quoted(1, Quote);
+    for (const char c : text) {
+        quoted += c;
+        if (c == Quote)
+            quoted += Quote;
+    }
+    return quoted + Quote;
+}
+
 } // namespace tavrion

@@ -26,4 +26,8 @@ class CsvSyntaxError : public std::runtime_error {
 // CsvSyntaxError for a quote never closed or text after a closing quote.
 std::vector<CsvRecord> SplitCsv(std::string_view text);
 
+// The field as SplitCsv reads it back: in double quotes, its own doubled, when it holds a
+// separator, a quote, a line end or blanks at either end.
+std::string CsvField(std::string_view text);
+
 } // namespace tavrion

@@ -34,5 +34,15 @@ TEST(CsvRecords, RefusesAnOpenQuoteAndTextAfterAClosingOne) {
     }
 }
 
+TEST(CsvRecords, AFieldWrittenReadsBackAsItWas) {
+    const std::string texts[] = {"", "plain", "a,b", "say \"hi\"", "two\r\nlines", " padded\t"};
+    for (const std::string& text : texts) {
+        const std::vector<CsvRecord> records = SplitCsv(CsvField(text) + "," + CsvField(text));
+        ASSERT_EQ(records.size(), 1U) << text;
+        EXPECT_EQ(records[0].fields, (Fields{text, text}));
+    }
+    EXPECT_EQ(CsvField("plain"), "plain") << "quoted only when it must be";
+}
+
 } // namespace
 } // namespace tavrion

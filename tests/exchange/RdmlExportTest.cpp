@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "analysis/curves/SeriesPreparation.h"
+#include "common/CsvRecords.h"
 #include "exchange/ExportError.h"
 #include "exchange/PlateExport.h"
 #include "exchange/RdmlDocument.h"
@@ -178,7 +179,8 @@ TEST(RdmlExport, WritesTypesAndQuantitiesPerTargetAndKeepsTheDefaultsApart) {
     ASSERT_TRUE(document);
     EXPECT_EQ(SchemaProblems(document.get()), "");
     Reader read(document.get());
-    EXPECT_EQ(read.Texts("/r:rdml/r:sample/@id"), (std::vector<std::string>{"Well 2", "Well 2 #2"}));
+    EXPECT_EQ(read.Texts("/r:rdml/r:sample/@id"),
+              (std::vector<std::string>{"Well 2", "Well 2 #2"}));
     EXPECT_EQ(read.Texts("//r:react[@id='2']/r:sample/@id"), std::vector<std::string>{"Well 2 #2"});
     const std::string standard = "//r:sample[@id='Well 2']";
     EXPECT_EQ(read.Texts(standard + "/r:type/@targetId"), (std::vector<std::string>{"FAM", "HEX"}));
@@ -191,7 +193,7 @@ TEST(RdmlExport, WritesTypesAndQuantitiesPerTargetAndKeepsTheDefaultsApart) {
 
 TEST(PlateExport, CsvCarriesTheSampleColumnsAndAnUnwritablePathThrows) {
     testing::WorkingFolder folder;
-    const Plate plate;
+    const Plate plate("1,\"Patient, \"\"A\"\"\",unkn\n");
     const RunDescription run = DescribeRun({}, {2025, 1, 2, 3, 4, 5, 0}, 2);
     EXPECT_EQ(run.runDate, "2025-01-02T03:04:05") << "the captures of a live run";
     ASSERT_EQ(ExportFormatOf("table.CSV"), ExportFormat::Csv);
@@ -199,6 +201,11 @@ TEST(PlateExport, CsvCarriesTheSampleColumnsAndAnUnwritablePathThrows) {
     const std::string text = testing::FileText("table.csv");
     EXPECT_EQ(text.substr(0, text.find('\n')), std::string(CsvHeader) + SampleColumns);
     EXPECT_NE(text.find(",flagged,Well 2,unkn,\n"), std::string::npos) << text;
+    // A name with a comma or quote stays one field.
+    const std::vector<CsvRecord> records = SplitCsv(text);
+    ASSERT_GE(records.size(), 2U);
+    ASSERT_EQ(records[1].fields.size(), records[0].fields.size()) << text;
+    EXPECT_EQ(records[1].fields[11], "Patient, \"A\"");
 
     EXPECT_THROW(
         ExportPlate("missing/plate.rdml", ExportFormat::Rdml, plate.report, plate.wells, run),
