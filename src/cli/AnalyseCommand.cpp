@@ -53,9 +53,10 @@ void AddAnalyseCommand(CLI::App& app, int& status) {
     CLI::App* analyse = app.add_subcommand(
         "analyse", "Print each well's and channel's Ct, call, fit and MT as the curve window "
                    "shows them after an import");
-    AddPlateInputOptions(*analyse, options->plate,
-                         "Samples file (well,sample,type,quantity): adds the sample columns and "
-                         "the standard curves");
+    AddPlateInputOptions(
+        *analyse, options->plate,
+        "Samples file (well,sample,type,quantity[,channel]): adds the sample columns and "
+        "the standard curves");
     analyse->add_flag("--melt", options->melt, "Melt curves, as with \"Melt curve\" checked");
     analyse->add_option("--thresholds", options->thresholds, "Log thresholds P1,P2,P3,P4 in %")
         ->delimiter(',')

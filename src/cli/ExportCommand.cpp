@@ -48,8 +48,9 @@ void AddExportCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<ExportOptions>();
     CLI::App* command = app.add_subcommand(
         "export", "Write the plate's analysis, samples and standard curves as RDML 1.3 or CSV");
-    AddPlateInputOptions(*command, options->plate,
-                         "Samples file (well,sample,type,quantity); default: \"Well N\", unkn");
+    AddPlateInputOptions(
+        *command, options->plate,
+        "Samples file (well,sample,type,quantity[,channel]); default: \"Well N\", unkn");
     CLI::Option* rdml = command->add_option("--rdml", options->rdml, "RDML archive to write");
     CLI::Option* csv = command->add_option("--csv", options->csv, "CSV table to write");
     AddCurveLimitOptions(*command, options->limits);

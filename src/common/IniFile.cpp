@@ -1,7 +1,8 @@
 #include "common/IniFile.h"
 
-#include <algorithm>
 #include <cctype>
+
+#include "common/AsciiCase.h"
 
 namespace tavrion {
 
@@ -16,16 +17,9 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 // The form a name is kept and looked up by.
 std::string NameKey(std::string_view name) {
-    return Lower(Trim(name));
+    return AsciiLower(Trim(name));
 }
 
 bool Overlong(std::string_view name) {

@@ -12,8 +12,9 @@ constexpr const char* DefaultExportName = "plate.rdml";
 
 bool HasStandards(const SampleSheet& samples) {
     for (int w = 0; w < WellSeries::Wells; ++w)
-        if (samples.Of(w).type == SampleType::Standard)
-            return true;
+        for (int channel = 0; channel < WellSeries::Channels; ++channel)
+            if (samples.Of(w, channel).type == SampleType::Standard)
+                return true;
     return false;
 }
 

@@ -1,8 +1,6 @@
 #include "exchange/PlateExport.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "common/AsciiCase.h"
 #include "common/AtomicFile.h"
 #include "exchange/ExportError.h"
 #include "exchange/RdmlDocument.h"
@@ -12,10 +10,8 @@
 namespace tavrion {
 
 ExportFormat ExportFormatOf(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".csv" ? ExportFormat::Csv : ExportFormat::Rdml;
+    return SameIgnoringCase(path.extension().string(), ".csv") ? ExportFormat::Csv
+                                                               : ExportFormat::Rdml;
 }
 
 void ExportPlate(const std::filesystem::path& path, ExportFormat format, const PlateReport& report,

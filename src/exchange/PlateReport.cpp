@@ -36,7 +36,7 @@ PlateReport BuildPlateReport(const std::vector<CurveRow>& rows, const SampleShee
                              const StandardCurveLimits& limits) {
     PlateReport report;
     for (const CurveRow& row : rows) {
-        const Sample sample = samples.Of(row.well - 1);
+        const Sample sample = samples.Of(row.well - 1, row.channel - 1);
         report.rows.push_back({row, sample, sample.quantity});
     }
     for (int channel = 1; channel <= WellSeries::Channels; ++channel)

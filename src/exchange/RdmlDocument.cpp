@@ -2,6 +2,7 @@
 
 #include <libxml/xmlwriter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -25,6 +26,17 @@ constexpr const char* QuantityUnit = "other"; // the samples file gives no unit
 constexpr const char* EfficiencyMethod = "standard curve";
 constexpr const char* CqMethod = "automated threshold and baseline settings";
 constexpr const char* PositionLabel = "123";
+constexpr int NoTarget = 0; // channels count from 1
+
+// A sample's type and quantity once, for every target, when all its targets see the same; else
+// one entry per target.
+std::map<int, Sample> PerTarget(const std::map<int, Sample>& byChannel) {
+    const Sample& first = byChannel.begin()->second;
+    if (std::all_of(byChannel.begin(), byChannel.end(),
+                    [&](const auto& entry) { return SameTypeAndQuantity(entry.second, first); }))
+        return {{NoTarget, first}};
+    return byChannel;
+}
 
 const xmlChar* Xml(const char* text) {
     return reinterpret_cast<const xmlChar*>(text);
@@ -59,6 +71,9 @@ class Writer {
     void End() { Check(xmlTextWriterEndElement(writer_.get())); }
     void Attribute(const char* name, const std::string& value) {
         Check(xmlTextWriterWriteAttribute(writer_.get(), Xml(name), Xml(value.c_str())));
+    }
+    void Content(const std::string& text) {
+        Check(xmlTextWriterWriteString(writer_.get(), Xml(text.c_str())));
     }
     void Element(const char* name, const std::string& text) {
         Check(xmlTextWriterWriteElement(writer_.get(), Xml(name), Xml(text.c_str())));
@@ -118,21 +133,32 @@ class DocumentBuilder {
     }
 
     void Samples() {
-        std::map<std::string, Sample> samples;
+        std::map<std::string, std::map<int, Sample>> samples;
         for (const PlateRow& row : report_.rows)
-            samples.emplace(row.sample.name, row.sample);
-        for (const auto& [name, sample] : samples) {
+            samples[row.sample.name].emplace(row.curve.channel, row.sample);
+        for (const auto& [name, byChannel] : samples) {
             writer_.Start("sample");
             writer_.Attribute("id", name);
-            writer_.Element("type", SampleTypeCode(sample.type));
-            if (sample.quantity) {
-                writer_.Start("quantity");
-                writer_.Element("value", ShortestText(*sample.quantity));
-                writer_.Element("unit", QuantityUnit);
-                writer_.End();
-            }
+            const std::map<int, Sample> written = PerTarget(byChannel);
+            for (const auto& [channel, sample] : written)
+                ForTarget("type", channel, [&] { writer_.Content(SampleTypeCode(sample.type)); });
+            for (const auto& [channel, sample] : written)
+                if (sample.quantity)
+                    ForTarget("quantity", channel, [&] {
+                        writer_.Element("value", ShortestText(*sample.quantity));
+                        writer_.Element("unit", QuantityUnit);
+                    });
             writer_.End();
         }
+    }
+
+    // <name targetId="dye">...</name>, or without the attribute for every target.
+    template <typename Fill> void ForTarget(const char* name, int channel, Fill&& fill) {
+        writer_.Start(name);
+        if (channel != NoTarget)
+            writer_.Attribute("targetId", DyeName(channel - 1));
+        fill();
+        writer_.End();
     }
 
     void Target(int channel) {

@@ -6,6 +6,7 @@
 
 #include "analysis/curves/CurveStyle.h"
 #include "common/NumberText.h"
+#include "common/CsvRecords.h"
 
 namespace tavrion {
 
@@ -100,8 +101,8 @@ std::string FormatJson(const std::vector<CurveRow>& rows) {
 std::string FormatCsv(const PlateReport& report) {
     std::string text = std::string(CsvHeader) + SampleColumns + "\n";
     for (const PlateRow& row : report.rows)
-        text += CsvLine(row.curve) + "," + row.sample.name + "," + SampleTypeCode(row.sample.type) +
-                "," + Decimal(row.quantity) + "\n";
+        text += CsvLine(row.curve) + "," + CsvField(row.sample.name) + "," +
+                SampleTypeCode(row.sample.type) + "," + Decimal(row.quantity) + "\n";
     if (report.curves.empty())
         return text;
     text += std::string("\n") + CurveCsvHeader + "\n";

@@ -1,108 +1,69 @@
 #include "exchange/SampleSheet.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
+#include "analysis/curves/CurveStyle.h"
+#include "common/CsvRecords.h"
 #include "common/RegularFile.h"
+#include "common/TextFormat.h"
+#include "common/Utf8Text.h"
 
 namespace tavrion {
 
 namespace {
 
-constexpr std::array<const char*, 8> TypeCodes = {"unkn", "ntc", "nac", "std",
-                                                  "ntp",  "nrt", "pos", "opt"};
 constexpr std::size_t LargestSheetBytes = 1 << 20;
-constexpr const char* HeaderStart = "well";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        text.remove_prefix(ByteOrderMark.size());
+    return text;
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream input(line);
-    for (std::string field; std::getline(input, field, ',');)
-        fields.push_back(Trimmed(field));
-    if (!line.empty() && line.back() == ',')
-        fields.emplace_back();
-    return fields;
-}
-
-// The whole text must be the number; nothing else passes for one.
-std::optional<double> WholeNumber(const std::string& text) {
-    if (text.empty())
+// Control characters other than tab and the line ends: a binary file, or text no XML can hold.
+std::optional<std::size_t> FirstControl(std::string_view text) {
+    const auto found = std::find_if(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    });
+    if (found == text.end())
         return std::nullopt;
-    std::size_t used = 0;
+    return static_cast<std::size_t>(found - text.begin());
+}
+
+void CheckText(std::string_view text, const std::string& source) {
+    if (const auto bad = FirstInvalidUtf8(text))
+        throw LineError(source, LineAt(text, *bad), "is not UTF-8 text (save the file as UTF-8)");
+    if (const auto control = FirstControl(text))
+        throw LineError(source, LineAt(text, *control),
+                        Format("holds control character 0x%02X: this is no text file",
+                               static_cast<unsigned>(text[*control])));
+}
+
+std::vector<CsvRecord> RecordsOf(std::string_view text, const std::string& source) {
     try {
-        const double value = std::stod(text, &used);
-        if (used == text.size() && std::isfinite(value))
-            return value;
-    } catch (const std::exception&) {
+        return SplitCsv(text);
+    } catch (const CsvSyntaxError& error) {
+        throw LineError(source, error.line, error.what());
     }
-    return std::nullopt;
 }
 
-std::optional<SampleType> TypeOf(const std::string& code) {
-    const auto found = std::find_if(TypeCodes.begin(), TypeCodes.end(),
-                                    [&](const char* known) { return code == known; });
-    if (found == TypeCodes.end())
-        return std::nullopt;
-    return static_cast<SampleType>(found - TypeCodes.begin());
+bool Blank(const CsvRecord& record) {
+    return record.fields.size() == 1 && record.fields.front().empty();
 }
 
-class LineReader {
-  public:
-    LineReader(std::string source, int line) : source_(std::move(source)), line_(line) {}
+template <typename Rows> bool AnyGiven(const Rows& rows) {
+    return std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.has_value(); });
+}
 
-    [[noreturn]] void Fail(const std::string& problem) const {
-        throw SampleSheetError(source_ + ": line " + std::to_string(line_) + ": " + problem);
-    }
-
-    std::pair<int, Sample> Read(const std::vector<std::string>& fields) const {
-        if (fields.size() < 3 || fields.size() > 4)
-            Fail("expected well,sample,type,quantity");
-        const auto well = WholeNumber(fields[0]);
-        if (!well || *well != std::floor(*well) || *well < 1 || *well > WellSeries::Wells)
-            Fail("well \"" + fields[0] + "\" is not a number from 1 to 16");
-        Sample sample;
-        sample.name = fields[1];
-        if (sample.name.empty())
-            Fail("the sample has no name");
-        const auto type = TypeOf(fields[2]);
-        if (!type)
-            Fail("type \"" + fields[2] +
-                 "\" is not one of unkn, ntc, nac, std, ntp, nrt, pos, opt");
-        sample.type = *type;
-        if (fields.size() == 4 && !fields[3].empty()) {
-            sample.quantity = WholeNumber(fields[3]);
-            if (!sample.quantity || *sample.quantity <= 0)
-                Fail("quantity \"" + fields[3] + "\" is not a positive number");
-        }
-        if (sample.type == SampleType::Standard && !sample.quantity)
-            Fail("a standard needs its quantity");
-        return {static_cast<int>(*well) - 1, sample};
-    }
-
-  private:
-    std::string source_;
-    int line_;
-};
-
-bool SameSample(const Sample& a, const Sample& b) {
-    return a.type == b.type && a.quantity == b.quantity;
+std::string OnChannel(const std::optional<int>& channel) {
+    return channel ? std::string(" for ") + DyeName(*channel) : std::string();
 }
 
 } // namespace
-
-const char* SampleTypeCode(SampleType type) {
-    return TypeCodes.at(static_cast<std::size_t>(type));
-}
 
 SampleSheet SampleSheet::Read(const std::filesystem::path& path) {
     const LimitedFileText file = ReadRegularFile(path, LargestSheetBytes);
@@ -114,31 +75,90 @@ SampleSheet SampleSheet::Read(const std::filesystem::path& path) {
 }
 
 SampleSheet SampleSheet::Parse(const std::string& text, const std::string& source) {
+    const std::string_view body = WithoutByteOrderMark(text);
+    CheckText(body, source);
     SampleSheet sheet;
-    std::map<std::string, Sample> byName;
-    std::istringstream input(text);
-    int number = 0;
-    for (std::string line; std::getline(input, line);) {
-        ++number;
-        const std::string content = Trimmed(line);
-        if (content.empty() || (number == 1 && content.rfind(HeaderStart, 0) == 0))
+    std::optional<SampleColumns> columns;
+    for (const CsvRecord& record : RecordsOf(body, source)) {
+        if (Blank(record))
             continue;
-        const LineReader reader(source, number);
-        auto [well, sample] = reader.Read(Fields(content));
-        if (sheet.wells_[well])
-            reader.Fail("well " + std::to_string(well + 1) + " is named twice");
-        const auto [known, added] = byName.emplace(sample.name, sample);
-        if (!added && !SameSample(known->second, sample))
-            reader.Fail("sample \"" + sample.name + "\" has another type or quantity above");
-        sheet.wells_[well] = sample;
+        if (!columns && (columns = SampleColumns::FromHeader(record, source)))
+            continue;
+        if (!columns)
+            columns.emplace();
+        sheet.Add(columns->Read(record, source), source);
     }
+    sheet.CheckOneSamplePerName(source);
     return sheet;
 }
 
-Sample SampleSheet::Of(int well) const {
-    if (const auto& named = wells_.at(static_cast<std::size_t>(well)))
-        return *named;
-    return {"Well " + std::to_string(well + 1), SampleType::Unknown, std::nullopt};
+void SampleSheet::Add(SampleRow row, const std::string& source) {
+    WellRows& rows = wells_.at(static_cast<std::size_t>(row.well));
+    auto& slot = rows.at(row.channel ? static_cast<std::size_t>(*row.channel) : EveryChannel);
+    if (slot)
+        throw LineError(source, row.line,
+                        "well " + std::to_string(row.well + 1) + " is named twice" +
+                            OnChannel(row.channel));
+    const auto held =
+        std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.has_value(); });
+    if (held != rows.end() && (*held)->sample.name != row.sample.name)
+        throw LineError(source, row.line,
+                        "well " + std::to_string(row.well + 1) + " holds sample \"" +
+                            (*held)->sample.name + "\" on line " + std::to_string((*held)->line) +
+                            ": a well holds one sample");
+    names_.insert(row.sample.name);
+    slot = std::move(row);
+}
+
+// The line that gives the well's sample on the channel: a well named only for other channels
+// holds its sample there as unkn, by its first line.
+const SampleRow& SampleSheet::LineOf(int well, int channel) const {
+    const WellRows& rows = wells_.at(static_cast<std::size_t>(well));
+    if (const auto& own = rows.at(static_cast<std::size_t>(channel)))
+        return *own;
+    if (const auto& every = rows[EveryChannel])
+        return *every;
+    return **std::min_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a && (!b || a->line < b->line);
+    });
+}
+
+void SampleSheet::CheckOneSamplePerName(const std::string& source) const {
+    std::map<std::pair<std::string, int>, const SampleRow*> seen;
+    for (int well = 0; well < WellSeries::Wells; ++well) {
+        if (!AnyGiven(wells_[static_cast<std::size_t>(well)]))
+            continue;
+        for (int channel = 0; channel < WellSeries::Channels; ++channel) {
+            const SampleRow& line = LineOf(well, channel);
+            const Sample sample = Of(well, channel);
+            const auto [first, added] = seen.emplace(std::pair{sample.name, channel}, &line);
+            const SampleRow& other = *first->second;
+            if (added || SameTypeAndQuantity(Of(other.well, channel), sample))
+                continue;
+            const bool perChannel = line.channel || other.channel;
+            throw LineError(source, std::max(line.line, other.line),
+                            "sample \"" + sample.name + "\" has another type or quantity" +
+                                OnChannel(perChannel ? std::optional(channel) : std::nullopt) +
+                                " on line " + std::to_string(std::min(line.line, other.line)));
+        }
+    }
+}
+
+Sample SampleSheet::Of(int well, int channel) const {
+    if (!AnyGiven(wells_.at(static_cast<std::size_t>(well))))
+        return {DefaultName(well), SampleType::Unknown, std::nullopt};
+    const SampleRow& line = LineOf(well, channel);
+    if (line.channel && *line.channel != channel)
+        return {line.sample.name, SampleType::Unknown, std::nullopt};
+    return line.sample;
+}
+
+std::string SampleSheet::DefaultName(int well) const {
+    const std::string plain = "Well " + std::to_string(well + 1);
+    std::string name = plain;
+    for (int n = 2; names_.count(name) != 0; ++n)
+        name = plain + " #" + std::to_string(n);
+    return name;
 }
 
 } // namespace tavrion

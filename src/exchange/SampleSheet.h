@@ -3,54 +3,45 @@
 #include <array>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
+#include <set>
 #include <string>
 
 #include "acquisition/wells/WellSeries.h"
+#include "exchange/Sample.h"
+#include "exchange/SampleRow.h"
 
 namespace tavrion {
 
-// What a well holds, in the exchange format's terms.
-enum class SampleType {
-    Unknown,
-    NoTemplate,
-    NoAmplification,
-    Standard,
-    NoTarget,
-    MinusRt,
-    Positive,
-    OpticalCalibrator
-};
-
-// "unkn", "ntc", "nac", "std", "ntp", "nrt", "pos", "opt".
-const char* SampleTypeCode(SampleType type);
-
-struct Sample {
-    std::string name;
-    SampleType type = SampleType::Unknown;
-    std::optional<double> quantity; // a standard's always
-};
-
-// A samples file that cannot be used; the message names the file, the line and the problem.
-class SampleSheetError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// The samples of the plate's wells (0-15), as a samples file names them.
+// The samples of the plate's wells (0-15) on each channel (0-3), as a samples file names them.
 class SampleSheet {
   public:
-    // Lines "well,sample,type,quantity" (well 1-16, quantity empty or a positive number; a
-    // standard needs one), an optional header line and blank lines. A sample name stands for
-    // one sample: it keeps its type and quantity in every well. Throws SampleSheetError.
+    // UTF-8 comma-separated text (a byte-order mark, CRLF line ends and quoted fields allowed):
+    // lines "well,sample,type,quantity,channel" (well 1-16; type in any case; quantity empty or
+    // a positive number, which a standard needs; channel empty for every channel, else 1-4 or
+    // the dye's name), an optional header line naming the columns, and blank lines. A well holds
+    // one sample; a line with a channel overrides the well's line without one on that channel.
+    // A sample name stands for one sample: on each channel it keeps its type and quantity in
+    // every well. Throws SampleSheetError.
     static SampleSheet Read(const std::filesystem::path& path);
     static SampleSheet Parse(const std::string& text, const std::string& source);
 
-    // The named sample, or "Well N" of type unkn for a well the sheet leaves out.
-    Sample Of(int well) const;
+    // The sample in the well as the channel sees it: the well's line for that channel, else
+    // its line for every channel, else type unkn. A well the sheet leaves out holds "Well N",
+    // or "Well N #2" and so on when the sheet gives that name to a sample of its own.
+    Sample Of(int well, int channel) const;
 
   private:
-    std::array<std::optional<Sample>, WellSeries::Wells> wells_;
+    // A well's lines by channel; the last slot holds its line for every channel.
+    using WellRows = std::array<std::optional<SampleRow>, WellSeries::Channels + 1>;
+    static constexpr std::size_t EveryChannel = WellSeries::Channels;
+
+    void Add(SampleRow row, const std::string& source);
+    const SampleRow& LineOf(int well, int channel) const;
+    void CheckOneSamplePerName(const std::string& source) const;
+    std::string DefaultName(int well) const;
+
+    std::array<WellRows, WellSeries::Wells> wells_;
+    std::set<std::string> names_;
 };
 
 } // namespace tavrion

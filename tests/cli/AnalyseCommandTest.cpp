@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -297,6 +298,13 @@ TEST(ExportCommand, WritesTheRdmlArchiveAndTheTableWithTheSamples) {
     const Outcome refused = RunCli("export run.json --samples bad.csv --rdml bad.rdml");
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("bad.csv: line 1"), std::string::npos) << refused.err;
+    // Text in another encoding would make an RDML file that is no XML.
+    WriteText("latin1.csv", "well,sample,type\n1,Caf\xE9,unkn\n");
+    const Outcome latin1 = RunCli("export run.json --samples latin1.csv --rdml latin1.rdml");
+    EXPECT_EQ(latin1.status, 2);
+    EXPECT_EQ(latin1.err,
+              "tavrion-cli: latin1.csv: line 2: is not UTF-8 text (save the file as UTF-8)\n");
+    EXPECT_FALSE(std::filesystem::exists("latin1.rdml"));
     EXPECT_NE(RunCli("export run.json").status, 0) << "nothing to write";
     EXPECT_EQ(RunCli("export run.json --rdml missing/run.rdml").status, 4);
 }

@@ -61,6 +61,31 @@ TEST(PlateExchange, TakesTheSamplesBesideTheDataFileForTheEfficiencyAndTheExport
     EXPECT_EQ(plate.toolkit.shown[0].text.rfind(PlateExchange::ExportFailure, 0), 0U);
 }
 
+// HEX, a reference dye, rises at nearly the same capture in every well: a curve through it
+// would be nonsense, so the standards are given for FAM alone.
+TEST(PlateExchange, StandardsGivenForOneChannelMakeOnlyThatChannelsCurve) {
+    testing::WorkingFolder folder;
+    DilutionPlate plate;
+    for (int w = 0; w < plate.nWells; ++w)
+        for (int i = 0; i <= 40; ++i)
+            plate.wells.Values(2, w).push_back(1000 + std::cos(i) +
+                                               3000 / (1 + std::exp(-0.5 * (i - 20 - 0.1 * w))));
+    plate.wells.Factors(2).assign(41, 1.0);
+    const std::string data = (folder.Path() / "data.txt").string();
+    const std::string standards = "1,D6,std,1e6\n2,D5,std,1e5\n3,D4,std,1e4\n";
+    WriteText("samples.csv", standards.c_str());
+    plate.exchange.DataChanged(data);
+    EXPECT_NE(plate.exchange.EfficiencyLine().find("HEX: "), std::string::npos)
+        << "a line without a channel is for every channel";
+
+    WriteText("samples.csv", "well,sample,type,quantity,target\n1,D6,std,1e6,FAM\n"
+                             "2,D5,std,1e5,FAM\n3,D4,std,1e4,FAM\n");
+    plate.exchange.DataChanged(data);
+    const std::string line = plate.exchange.EfficiencyLine();
+    EXPECT_EQ(line.rfind("FAM: E = ", 0), 0U) << line;
+    EXPECT_EQ(line.find("HEX"), std::string::npos) << line;
+}
+
 TEST(PlateExchange, ABadSamplesFileIsShownAndTheDefaultsStand) {
     testing::WorkingFolder folder;
     DilutionPlate plate;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "analysis/curves/SeriesPreparation.h"
+#include "common/CsvRecords.h"
 #include "exchange/ExportError.h"
 #include "exchange/PlateExport.h"
 #include "exchange/RdmlDocument.h"
@@ -94,7 +95,7 @@ struct Plate {
     WellSeries wells;
     PlateReport report;
 
-    Plate() {
+    explicit Plate(const char* samples = "1,Patient A,unkn,\n") {
         for (int i = 0; i <= 40; ++i) {
             const double factor = i < 20 ? 1.0 : 0.5;
             wells.Values(1, 0).push_back(
@@ -108,9 +109,19 @@ struct Plate {
         CurveReportSettings settings;
         settings.nWells = 2;
         const auto rows = AnalyseCurves(wells, settings);
-        report = BuildPlateReport(rows, SampleSheet::Parse("1,Patient A,unkn,\n", "samples.csv"));
+        report = BuildPlateReport(rows, SampleSheet::Parse(samples, "samples.csv"));
     }
 };
+
+// The plate exported as "plate.rdml" and read back; null if it is no XML.
+Document Exported(const Plate& plate) {
+    const RunDescription run =
+        DescribeRun("Fluorescence_Data_2024-05-01_123000.txt", {2025, 1, 2, 3, 4, 5, 0}, 2);
+    ExportPlate("plate.rdml", ExportFormat::Rdml, plate.report, plate.wells, run);
+    const std::string xml = ZipEntry("plate.rdml", RdmlEntryName);
+    return Document(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, "UTF-8", 0),
+                    xmlFreeDoc);
+}
 
 TEST(RdmlExport, ValidatesAndReadsBackWhatWasExported) {
     testing::WorkingFolder folder;
@@ -118,14 +129,7 @@ TEST(RdmlExport, ValidatesAndReadsBackWhatWasExported) {
     ASSERT_EQ(plate.report.rows.size(), 3U);
     ASSERT_TRUE(ReportedPositive(plate.report.rows[0].curve));
     ASSERT_EQ(plate.report.rows[2].curve.quality, CallQuality::Flagged);
-    const RunDescription run =
-        DescribeRun("Fluorescence_Data_2024-05-01_123000.txt", {2025, 1, 2, 3, 4, 5, 0}, 2);
-    ExportPlate("plate.rdml", ExportFormat::Rdml, plate.report, plate.wells, run);
-
-    const std::string xml = ZipEntry("plate.rdml", RdmlEntryName);
-    ASSERT_FALSE(xml.empty());
-    const Document document(
-        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, "UTF-8", 0), xmlFreeDoc);
+    const Document document = Exported(plate);
     ASSERT_TRUE(document);
     EXPECT_EQ(SchemaProblems(document.get()), "");
 
@@ -187,9 +191,29 @@ TEST(RdmlExport, OnlyAUsableCurveGivesItsTargetAnEfficiency) {
     EXPECT_TRUE(read.Texts("/r:rdml/r:target[@id='HEX']/r:amplificationEfficiencyMethod").empty());
 }
 
+// Well 1 is a standard in FAM only and takes the name well 2's default sample would have.
+TEST(RdmlExport, WritesTypesAndQuantitiesPerTargetAndKeepsTheDefaultsApart) {
+    testing::WorkingFolder folder;
+    const Plate plate("well,sample,type,quantity,channel\n1,Well 2,std,100,FAM\n");
+    const Document document = Exported(plate);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(SchemaProblems(document.get()), "");
+    Reader read(document.get());
+    EXPECT_EQ(read.Texts("/r:rdml/r:sample/@id"),
+              (std::vector<std::string>{"Well 2", "Well 2 #2"}));
+    EXPECT_EQ(read.Texts("//r:react[@id='2']/r:sample/@id"), std::vector<std::string>{"Well 2 #2"});
+    const std::string standard = "//r:sample[@id='Well 2']";
+    EXPECT_EQ(read.Texts(standard + "/r:type/@targetId"), (std::vector<std::string>{"FAM", "HEX"}));
+    EXPECT_EQ(read.Texts(standard + "/r:type"), (std::vector<std::string>{"std", "unkn"}));
+    EXPECT_EQ(read.Texts(standard + "/r:quantity/@targetId"), std::vector<std::string>{"FAM"});
+    EXPECT_EQ(read.Numbers(standard + "/r:quantity/r:value"), std::vector<double>{100});
+    EXPECT_EQ(read.Texts("//r:sample[@id='Well 2 #2']/r:type"), std::vector<std::string>{"unkn"});
+    EXPECT_TRUE(read.Texts("//r:sample[@id='Well 2 #2']/r:type/@targetId").empty());
+}
+
 TEST(PlateExport, CsvCarriesTheSampleColumnsAndAnUnwritablePathThrows) {
     testing::WorkingFolder folder;
-    const Plate plate;
+    const Plate plate("1,\"Patient, \"\"A\"\"\",unkn\n");
     const RunDescription run = DescribeRun({}, {2025, 1, 2, 3, 4, 5, 0}, 2);
     EXPECT_EQ(run.runDate, "2025-01-02T03:04:05") << "the captures of a live run";
     ASSERT_EQ(ExportFormatOf("table.CSV"), ExportFormat::Csv);
@@ -197,6 +221,11 @@ TEST(PlateExport, CsvCarriesTheSampleColumnsAndAnUnwritablePathThrows) {
     const std::string text = testing::FileText("table.csv");
     EXPECT_EQ(text.substr(0, text.find('\n')), std::string(CsvHeader) + SampleColumns);
     EXPECT_NE(text.find(",flagged,Well 2,unkn,\n"), std::string::npos) << text;
+    // A name with a comma or quote stays one field.
+    const std::vector<CsvRecord> records = SplitCsv(text);
+    ASSERT_GE(records.size(), 2U);
+    ASSERT_EQ(records[1].fields.size(), records[0].fields.size()) << text;
+    EXPECT_EQ(records[1].fields[11], "Patient, \"A\"");
 
     EXPECT_THROW(
         ExportPlate("missing/plate.rdml", ExportFormat::Rdml, plate.report, plate.wells, run),

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const tavrion::SampleSheet sheet = tavrion::SampleSheet::Parse(
             std::string(reinterpret_cast<const char*>(data), size), "fuzz.csv");
         for (int well = 0; well < tavrion::WellSeries::Wells; ++well)
-            sheet.Of(well);
+            for (int channel = 0; channel < tavrion::WellSeries::Channels; ++channel)
+                sheet.Of(well, channel);
     } catch (const tavrion::SampleSheetError&) {
     }
     return 0;

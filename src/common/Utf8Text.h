@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace tavrion {
+
+// The offset of the first byte that does not begin a well-formed UTF-8 sequence (no overlong
+// forms, surrogates or code points above U+10FFFF); nothing when the whole text is UTF-8.
+std::optional<std::size_t> FirstInvalidUtf8(std::string_view text);
+
+// The line (from 1) that the byte at `offset` stands on.
+int LineAt(std::string_view text, std::size_t offset);
+
+} // namespace tavrion
