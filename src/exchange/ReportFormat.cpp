@@ -5,8 +5,8 @@
 #include <json/json.h>
 
 #include "analysis/curves/CurveStyle.h"
-#include "common/NumberText.h"
 #include "common/CsvRecords.h"
+#include "common/NumberText.h"
 
 namespace tavrion {
 
