@@ -1,8 +1,12 @@
 #include "cli/FlashCommand.h"
 
+#include <unistd.h>
+
 #include <iostream>
 #include <memory>
+#include <optional>
 
+#include "cli/Consent.h"
 #include "cli/ConsoleSession.h"
 #include "cli/ExitStatus.h"
 #include "cli/FlashProgress.h"
@@ -17,6 +21,7 @@ struct FlashOptions {
     InstrumentOptions instrument;
     std::string operation;
     std::string image;
+    bool yes = false;
 };
 
 // The flash buttons tell their outcome in a message box only.
@@ -67,9 +72,13 @@ int FlashOperation::Read() {
     if (read != ExitStatus::Success)
         return read;
     flash_.SaveFlashImage();
-    if (!Shown(toolkit_, "Can't write"))
-        return ExitStatus::Success;
-    return ExitStatus::BadInput;
+    if (Shown(toolkit_, "Can't write"))
+        return ExitStatus::BadInput;
+    if (const int version = session_.Dlg().Calibration.flashPositions.version; version != 1)
+        std::cerr << "tavrion-cli: the flash holds data positions of version " << version
+                  << "; the image holds them as version 1, the form image files take, and "
+                     "writing it back puts that form into the flash\n";
+    return ExitStatus::Success;
 }
 
 // Nothing is written from an image whose pages fail their parity, although the page would.
@@ -105,11 +114,37 @@ int FlashOperation::Outcome(const char* successText) {
     return Shown(toolkit_, successText) ? ExitStatus::Success : ExitStatus::CheckFailed;
 }
 
+// Erase and write replace the instrument's calibration; nothing is sent before the operator
+// agrees. Returns the exit status when they did not.
+std::optional<int> RefusedChange(const FlashOptions& options) {
+    const bool erase = options.operation == "erase";
+    if (options.yes || (!erase && options.operation != "write"))
+        return std::nullopt;
+    const std::string question = erase
+                                     ? "Erase the instrument's flash?"
+                                     : "Replace the instrument's flash with " + options.image + "?";
+    switch (AskConsent(isatty(STDIN_FILENO) != 0, std::cin, std::cerr, question)) {
+    case Consent::Given:
+        return std::nullopt;
+    case Consent::Declined:
+        std::cerr << "tavrion-cli: flash " << options.operation
+                  << " not confirmed; the flash is unchanged\n";
+        break;
+    case Consent::NoOperator:
+        std::cerr << "tavrion-cli: flash " << options.operation
+                  << " changes the instrument's flash: add --yes to go ahead\n";
+        break;
+    }
+    return ExitStatus::BadInput;
+}
+
 int RunFlash(const FlashOptions& options) {
     if (options.operation != "erase" && options.image.empty()) {
         std::cerr << "tavrion-cli: flash " << options.operation << " needs an IMAGE file\n";
         return ExitStatus::BadInput;
     }
+    if (const auto refused = RefusedChange(options))
+        return *refused;
     ConsoleToolkit toolkit;
     return ExitOnInputError([&] { return FlashOperation(options, toolkit).Run(); });
 }
@@ -126,6 +161,8 @@ void AddFlashCommand(CLI::App& app, int& status) {
         ->required()
         ->check(CLI::IsMember({"read", "write", "verify", "erase"}));
     flash->add_option("IMAGE", options->image, "Flash image file (fimg_*.txt form)");
+    flash->add_flag("--yes", options->yes,
+                    "Erase or write without asking (otherwise typed \"yes\" on a terminal)");
     AddInstrumentOptions(*flash, options->instrument);
     flash->final_callback([options, &status] { status = RunFlash(*options); });
 }

@@ -356,6 +356,14 @@ FlashImage BuildFlashImage(DataPositions& table, TrimSet& trim) {
     return image;
 }
 
+FlashImage BuildFlashImageFile(const DataPositions& table, TrimSet& trim) {
+    DataPositions fileTable = table;
+    if (table.version == 0)
+        fileTable.modelText = SystemIdentification(table);
+    fileTable.version = 1;
+    return BuildFlashImage(fileTable, trim);
+}
+
 void PageBuffer::Store(std::size_t index, std::span<const std::uint8_t, FlashPageSize> page) {
     if (index < Capacity)
         std::copy(page.begin(), page.end(), bytes_.begin() + index * FlashPageSize);

@@ -68,6 +68,11 @@ struct FlashImage {
     std::vector<std::string> problems;
 };
 FlashImage BuildFlashImage(DataPositions& table, TrimSet& trim);
+// The image as a flash image file holds it: always the marked version 1 form, the only one the
+// file reader takes, so that every saved image can be restored. A version 0 table's identity
+// ("%s-%d-%d" of model letter, sn1 and sn2) becomes the model text, so it reads back the same;
+// the table itself is left as it is.
+FlashImage BuildFlashImageFile(const DataPositions& table, TrimSet& trim);
 
 // The pages read from the flash or an image file, each at 53 x its page index.
 class PageBuffer {

@@ -92,7 +92,7 @@ std::optional<std::string> TrimFlash::ReadTrimFromFlash() {
 }
 
 void TrimFlash::SaveFlashImage() {
-    const FlashImage image = EncodeImage();
+    const FlashImage image = ShowingProblems(BuildFlashImageFile(Positions(), Trim()));
     FileChooserRequest request;
     request.save = true;
     request.filter = SaveImageFilter;
@@ -147,7 +147,10 @@ void TrimFlash::OnFlashReply(const ReplyBuffer& reply) {
 }
 
 FlashImage TrimFlash::EncodeImage() {
-    FlashImage image = BuildFlashImage(Positions(), Trim());
+    return ShowingProblems(BuildFlashImage(Positions(), Trim()));
+}
+
+FlashImage TrimFlash::ShowingProblems(FlashImage image) {
     ShowProblems("The flash cannot hold all of the calibration", image.problems);
     return image;
 }

@@ -65,6 +65,8 @@ class TrimFlash {
     DataPositions& Positions() { return *calibration_.currentPositions; }
     TrimSet& Trim();
     FlashImage EncodeImage();
+    // Shows what `image` had to leave out of the calibration.
+    FlashImage ShowingProblems(FlashImage image);
     void SendPages(const std::vector<FlashPage>& pages);
     void RequestAllPages();
     int CountDifferences(const std::vector<FlashPage>& pages) const;

@@ -21,6 +21,8 @@ class CliProcess {
         pid_ = fork();
         if (pid_ != 0)
             return;
+        // No terminal to ask: a question must never wait for whoever runs the tests.
+        dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
         dup2(open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
         dup2(open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
         std::vector<char*> argv;

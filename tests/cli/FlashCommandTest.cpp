@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,25 +15,25 @@ namespace {
 using testing::CliProcess;
 using testing::FileText;
 
+// Erase and write are confirmed with --yes, as a script must.
 int Flash(const std::string& operation, const std::string& image = {}) {
-    std::vector<std::string> arguments{"flash", operation, "--simulator"};
+    std::vector<std::string> arguments{"flash", operation, "--simulator", "--yes"};
     if (!image.empty())
         arguments.insert(arguments.begin() + 2, image);
     return testing::RunCliToEnd(arguments);
 }
 
 // The virtual instrument's flash is programmed from the working folder's calibration when it
-// first starts; a version 1 position table gives an image that "Read Flash Image" takes.
+// first starts: the installed data positions give the old (version 0) form.
 class FlashCommand : public ::testing::Test {
   protected:
-    FlashCommand() { std::ofstream("Trim/dataposition.ini", std::ios::app) << "VERSION=1\r\n"; }
     testing::WorkingFolder folder{testing::WorkingFolder::Contents::InstalledAssets};
 };
 
 TEST_F(FlashCommand, ReadEraseWriteAndVerifyWithALinePerPage) {
     ASSERT_EQ(Flash("read", "image.txt"), 0) << CliProcess::Err();
     EXPECT_TRUE(FileText("image.txt").starts_with("a5 01 ")) << FileText("image.txt");
-    EXPECT_EQ(Flash("verify", "image.txt"), 0) << CliProcess::Err();
+    EXPECT_NE(CliProcess::Err().find("form"), std::string::npos) << CliProcess::Err();
     ASSERT_EQ(Flash("erase"), 0) << CliProcess::Err();
     EXPECT_EQ(Flash("verify", "image.txt"), 1) << "an erased flash differs";
 
@@ -44,6 +45,37 @@ TEST_F(FlashCommand, ReadEraseWriteAndVerifyWithALinePerPage) {
     EXPECT_EQ(Flash("verify", "image.txt"), 0) << CliProcess::Err();
 }
 
+// Whatever form the flash holds its data positions in, its backup restores it.
+TEST(FlashBackup, RestoresTheFlashOfEveryForm) {
+    for (const char* version : {"", "VERSION=1\r\n", "VERSION=2\r\n"}) {
+        SCOPED_TRACE(version);
+        testing::WorkingFolder folder{testing::WorkingFolder::Contents::InstalledAssets};
+        std::ofstream("Trim/dataposition.ini", std::ios::app) << version;
+        ASSERT_EQ(Flash("read", "backup.txt"), 0) << CliProcess::Err();
+        ASSERT_EQ(Flash("erase"), 0) << CliProcess::Err();
+        EXPECT_EQ(Flash("write", "backup.txt"), 0) << CliProcess::Err();
+        EXPECT_EQ(Flash("verify", "backup.txt"), 0) << CliProcess::Err();
+        ASSERT_EQ(Flash("read", "again.txt"), 0) << CliProcess::Err();
+        EXPECT_EQ(FileText("again.txt"), FileText("backup.txt"));
+    }
+}
+
+// Without --yes and without a terminal to ask, erase and write refuse in one line and send
+// nothing.
+TEST_F(FlashCommand, ChangesNeedYesWhenNobodyCanBeAsked) {
+    ASSERT_EQ(Flash("read", "image.txt"), 0) << CliProcess::Err();
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"flash", "erase", "--simulator"}, {"flash", "write", "image.txt", "--simulator"}}) {
+        SCOPED_TRACE(arguments[1]);
+        EXPECT_EQ(testing::RunCliToEnd(arguments), 2);
+        const std::string err = CliProcess::Err();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("--yes"), std::string::npos) << err;
+    }
+    EXPECT_EQ(Flash("read", "again.txt"), 0) << CliProcess::Err();
+    EXPECT_EQ(FileText("again.txt"), FileText("image.txt")) << "the flash is as it was";
+}
+
 TEST_F(FlashCommand, AnImageThatFailsItsParityIsNotWritten) {
     ASSERT_EQ(Flash("read", "image.txt"), 0) << CliProcess::Err();
     std::string image = FileText("image.txt");
@@ -51,7 +83,8 @@ TEST_F(FlashCommand, AnImageThatFailsItsParityIsNotWritten) {
     std::ofstream("bad.txt") << image;
     EXPECT_EQ(Flash("write", "bad.txt"), 2);
     EXPECT_EQ(CliProcess::Err().find("written"), std::string::npos) << CliProcess::Err();
-    EXPECT_EQ(Flash("verify", "image.txt"), 0) << "the flash is as it was";
+    ASSERT_EQ(Flash("read", "again.txt"), 0) << CliProcess::Err();
+    EXPECT_EQ(FileText("again.txt"), FileText("image.txt")) << "the flash is as it was";
     EXPECT_EQ(Flash("read"), 2) << "read needs an image file";
 }
 

@@ -355,6 +355,45 @@ TEST_F(FlashImageFileTest, SavesEveryPageWithItsParity) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// A backup must restore the flash whatever form its data positions have: the old form
+// (version 0), the marked one (1) and marked ones of later versions.
+TEST_F(FlashImageFileTest, ASavedBackupRestoresTheFlashOfEveryForm) {
+    for (const std::uint8_t version : {0, 1, 2}) {
+        SCOPED_TRACE(version);
+        calibration.mainPositions = Positions(2);
+        calibration.mainPositions.version = version;
+        calibration.mainPositions.model = 'T';
+        calibration.mainPositions.sn1 = 24;
+        calibration.mainPositions.sn2 = 117;
+        calibration.currentPositions = &calibration.mainPositions;
+        calibration.currentTrim = &calibration.mainTrim;
+        flash.WriteFlash();
+        EXPECT_EQ(instrument.Flash().Pages().Page(0)[0], version == 0 ? 'T' : PositionImageMarker)
+            << "the flash is written in the table's own form";
+        const auto identification = flash.ReadTrimFromFlash();
+        const DataPositions backedUp = calibration.flashPositions;
+        const TrimSet trim = calibration.flashTrim;
+        toolkit.chosenFiles = {path};
+        flash.SaveFlashImage();
+
+        flash.EraseFlash();
+        toolkit.shown.clear();
+        toolkit.chosenFiles = {path};
+        flash.ReadFlashImage();
+        EXPECT_EQ(calibration.SystemIdText, identification);
+        flash.WriteFlash();
+        flash.VerifyFlash();
+        EXPECT_THAT(Shown(), ElementsAre("Flash image read success", "Flash program success!",
+                                         "Flash verify success!"));
+        EXPECT_EQ(flash.ReadTrimFromFlash(), identification);
+        EXPECT_EQ(calibration.flashPositions.cells, backedUp.cells);
+        EXPECT_EQ(calibration.flashPositions.nwells, 16);
+        for (std::size_t c = 0; c < 2; ++c)
+            EXPECT_EQ(calibration.flashTrim.Chips[c].KbInt, trim.Chips[c].KbInt);
+    }
+    EXPECT_EQ(calibration.mainPositions.version, 2) << "saving leaves the table in force as is";
+}
+
 TEST_F(FlashImageFileTest, ABadParityFailsTheReadButStillInstallsTheImage) {
     auto values = SaveImage();
     toolkit.shown.clear();
