@@ -1,5 +1,6 @@
 #include "cli/AnalysisInput.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -8,7 +9,9 @@
 #include "acquisition/files/FluorescenceDataReader.h"
 #include "acquisition/frames/PixelFrame.h"
 #include "acquisition/positions/DataPositions.h"
+#include "analysis/curves/CurveStyle.h"
 #include "common/RegularFile.h"
+#include "common/TextFormat.h"
 #include "thermal/configuration/ExperimentFile.h"
 #include "thermal/configuration/ExperimentJson.h"
 
@@ -63,14 +66,35 @@ void ReadExperiment(const std::filesystem::path& file, AnalysisInput& input) {
     input.thresholdFraction = reading.settings->thresholdFraction;
 }
 
-void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path& positionsFile,
+// A captured channel whose wells the data positions give no pixel would read as empty wells,
+// every one a plausible negative call.
+void RequireCellsForCapturedChannels(const std::filesystem::path& positionsFile,
+                                     const DataPositions& positions, const AnalysisInput& input) {
+    for (int channel = 1; channel <= WellSeries::Channels; ++channel) {
+        if (input.wells.Factors(channel).empty())
+            continue;
+        const auto& cells = positions.cells[static_cast<std::size_t>(channel - 1)];
+        const int wells = std::clamp(input.nWells, 0, MaxWells);
+        const auto empty =
+            std::count_if(cells.begin(), cells.begin() + wells,
+                          [](const std::vector<Cell>& well) { return well.empty(); });
+        if (empty > 0)
+            Fail(positionsFile,
+                 Format("gives no pixel to %d of the %d wells of %s, so their values "
+                        "would be empty (--positions names the file)",
+                        static_cast<int>(empty), wells, DyeName(channel - 1)));
+    }
+}
+
+void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path& positionsOption,
                   AnalysisInput& input) {
-    if (!positionsFile.empty())
-        OpenInput(positionsFile);
+    if (!positionsOption.empty())
+        OpenInput(positionsOption);
+    const std::filesystem::path positionsFile =
+        positionsOption.empty() ? DefaultDataPositionPath() : positionsOption;
     PositionFileValues values;
     DataPositions positions;
-    Warn(positionsFile.empty() ? DefaultDataPositionPath() : positionsFile,
-         LoadDataPositions(positionsFile, values, positions));
+    Warn(positionsFile, LoadDataPositions(positionsOption, values, positions));
     if (!values.wellTexts[0].empty())
         Warn(positionsFile, BuildDataPositions(values, positions));
     input.nWells = values.NWells;
@@ -81,6 +105,7 @@ void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path
     if (!problems)
         Fail(file, "cannot be read");
     Warn(file, *problems);
+    RequireCellsForCapturedChannels(positionsFile, positions, input);
 }
 
 } // namespace

@@ -28,6 +28,7 @@ struct RunOptions {
     InstrumentOptions instrument;
     std::string config;
     bool melt = false;
+    bool noTrim = false;
     std::string out = "ImgData";
     std::string format = "csv";
     int unplugAtCapture = 0; // the virtual instrument is unplugged after this capture (tests)
@@ -75,6 +76,11 @@ class HeadlessRun {
 // Start-up, the configuration, and the run started as "Test cycler" starts it.
 bool HeadlessRun::Prepare() {
     session_.Start();
+    // Without trim every capture goes uncorrected and the analysis reads noise as plausible
+    // curves; that takes a decision.
+    if (!dlg_.TrimLoaded && !options_.noTrim)
+        throw InputError("no trim is loaded (Trim/trim.dat in the working folder), so the captures "
+                         "would not be corrected; --no-trim runs without it");
     if (!options_.config.empty())
         dlg_.Operation.LoadConfigurationFile(options_.config);
     // Sent as the Cycler page would: never a value its fields refuse.
@@ -192,6 +198,7 @@ void AddRunCommand(CLI::App& app, int& status) {
                     "Configuration file (default: Config.json "
                     "beside the program)");
     run->add_flag("--melt", options->melt, "A melt run instead of the cycling protocol");
+    run->add_flag("--no-trim", options->noTrim, "Run even when no trim is loaded (uncorrected)");
     run->add_option("--out", options->out, "Folder of the run's files (default ImgData)");
     run->add_option("--format", options->format, "Format of the analysis table")
         ->check(CLI::IsMember({"csv", "json"}));

@@ -225,7 +225,7 @@ TEST(AnalyseCommand, AFitThatDivergesIsNotFittedAndNoFieldIsNan) {
     }
 }
 
-TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositions) {
+TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositionsAndWellsWithoutPixelsAreRefused) {
     WorkingFolder folder(WorkingFolder::Contents::InstalledAssets);
     PositionFileValues values;
     DataPositions positions;
@@ -244,6 +244,18 @@ TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositions) {
     ASSERT_GE(lines.size(), 2U) << lines.size();
     const auto well1 = Fields(lines[1]);
     EXPECT_EQ(well1[0] + well1[1] + well1[5], "11POS") << lines[1];
+
+    // Without positions every well would read empty: a plate of plausible negatives.
+    WriteText("empty.ini", "");
+    std::filesystem::remove(DefaultDataPositionPath());
+    for (const std::string& positions : {std::string(), std::string(" --positions empty.ini")}) {
+        const Outcome refused = RunCli("analyse data.txt" + positions);
+        EXPECT_EQ(refused.status, 2) << positions;
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find("wells of FAM, so their values would be empty"),
+                  std::string::npos)
+            << refused.err;
+    }
 }
 
 TEST(AnalyseCommand, BadFilesGiveOneLineNamingTheFileAndStatus2) {

@@ -172,6 +172,17 @@ TEST_F(RunCommand, TheThermalVerdictGivesTheStatusOnALineOfItsOwn) {
     EXPECT_FALSE(CliProcess::Out().empty()) << "the analysis is still given";
 }
 
+TEST_F(RunCommand, WithoutTrimARunNeedsNoTrim) {
+    WriteShortConfig(3);
+    std::filesystem::remove_all("Trim");
+    EXPECT_EQ(RunCliToEnd(RunArguments()), 2);
+    EXPECT_NE(CliProcess::Err().find("tavrion-cli: no trim is loaded"), std::string::npos)
+        << CliProcess::Err();
+    EXPECT_EQ(CapturesOnDisk(), 0U);
+    EXPECT_EQ(RunCliToEnd(RunArguments({"--no-trim"})), ShortRunStatus) << CliProcess::Err();
+    EXPECT_EQ(CapturesOnDisk(), 3U);
+}
+
 TEST_F(RunCommand, AnOutputFolderThatCannotBeWrittenIsRefusedBeforeAnythingIsSent) {
     WriteShortConfig(3);
     std::ofstream("out") << "a file where the data folder should be";
