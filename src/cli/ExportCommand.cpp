@@ -21,11 +21,13 @@ struct ExportOptions {
     std::string rdml;
     std::string csv;
     StandardCurveLimits limits;
+    bool melt = false;
 };
 
 int Export(const ExportOptions& options) {
     const auto [input, samples] = ReadPlateInput(options.plate);
-    const CurveReportSettings settings{input.nWells, input.thresholdFraction, false, std::nullopt};
+    const CurveReportSettings settings{input.nWells, input.thresholdFraction, options.melt,
+                                       std::nullopt};
     const PlateReport report =
         BuildPlateReport(AnalyseCurves(input.wells, settings), samples, options.limits);
     const RunDescription run = DescribeRun(
@@ -53,6 +55,8 @@ void AddExportCommand(CLI::App& app, int& status) {
         "Samples file (well,sample,type,quantity[,channel]); default: \"Well N\", unkn");
     CLI::Option* rdml = command->add_option("--rdml", options->rdml, "RDML archive to write");
     CLI::Option* csv = command->add_option("--csv", options->csv, "CSV table to write");
+    command->add_flag("--melt", options->melt,
+                      "A melt run: melt points and temperatures only, as \"Melt curve\" checked");
     AddCurveLimitOptions(*command, options->limits);
     command->final_callback([options, &status, rdml, csv] {
         if (rdml->empty() && csv->empty())

@@ -40,14 +40,15 @@ void PlateExchange::DataChanged(const std::string& dataFile) {
     standardsKnown_ = HasStandards(samples_);
 }
 
-PlateReport PlateExchange::Report() const {
+PlateReport PlateExchange::Report(bool melt) const {
     CurveReportSettings settings;
+    settings.melt = melt;
     settings.nWells = nWells_;
     settings.thresholdFraction = fractions_;
     return BuildPlateReport(AnalyseCurves(wells_, settings), samples_);
 }
 
-void PlateExchange::Export() {
+void PlateExchange::Export(bool melt) {
     FileChooserRequest request;
     request.save = true;
     request.title = ExportTitle;
@@ -61,7 +62,7 @@ void PlateExchange::Export() {
         return;
     const RunDescription run = DescribeRun(dataFile_, toolkit_.Now(), nWells_);
     try {
-        ExportPlate(*path, ExportFormatOf(*path), Report(), wells_, run);
+        ExportPlate(*path, ExportFormatOf(*path), Report(melt), wells_, run);
     } catch (const ExportError& error) {
         toolkit_.ShowMessage(std::string(ExportFailure) + error.what());
     }

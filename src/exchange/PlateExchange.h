@@ -27,11 +27,11 @@ class PlateExchange : public CurveExchange {
 
     // Reads the samples file beside `dataFile`; a bad one is shown and left unused.
     void DataChanged(const std::string& dataFile) override;
-    void Export() override;
+    void Export(bool melt) override;
     std::string EfficiencyLine() override;
 
   private:
-    PlateReport Report() const;
+    PlateReport Report(bool melt = false) const;
 
     Toolkit& toolkit_;
     const WellSeries& wells_;

@@ -12,8 +12,9 @@ namespace {
 std::vector<StandardPoint> StandardsOf(const std::vector<PlateRow>& rows, int channel) {
     std::vector<StandardPoint> points;
     for (const PlateRow& row : rows)
-        if (row.curve.channel == channel && row.sample.type == SampleType::Standard &&
-            ReportedPositive(row.curve) && row.curve.ct > 0)
+        if (row.curve.channel == channel && !row.curve.melt &&
+            row.sample.type == SampleType::Standard && ReportedPositive(row.curve) &&
+            row.curve.ct > 0)
             points.push_back({*row.sample.quantity, row.curve.ct});
     return points;
 }

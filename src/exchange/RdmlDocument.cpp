@@ -226,15 +226,22 @@ class DocumentBuilder {
         const int well = row.curve.well - 1;
         writer_.Start("data");
         writer_.Reference("tar", DyeName(channel));
-        if (ReportedPositive(row.curve))
-            writer_.Element("cq", ShortestText(row.curve.ct));
         const std::vector<double> values = NormalisedValues(wells_, channel, well);
+        // A run is an amplification run or a melt run, and gives only its own points.
+        if (row.curve.melt)
+            MeltPoints(wells_.Temperatures(channel + 1), values);
+        else
+            AmplificationPoints(row.curve, values);
+        writer_.End();
+    }
+
+    void AmplificationPoints(const CurveRow& curve, const std::vector<double>& values) {
+        if (ReportedPositive(curve))
+            writer_.Element("cq", ShortestText(curve.ct));
         // Entry 0 repeats the first capture, which is entry 1.
         for (std::size_t i = 1; i < values.size(); ++i)
             if (std::isfinite(values[i]))
                 Point("adp", "cyc", static_cast<double>(i), values[i]);
-        MeltPoints(wells_.Temperatures(channel + 1), values);
-        writer_.End();
     }
 
     // Each temperature once: the format wants them unique, as single-precision numbers.

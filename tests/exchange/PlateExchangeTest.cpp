@@ -46,7 +46,7 @@ TEST(PlateExchange, TakesTheSamplesBesideTheDataFileForTheEfficiencyAndTheExport
     EXPECT_NEAR(std::stod(line.substr(9)), 100, 5) << line;
 
     plate.toolkit.chosenFiles.push_back("plate.csv");
-    plate.exchange.Export();
+    plate.exchange.Export(false);
     ASSERT_EQ(plate.toolkit.fileRequests.size(), 1U);
     EXPECT_EQ(plate.toolkit.fileRequests[0].filter, PlateExchange::ExportFilter);
     EXPECT_EQ(plate.toolkit.fileRequests[0].defaultName,
@@ -56,7 +56,7 @@ TEST(PlateExchange, TakesTheSamplesBesideTheDataFileForTheEfficiencyAndTheExport
     EXPECT_NE(table.find(CurveCsvHeader), std::string::npos) << table;
 
     plate.toolkit.chosenFiles.push_back("missing/plate.rdml");
-    plate.exchange.Export();
+    plate.exchange.Export(false);
     ASSERT_EQ(plate.toolkit.shown.size(), 1U);
     EXPECT_EQ(plate.toolkit.shown[0].text.rfind(PlateExchange::ExportFailure, 0), 0U);
 }

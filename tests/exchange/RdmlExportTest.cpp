@@ -95,7 +95,7 @@ struct Plate {
     WellSeries wells;
     PlateReport report;
 
-    explicit Plate(const char* samples = "1,Patient A,unkn,\n") {
+    explicit Plate(const char* samples = "1,Patient A,unkn,\n", bool melt = false) {
         for (int i = 0; i <= 40; ++i) {
             const double factor = i < 20 ? 1.0 : 0.5;
             wells.Values(1, 0).push_back(
@@ -108,6 +108,7 @@ struct Plate {
         }
         CurveReportSettings settings;
         settings.nWells = 2;
+        settings.melt = melt;
         const auto rows = AnalyseCurves(wells, settings);
         report = BuildPlateReport(rows, SampleSheet::Parse(samples, "samples.csv"));
     }
@@ -158,6 +159,20 @@ TEST(RdmlExport, ValidatesAndReadsBackWhatWasExported) {
         EXPECT_EQ(cycles[i], static_cast<double>(i + 1));
         EXPECT_DOUBLE_EQ(fluor[i], expected[i + 1]) << i;
     }
+    EXPECT_TRUE(read.Texts("//r:mdp").empty()) << "an amplification run has no melt points";
+}
+
+TEST(RdmlExport, AMeltRunGivesMeltPointsOnlyAndNoStandardCurve) {
+    testing::WorkingFolder folder;
+    const Plate plate("1,D6,std,1e6\n2,D5,std,1e5\n", true);
+    EXPECT_TRUE(plate.report.curves.empty()) << "a melting temperature is no Ct";
+    const Document document = Exported(plate);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(SchemaProblems(document.get()), "");
+    Reader read(document.get());
+    EXPECT_TRUE(read.Texts("//r:adp").empty());
+    EXPECT_TRUE(read.Texts("//r:cq").empty());
+    const std::vector<double> expected = NormalisedValues(plate.wells, 0, 0);
 
     // 62.25 degC was read at captures 9 and 10; it appears once, with capture 9's value.
     const std::vector<double> melt = read.Numbers(DataOf(1, "FAM") + "/r:mdp/r:tmp");

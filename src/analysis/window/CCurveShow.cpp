@@ -71,7 +71,7 @@ void CCurveShow::OnImportData() {
 
 void CCurveShow::OnExport() {
     if (context_.exchange)
-        context_.exchange->Export();
+        context_.exchange->Export(Options.meltMode);
 }
 
 void CCurveShow::DataChanged(const std::string& dataFile) {

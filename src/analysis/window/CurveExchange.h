@@ -10,8 +10,8 @@ class CurveExchange {
     virtual ~CurveExchange() = default;
     // The well series now holds the data of `dataFile`; empty: a run's own captures.
     virtual void DataChanged(const std::string& dataFile) = 0;
-    // "Export...": asks where, then writes the whole plate there.
-    virtual void Export() = 0;
+    // "Export...": asks where, then writes the whole plate there, as a melt run when `melt`.
+    virtual void Export(bool melt) = 0;
     // The standard curves' efficiencies, for the line under the chart; empty without standards.
     virtual std::string EfficiencyLine() = 0;
 };

@@ -38,6 +38,7 @@ CurveRow RowOf(const WellSeries& wells, const AnalysisState& state, int c, int w
     row.ct = std::isfinite(state.ctTable[c][w]) ? state.ctTable[c][w] : 0;
     if (Fitted(state.sigmoidFit[w][c]))
         row.fit = state.sigmoidFit[w][c];
+    row.melt = melt;
     if (melt) {
         // A melt refresh keeps each curve's MT in the Ct table, and nothing for a curve
         // without a peak: that is the call.

@@ -30,6 +30,7 @@ struct CurveRow {
     bool positive = false;
     std::optional<SigmoidParameters> fit;    // fitted curves only
     std::optional<double> mt;                // melt curves only
+    bool melt = false;                       // a row of a melt run: no Ct, no quantity
     CallQuality quality = CallQuality::None; // positive amplification calls only
 };
 
