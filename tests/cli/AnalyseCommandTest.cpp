@@ -158,13 +158,13 @@ TEST(AnalyseCommand, MeltReportsTheMeltTemperature) {
     EXPECT_NEAR(std::stod(Fields(lines[1]).at(9)), 82, 1.5) << lines[1];
 }
 
-TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositions) {
-    WorkingFolder folder(WorkingFolder::Contents::InstalledAssets);
+// 30 captures of channel 1 in which well 1 amplifies, on the installed data positions.
+std::string AmplifyingDataFile() {
     PositionFileValues values;
     DataPositions positions;
     LoadDataPositions({}, values, positions);
     BuildDataPositions(values, positions);
-    ASSERT_FALSE(positions.cells[0][0].empty());
+    EXPECT_FALSE(positions.cells[0][0].empty());
     std::string text;
     for (int capture = 0; capture < 30; ++capture) {
         PixelFrame frame = testing::DarkFrameWith({});
@@ -172,7 +172,12 @@ TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositions) {
             frame[cell.row][cell.column] = 400 + static_cast<int>(Sigmoid(capture, 2500, 18, 0.6));
         text += testing::FrameBlockText(1, frame);
     }
-    WriteText("data.txt", text);
+    return text;
+}
+
+TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositions) {
+    WorkingFolder folder(WorkingFolder::Contents::InstalledAssets);
+    WriteText("data.txt", AmplifyingDataFile());
     const auto lines = OutputLines("analyse data.txt");
     ASSERT_GE(lines.size(), 2U) << lines.size();
     const auto well1 = Fields(lines[1]);
@@ -189,6 +194,36 @@ TEST(AnalyseCommand, BadFilesGiveOneLineNamingTheFileAndStatus2) {
         EXPECT_EQ(outcome.out, "") << file;
         EXPECT_EQ(Lines(outcome.err).size(), 1U) << outcome.err;
         EXPECT_NE(outcome.err.find(file), std::string::npos) << outcome.err;
+    }
+}
+
+// A run's file cut short or padded with headers gives the Cts of its whole captures, with
+// a warning; a file with no whole capture is refused.
+TEST(AnalyseCommand, CapturesCutShortOrWithoutRowsAreLeftOut) {
+    WorkingFolder folder(WorkingFolder::Contents::InstalledAssets);
+    const std::string whole = AmplifyingDataFile();
+    WriteText("whole.txt", whole);
+    WriteText("padded.txt", whole + "\r\nChip#1\r\n\r\nChip#1\r\n");
+    WriteText("cut.txt", whole + whole.substr(0, 300));
+    const std::string expected = RunCli("analyse whole.txt").out;
+    for (const char* file : {"padded.txt", "cut.txt"}) {
+        const Outcome outcome = RunCli(std::string("analyse ") + file);
+        EXPECT_EQ(outcome.status, 0) << file;
+        EXPECT_EQ(outcome.out, expected) << file;
+        EXPECT_NE(outcome.err.find(std::string(file) + ": warning: "), std::string::npos)
+            << outcome.err;
+    }
+
+    WriteText("headers.txt", "Chip#1\r\nChip#2\r\n");
+    WriteText("hollow.json", R"({"FDatasz":[3,0,0,0],"FData":[]})");
+    for (const char* file : {"headers.txt", "hollow.json"}) {
+        const Outcome outcome = RunCli(std::string("analyse ") + file);
+        EXPECT_EQ(outcome.status, 2) << file;
+        EXPECT_EQ(outcome.out, "") << file;
+        EXPECT_EQ(Lines(outcome.err).size(), 1U) << outcome.err;
+        EXPECT_NE(outcome.err.find(std::string(file) + ": holds no fluorescence data; "),
+                  std::string::npos)
+            << outcome.err;
     }
 }
 

@@ -35,7 +35,9 @@ bool DataFileLines::Next(std::string& line) {
     // Only the "\r" of a "\r\n" ends a line; one inside it stays.
     if (!cut && !line.empty() && line.back() == '\r')
         line.pop_back();
-    linesCut_ = linesCut_ || cut;
+    linesCut_ += cut ? 1 : 0;
+    if (read)
+        ++lineNumber_;
     return read;
 }
 

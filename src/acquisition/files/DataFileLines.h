@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -19,14 +20,18 @@ class DataFileLines {
     // a line beyond MaxLineLength is dropped. A read error ends the input.
     bool Next(std::string& line);
     void GiveBack(std::string line) { givenBack_ = std::move(line); }
-    bool LinesCut() const { return linesCut_; }
+    // The number (from 1) of the line Next gave last, a given-back line keeping its own.
+    std::uint64_t LineNumber() const { return lineNumber_; }
+    // How many lines were cut so far.
+    std::uint64_t LinesCut() const { return linesCut_; }
     bool ReadFailed() const { return readFailed_; }
 
   private:
     std::istream& input_;
     std::optional<std::string> givenBack_;
-    bool linesCut_ = false;
+    std::uint64_t linesCut_ = 0;
     bool readFailed_ = false;
+    std::uint64_t lineNumber_ = 0;
 };
 
 } // namespace tavrion

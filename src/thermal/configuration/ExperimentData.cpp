@@ -54,13 +54,18 @@ class ListReader {
     bool badCounts_ = false;
     bool badElements_ = false;
     bool cut_ = false;
+    std::uint64_t missing_ = 0;
 };
 
 void ListReader::Next(Json::ArrayIndex sizeIndex, List* target) {
     const std::uint64_t count = Count(sizes_[sizeIndex]);
+    // A file cut short: what its sizes count beyond its elements is left out, not made up.
+    const std::uint64_t held = elements_.size() > position_ ? elements_.size() - position_ : 0;
+    const std::uint64_t present = std::min(count, held);
+    missing_ += count - present;
     if (target != nullptr) {
-        const std::uint64_t taken = std::min(count, MaxEntriesPerList);
-        cut_ = cut_ || taken < count;
+        const std::uint64_t taken = std::min(present, MaxEntriesPerList);
+        cut_ = cut_ || taken < present;
         for (std::uint64_t i = 0; i < taken; ++i)
             target->push_back(Element(position_ + i));
     }
@@ -74,10 +79,7 @@ std::uint64_t ListReader::Count(const Json::Value& size) {
     return 0;
 }
 
-// An element past the end of the array reads as 0.
 double ListReader::Element(std::uint64_t index) {
-    if (index >= elements_.size())
-        return 0.0;
     const Json::Value& element = elements_[static_cast<Json::ArrayIndex>(index)];
     if (element.isNumeric())
         return narrow_ ? SinglePrecision(element.asDouble()) : element.asDouble();
@@ -90,6 +92,9 @@ void ListReader::ReportProblems() const {
         members_.Ignore("\"" + key_ + "sz\" entries that are no counts (taken as 0)");
     if (badElements_)
         members_.Ignore("\"" + key_ + "\" elements that are no numbers (taken as 0)");
+    if (missing_ > 0)
+        members_.Ignore("\"" + key_ + "\" shorter than \"" + key_ + "sz\" counts (" +
+                        std::to_string(missing_) + " entries missing, left out)");
     if (cut_)
         members_.Ignore("\"" + key_ + "\" entries beyond " + std::to_string(MaxEntriesPerList) +
                         " in one list");

@@ -22,6 +22,14 @@ ExperimentSettings Read(const std::string& text, WellSeries& wells,
     return reading.settings.value_or(ExperimentSettings{});
 }
 
+// "0,1,2,...": n elements of a data array.
+std::string Numbers(int n) {
+    std::string elements;
+    for (int i = 0; i < n; ++i)
+        elements += (i ? "," : "") + std::to_string(i);
+    return elements;
+}
+
 ExperimentSettings Read(const std::string& text) {
     WellSeries wells;
     return Read(text, wells);
@@ -118,14 +126,17 @@ TEST(ExperimentJson, ASingleFloatValueIsWrittenAsTheDoubleOfItsFloat) {
                 HasSubstr("\"FData\":[0.10000000149011612,0.10000000149011612]"));
 }
 
-TEST(ExperimentJson, ListsTakeTheirCountsAndMissingElementsReadAsZero) {
+TEST(ExperimentJson, ListsTakeTheirCountsAndWhatTheDataLackIsLeftOut) {
     WellSeries wells;
+    std::vector<std::string> ignored;
     // Two wells per channel; the fourth channel's second well runs past the data.
     Read(R"({"FDatasz":[1,0, 0,0, 0,2, 0,3],"FData":[7,8,9,10],"IFactsz":[1],"IFact":[0.5]})",
-         wells);
+         wells, &ignored);
     EXPECT_THAT(wells.Values(1, 0), ElementsAre(7.0));
     EXPECT_THAT(wells.Values(3, 1), ElementsAre(8.0, 9.0));
-    EXPECT_THAT(wells.Values(4, 1), ElementsAre(10.0, 0.0, 0.0));
+    EXPECT_THAT(wells.Values(4, 1), ElementsAre(10.0)) << "no made-up zeros";
+    EXPECT_THAT(ignored, ElementsAre("\"FData\" shorter than \"FDatasz\" counts (2 entries "
+                                     "missing, left out)"));
     EXPECT_THAT(wells.Factors(1), ElementsAre(0.5));
     EXPECT_THAT(wells.Temperatures(1), ElementsAre(0.5)) << "no temperatures: the factors again";
 }
@@ -159,13 +170,17 @@ TEST(ExperimentJson, WhatHasNoRoomOrTheWrongTypeIsIgnoredAndNamed) {
         {"threshold as text", R"({"LogThreshold1":"0.2"})", "\"LogThreshold1\" is not a number"},
         {"data as object", R"({"FData":{}})", "\"FData\" is not an array"},
         {"mask beyond four channels", R"({"PCRMask":255})", "\"PCRMask\" bits above channel 4"},
-        {"seventeen wells", R"({"FDatasz":[)" + counts17 + R"(]})", "wells 17 to 17"},
+        {"seventeen wells", R"({"FDatasz":[)" + counts17 + R"(],"FData":[)" + Numbers(72) + "]}",
+         "wells 17 to 17"},
         // (Temperatures: factor lists would be read a second time as the temperatures.)
         {"five temperature lists", R"({"MTempsz":[1,1,1,1,1],"MTemp":[1,2,3,4,5]})",
          "\"MTemp\" lists 5 to 5"},
         {"negative count", R"({"MTempsz":[-3],"MTemp":[1]})", "\"MTempsz\" entries that are no"},
         {"text element", R"({"MTempsz":[1],"MTemp":["x"]})", "\"MTemp\" elements that are no"},
-        {"huge count", R"({"MTempsz":[4000000000],"MTemp":[1]})", "\"MTemp\" entries beyond 10000"},
+        {"long list", R"({"MTempsz":[10001],"MTemp":[)" + Numbers(10001) + "]}",
+         "\"MTemp\" entries beyond 10000"},
+        {"huge count", R"({"MTempsz":[4000000000],"MTemp":[1]})",
+         "\"MTemp\" shorter than \"MTempsz\" counts (3999999999 entries missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,9 +203,10 @@ TEST(ExperimentJson, TheValidRestOfAnOversizedDescriptionIsKept) {
     EXPECT_EQ(ignored.size(), 2U);
 
     WellSeries big;
-    Read(R"({"IFactsz":[4000000000,1],"IFact":[1]})", big);
+    Read(R"({"IFactsz":[10001,1],"IFact":[)" + Numbers(10002) + "]}", big);
     EXPECT_EQ(big.Factors(1).size(), MaxEntriesPerList);
-    EXPECT_THAT(big.Factors(2), ElementsAre(0.0)) << "the next list starts after the whole count";
+    EXPECT_THAT(big.Factors(2), ElementsAre(10001.0))
+        << "the next list starts after the whole count";
 }
 
 } // namespace
