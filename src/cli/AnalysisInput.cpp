@@ -53,6 +53,20 @@ bool HasValues(const WellSeries& wells) {
     return false;
 }
 
+// A file that left no value is refused in one line that says why; otherwise what was read
+// around is a warning.
+void WarnOrRefuse(const std::filesystem::path& file, const std::vector<std::string>& problems,
+                  const WellSeries& wells) {
+    if (HasValues(wells)) {
+        Warn(file, problems);
+        return;
+    }
+    std::string refusal = "holds no fluorescence data";
+    for (const std::string& problem : problems)
+        refusal += "; " + problem;
+    Fail(file, refusal);
+}
+
 void ReadExperiment(const std::filesystem::path& file, AnalysisInput& input) {
     const LimitedFileText text = ReadExperimentText(file);
     if (text.problem == FileProblem::TooLong)
@@ -62,7 +76,7 @@ void ReadExperiment(const std::filesystem::path& file, AnalysisInput& input) {
     const ExperimentReading reading = ParseExperiment(text.text, input.wells);
     if (!reading.settings)
         Fail(file, "is not a JSON object");
-    Warn(file, reading.ignored);
+    WarnOrRefuse(file, reading.ignored, input.wells);
     input.thresholdFraction = reading.settings->thresholdFraction;
 }
 
@@ -104,7 +118,7 @@ void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path
     const auto problems = ReadFluorescenceFile(file, target);
     if (!problems)
         Fail(file, "cannot be read");
-    Warn(file, *problems);
+    WarnOrRefuse(file, *problems, input.wells);
     RequireCellsForCapturedChannels(positionsFile, positions, input);
 }
 
@@ -118,8 +132,6 @@ AnalysisInput ReadAnalysisInput(const std::filesystem::path& file,
         ReadExperiment(file, input);
     else
         ReadDataFile(file, positions, input);
-    if (!HasValues(input.wells))
-        Fail(file, "holds no fluorescence data");
     return input;
 }
 

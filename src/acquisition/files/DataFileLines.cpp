@@ -27,7 +27,9 @@ bool DataFileLines::Next(std::string_view& line) {
     // Only the "\r" of a "\r\n" ends a line; one inside it stays.
     if (!cut && !line_.empty() && line_.back() == '\r')
         line_.pop_back();
-    linesCut_ = linesCut_ || cut;
+    linesCut_ += cut ? 1 : 0;
+    if (read)
+        ++lineNumber_;
     line = line_;
     return read;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -24,7 +25,10 @@ class DataFileLines {
     bool Next(std::string_view& line);
     // The line Next gave last comes again with the next call.
     void GiveBack() { givenBack_ = true; }
-    bool LinesCut() const { return linesCut_; }
+    // The number (from 1) of the line Next gave last, a given-back line keeping its own.
+    std::uint64_t LineNumber() const { return lineNumber_; }
+    // How many lines were cut so far.
+    std::uint64_t LinesCut() const { return linesCut_; }
     bool ReadFailed() const { return readFailed_; }
 
   private:
@@ -38,7 +42,8 @@ class DataFileLines {
     std::size_t chunkEnd_ = 0;
     std::string line_;
     bool givenBack_ = false;
-    bool linesCut_ = false;
+    std::uint64_t linesCut_ = 0;
+    std::uint64_t lineNumber_ = 0;
     bool readFailed_ = false;
 };
 

@@ -48,6 +48,11 @@ bool OpenDataFile(std::ifstream& file, const std::filesystem::path& path) {
     return OpenRegularFile(path, file) == FileProblem::None;
 }
 
+// The body of a block that is not read.
+struct SkippedBody {
+    void FeedLine(std::string_view) {}
+};
+
 // Reads a text in place.
 class TextBuffer : public std::streambuf {
   public:
@@ -69,6 +74,14 @@ void FluorescenceDataReader::ReadStep(const DataFileTarget& target) {
 
 void FluorescenceDataReader::Read(const DataFileTarget& target, bool oneStep) {
     problems_.clear();
+    for (LeftOutBlocks* tally : {&hollow_, &cutShort_, &holdingCutLines_, &beyondRoom_})
+        tally->Clear();
+    const std::uint64_t linesCutBefore = lines_.LinesCut();
+    atEnd_ = !ReadBlocks(target, oneStep);
+    ReportReadingProblems(linesCutBefore);
+}
+
+bool FluorescenceDataReader::ReadBlocks(const DataFileTarget& target, bool oneStep) {
     std::bitset<MaxChannels> taken;
     std::string_view line;
     while (lines_.Next(line)) {
@@ -84,16 +97,27 @@ void FluorescenceDataReader::Read(const DataFileTarget& target, bool oneStep) {
         const std::size_t bit = static_cast<std::size_t>(kind.channel - 1);
         if (oneStep && taken.test(bit)) {
             lines_.GiveBack();
-            return;
+            return true;
         }
-        taken.set(bit);
-        ReadChannelBlock(kind.channel, target);
+        // A block left out is no capture: the step reads on to one that is.
+        if (ReadChannelBlock(kind.channel, target))
+            taken.set(bit);
     }
-    atEnd_ = true;
-    if (lines_.LinesCut())
-        Report(Format("lines longer than %d characters were cut",
-                      static_cast<int>(DataFileLines::MaxLineLength)));
-    if (lines_.ReadFailed())
+    return false;
+}
+
+void FluorescenceDataReader::ReportReadingProblems(std::uint64_t linesCutBefore) {
+    if (lines_.LinesCut() > linesCutBefore) {
+        std::string cut = Format("lines longer than %d characters were cut",
+                                 static_cast<int>(DataFileLines::MaxLineLength));
+        if (holdingCutLines_.Count() > 0)
+            cut += "; " + holdingCutLines_.Describe();
+        Report(cut);
+    }
+    for (const LeftOutBlocks* tally : {&hollow_, &cutShort_, &beyondRoom_})
+        if (tally->Count() > 0)
+            Report(tally->Describe());
+    if (atEnd_ && lines_.ReadFailed())
         Report("the file could not be read to its end");
 }
 
@@ -109,10 +133,28 @@ template <typename Parser> void FluorescenceDataReader::ReadBody(Parser& parser)
     }
 }
 
-void FluorescenceDataReader::ReadChannelBlock(int channel, const DataFileTarget& target) {
+bool FluorescenceDataReader::ReadChannelBlock(int channel, const DataFileTarget& target) {
+    const std::uint64_t header = lines_.LineNumber();
+    if (target.wells.Factors(channel).size() >= MaxEntriesPerList) {
+        SkippedBody skipped;
+        ReadBody(skipped);
+        beyondRoom_.Add(header);
+        return false;
+    }
+    const std::uint64_t linesCutBefore = lines_.LinesCut();
     FrameBlockParser parser(target.frame);
     ReadBody(parser);
-    AppendLoadedCapture(target.frame, channel, *target.positions, target.nWells, target.wells);
+    if (parser.Complete()) {
+        AppendLoadedCapture(target.frame, channel, *target.positions, target.nWells, target.wells);
+        return true;
+    }
+    if (parser.Empty())
+        hollow_.Add(header);
+    else if (lines_.LinesCut() > linesCutBefore)
+        holdingCutLines_.Add(header);
+    else
+        cutShort_.Add(header);
+    return false;
 }
 
 void FluorescenceDataReader::ReadPositionBlock(const DataFileTarget& target) {

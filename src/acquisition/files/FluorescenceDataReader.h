@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acquisition/files/DataFileLines.h"
+#include "acquisition/files/LeftOutBlocks.h"
 #include "acquisition/frames/PixelFrame.h"
 #include "acquisition/positions/DataPositions.h"
 #include "acquisition/wells/WellSeries.h"
@@ -27,6 +28,8 @@ struct DataFileTarget {
 
 // Reads fluorescence data files block by block: "Chip#1" to "Chip#4" blocks of row lines, and
 // "Chip" ... "dp" data-position blocks. Only one line and one block are held at a time.
+// A channel block is a capture only when it holds its whole frame, and only while the
+// channel's lists have room; the others are left out and said.
 class FluorescenceDataReader {
   public:
     explicit FluorescenceDataReader(std::istream& input) : lines_(input) {}
@@ -42,14 +45,23 @@ class FluorescenceDataReader {
 
   private:
     void Read(const DataFileTarget& target, bool oneStep);
-    void ReadChannelBlock(int channel, const DataFileTarget& target);
+    // True when the read stopped at the end of a step, false at the end of the input.
+    bool ReadBlocks(const DataFileTarget& target, bool oneStep);
+    // True when the block was taken as a capture.
+    bool ReadChannelBlock(int channel, const DataFileTarget& target);
     void ReadPositionBlock(const DataFileTarget& target);
     template <typename Parser> void ReadBody(Parser& parser);
     void Report(const std::string& problem);
+    void ReportReadingProblems(std::uint64_t linesCutBefore);
 
     DataFileLines lines_;
     bool atEnd_ = false;
     std::vector<std::string> problems_;
+    LeftOutBlocks hollow_{"without rows"};
+    LeftOutBlocks cutShort_{"cut short"};
+    LeftOutBlocks holdingCutLines_{"holding such a line"};
+    LeftOutBlocks beyondRoom_{"beyond the " + std::to_string(MaxEntriesPerList) +
+                              " entries a list takes"};
 };
 
 // A whole data file's text, read from memory. Returns the problems.

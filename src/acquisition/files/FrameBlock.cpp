@@ -62,7 +62,34 @@ void FrameBlockParser::FeedLine(std::string_view line) {
     }
 }
 
+bool FrameBlockParser::Complete() const {
+    for (const int width : {NarrowRowWidth, FrameWidth}) {
+        const Rows beyondTheFrame = Rows().set() << static_cast<std::size_t>(width);
+        if ((WholeRows(width) | beyondTheFrame).all())
+            return true;
+    }
+    return false;
+}
+
+int FrameBlockParser::WholeRowWidth() const {
+    for (const int width : {NarrowRowWidth, FrameWidth})
+        if (numbersInLine_ == width + 1)
+            return width;
+    return 0;
+}
+
+FrameBlockParser::Rows FrameBlockParser::WholeRows(int width) const {
+    Rows rows = width == NarrowRowWidth ? narrowRows_ : wideRows_;
+    if (WholeRowWidth() == width && row_ >= 0 && row_ < FrameWidth)
+        rows.set(static_cast<std::size_t>(row_));
+    return rows;
+}
+
 void FrameBlockParser::LineBreak() {
+    const int width = WholeRowWidth();
+    if (width != 0)
+        (width == NarrowRowWidth ? narrowRows_ : wideRows_) = WholeRows(width);
+    numbersInLine_ = 0;
     if (row_ > 0 && last_ != row_ && last_ < FrameWidth)
         row_ = last_;
     // Rows beyond the frame are not stored; counting stops there so that no file overflows it.
@@ -71,6 +98,8 @@ void FrameBlockParser::LineBreak() {
 }
 
 void FrameBlockParser::Number(std::int32_t value) {
+    fed_ = true;
+    ++numbersInLine_;
     if (column_ == NarrowRowWidth || column_ == FrameWidth)
         last_ = value;
     if (column_ == FrameWidth)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -22,14 +23,30 @@ class FrameBlockParser {
     // value); everything else is dropped.
     void FeedLine(std::string_view line);
 
+    // No number was fed: a header without rows.
+    bool Empty() const { return !fed_; }
+    // Every row of a 12 x 12 or a 24 x 24 frame came in a whole line of its own (its values
+    // and its row number), as a capture writes them; anything less is a block cut short.
+    bool Complete() const;
+
   private:
+    using Rows = std::bitset<FrameWidth>;
+
     void LineBreak();
     void Number(std::int32_t value);
+    // The frame width whose whole row the current line holds, 0 when it holds none.
+    int WholeRowWidth() const;
+    // The rows of that width filled by whole lines, the current one included.
+    Rows WholeRows(int width) const;
 
     PixelFrame& frame_;
     int row_ = -1;
     int column_ = 0;
     std::int32_t last_ = 0;
+    bool fed_ = false;
+    int numbersInLine_ = 0;
+    Rows narrowRows_;
+    Rows wideRows_;
 };
 
 // A decimal run of digits, saturated at the largest 32-bit value.

@@ -2,9 +2,14 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace tavrion {
+
+// Entries a single list takes from one file, far beyond any run: what a file holds beyond it
+// is left out, so that no file makes the program read for minutes or fill the memory.
+inline constexpr std::uint64_t MaxEntriesPerList = 10000;
 
 // The fluorescence data of the current run: per channel 1-4 and well 0-15 one value per
 // capture, and per channel the integration-time factor and the temperature of each capture.

@@ -77,20 +77,20 @@ class ListReader {
     bool badCounts_ = false;
     bool badElements_ = false;
     bool cut_ = false;
+    std::uint64_t missing_ = 0;
 };
 
 void ListReader::Next(Json::ArrayIndex sizeIndex, List* target) {
     const std::uint64_t count = Count(sizes_[sizeIndex]);
+    // A file cut short: what its sizes count beyond its elements is left out, not made up.
+    const std::uint64_t held = elements_.size() > position_ ? elements_.size() - position_ : 0;
+    const std::uint64_t present = std::min(count, held);
+    missing_ += count - present;
     if (target != nullptr) {
-        const std::uint64_t taken = std::min(count, MaxEntriesPerList);
-        cut_ = cut_ || taken < count;
-        // Elements past the end of the array read as 0; a count can promise far more than
-        // the file holds, so those are added in one go.
-        const std::uint64_t size = elements_.size();
-        const std::uint64_t present = position_ < size ? std::min(taken, size - position_) : 0;
-        for (std::uint64_t i = 0; i < present; ++i)
+        const std::uint64_t taken = std::min(present, MaxEntriesPerList);
+        cut_ = cut_ || taken < present;
+        for (std::uint64_t i = 0; i < taken; ++i)
             target->push_back(Element(position_ + i));
-        target->insert(target->end(), taken - present, 0.0);
     }
     position_ += count;
 }
@@ -115,6 +115,9 @@ void ListReader::ReportProblems() const {
         members_.Ignore("\"" + key_ + "sz\" entries that are no counts (taken as 0)");
     if (badElements_)
         members_.Ignore("\"" + key_ + "\" elements that are no numbers (taken as 0)");
+    if (missing_ > 0)
+        members_.Ignore("\"" + key_ + "\" shorter than \"" + key_ + "sz\" counts (" +
+                        std::to_string(missing_) + " entries missing, left out)");
     if (cut_)
         members_.Ignore("\"" + key_ + "\" entries beyond " + std::to_string(MaxEntriesPerList) +
                         " in one list");

@@ -46,7 +46,4 @@ std::string ProtocolMemberName(ProtocolField field);
 // entry doubling).
 ExperimentReading ParseExperiment(std::string_view text, WellSeries& wells);
 
-// Entries a single list takes from one file, far beyond any run.
-inline constexpr std::uint64_t MaxEntriesPerList = 10000;
-
 } // namespace tavrion

@@ -76,6 +76,23 @@ TEST_F(DataImportTest, ReadsWithTheDataPositionsInForceAtTheTimeOfTheImport) {
     EXPECT_EQ(wells.Values(1, 1), (List{10, 10, 20}));
 }
 
+// A capture the run never finished is no capture: the step that meets it adds nothing and
+// warns as for any part of the file that was not read.
+TEST_F(DataImportTest, StepModeLeavesOutACaptureWithoutRowsAndWarns) {
+    std::ofstream(path, std::ios::binary | std::ios::app) << "\r\nChip#1\r\n";
+    toolkit.chosenFiles = {path};
+    import.ImportData(true);
+    import.ImportData(true);
+    EXPECT_TRUE(toolkit.shown.empty());
+    EXPECT_TRUE(import.ImportData(true).loaded);
+    EXPECT_FALSE(import.StepFileOpen());
+    EXPECT_EQ(wells.Values(1, 0), (List{10, 10, 20}));
+    ASSERT_EQ(toolkit.shown.size(), 1U);
+    EXPECT_EQ(toolkit.shown.front().icon, MessageIcon::Warning);
+    EXPECT_EQ(toolkit.shown.front().text, "Parts of the data file were not read:\n"
+                                          "- a channel block without rows was left out (line 30)");
+}
+
 TEST_F(DataImportTest, RefusesDuringARunAndSaysWhenTheFileCannotBeOpened) {
     wells.AppendValue(1, 0, 5.0);
     run.CycleCount = 1;

@@ -227,6 +227,109 @@ TEST(FluorescenceDataReader, SaysWhatItCouldNotRead) {
     EXPECT_EQ(loaded.frame[0][0], Largest);
 }
 
+// What a run cut short or a broken copy leaves: only whole frames are captures.
+struct HollowCase {
+    const char* name;
+    std::string text;
+    List channel1;
+    std::vector<std::string> problems;
+};
+
+class HollowFiles : public ::testing::TestWithParam<HollowCase> {};
+
+TEST_P(HollowFiles, LeaveOutWhatIsNoWholeCaptureAndSaySo) {
+    LoadTarget loaded;
+    EXPECT_EQ(ReadFluorescenceText(GetParam().text, loaded.Target()), GetParam().problems);
+    EXPECT_EQ(loaded.wells.Values(1, 0), GetParam().channel1);
+    EXPECT_EQ(loaded.wells.Factors(1).size(), GetParam().channel1.size());
+    EXPECT_EQ(loaded.wells.Temperatures(1).size(), GetParam().channel1.size());
+}
+
+// Channel 1 blocks of 150 and 170 at (0, 0): headers at lines 2 and 16, 28 lines in all.
+std::string TwoChannel1Captures() {
+    return FrameBlockText(1, DarkFrameWith({{0, 0, 150}})) +
+           FrameBlockText(1, DarkFrameWith({{0, 0, 170}}));
+}
+
+// A third capture of 190, its text stopped after `length` characters.
+std::string CutThird(std::size_t length) {
+    return TwoChannel1Captures() +
+           FrameBlockText(1, DarkFrameWith({{0, 0, 190}})).substr(0, length);
+}
+
+// A frame block whose row 5 line is missing: the later rows slip up by one.
+std::string RowMissing() {
+    std::string block = FrameBlockText(1, DarkFrameWith({{0, 0, 190}}));
+    const std::size_t row5 = block.find(" 4\r\n") + 4;
+    return block.erase(row5, block.find(" 5\r\n") + 4 - row5);
+}
+
+std::string WideBlock(std::int32_t pixel00) {
+    std::string text = "\r\nChip#1\r\n";
+    for (int row = 0; row < 24; ++row) {
+        std::vector<int> values = Repeated(100, 24);
+        values[0] = row == 0 ? pixel00 : 100;
+        text += RowLine(values, row) + "\r\n";
+    }
+    return text;
+}
+
+const std::string CutShortAtLine30 = "a channel block cut short was left out (line 30)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Loaded, HollowFiles,
+    ::testing::Values(
+        HollowCase{"Whole", TwoChannel1Captures(), {50, 50, 70}, {}},
+        HollowCase{"WideFramesAreWhole", WideBlock(120) + WideBlock(130), {20, 20, 30}, {}},
+        // The empty line, the header and five rows of 52 characters of the third capture.
+        HollowCase{"CutMidFrame", CutThird(2 + 8 + 5 * 52), {50, 50, 70}, {CutShortAtLine30}},
+        // Its last row line without its last values and row number.
+        HollowCase{"CutMidRow",
+                   CutThird(FrameBlockText(1, DarkFrameWith({})).size() - 10),
+                   {50, 50, 70},
+                   {CutShortAtLine30}},
+        HollowCase{"RowLineMissing",
+                   TwoChannel1Captures() + RowMissing(),
+                   {50, 50, 70},
+                   {CutShortAtLine30}},
+        HollowCase{"HeadersWithoutRowsAtTheEnd",
+                   TwoChannel1Captures() + "\r\nChip#1\r\n\r\nChip#1\r\n",
+                   {50, 50, 70},
+                   {"2 channel blocks without rows were left out (the first at line 30)"}},
+        HollowCase{"HeaderWithoutRowsInTheMiddle",
+                   FrameBlockText(1, DarkFrameWith({{0, 0, 150}})) + "Chip#1\r\nno rows\r\n" +
+                       FrameBlockText(1, DarkFrameWith({{0, 0, 170}})),
+                   {50, 50, 70},
+                   {"a channel block without rows was left out (line 15)"}},
+        HollowCase{"OnlyHeaders",
+                   "Chip#1\r\nChip#3\r\nChip#1\r\n",
+                   {},
+                   {"3 channel blocks without rows were left out (the first at line 1)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FluorescenceDataReader, AStepReadsPastBlocksLeftOutToTheNextCapture) {
+    LoadTarget loaded;
+    std::istringstream input(FrameBlockText(1, DarkFrameWith({{0, 0, 150}})) + "Chip#1\r\n" +
+                             FrameBlockText(1, DarkFrameWith({{0, 0, 170}})));
+    FluorescenceDataReader reader(input);
+    reader.ReadStep(loaded.Target());
+    EXPECT_TRUE(reader.Problems().empty());
+    reader.ReadStep(loaded.Target());
+    EXPECT_EQ(loaded.wells.Values(1, 0), (List{50, 50, 70}));
+    EXPECT_EQ(reader.Problems().size(), 1U);
+    EXPECT_TRUE(reader.AtEnd());
+}
+
+// As many captures as an experiment file's lists take, and no more.
+TEST(FluorescenceDataReader, TakesCapturesUpToTheRoomOfAList) {
+    LoadTarget loaded;
+    loaded.wells.Factors(1).assign(MaxEntriesPerList - 1, 1.0);
+    const auto problems = ReadFluorescenceText(TwoChannel1Captures(), loaded.Target());
+    EXPECT_EQ(loaded.wells.Factors(1).size(), MaxEntriesPerList);
+    EXPECT_EQ(problems, std::vector<std::string>{"a channel block beyond the 10000 entries a "
+                                                 "list takes was left out (line 16)"});
+}
+
 // Only a regular file is a data file; a read error ends it with a word.
 TEST(FluorescenceDataReader, APathThatIsNoReadableFileIsNoDataFile) {
     testing::WorkingFolder folder;
