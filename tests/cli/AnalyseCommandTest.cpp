@@ -225,142 +225,136 @@ TEST(AnalyseCommand, AFitThatDivergesIsNotFittedAndNoFieldIsNan) {
     }
 }
 
+// 30 captures of channel 1 in which well 1 amplifies, on the installed data positions.
+std::string AmplifyingDataFile() {
+    PositionFileValues values;
+    DataPositions positions;
+    LoadDataPositions({}, values, positions);
+    BuildDataPositions(values, positions);
+    EXPECT_FALSE(positions.cells[0][0].empty());
+    std::string text;
+    for (int capture = 0; capture < 30; ++capture) {
+        PixelFrame frame = testing::DarkFrameWith({});
+        for (const Cell& cell : positions.cells[0][0])
+            frame[cell.row][cell.column] = 400 + static_cast<int>(Sigmoid(capture, 2500, 18, 0.6));
+        text += testing::FrameBlockText(1, frame);
+    }
+    return text;
+}
+
 TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositionsAndWellsWithoutPixelsAreRefused) {
     WorkingFolder folder(WorkingFolder::Contents::InstalledAssets);
+    WriteText("data.txt", AmplifyingDataFile());
+    const auto lines = OutputLines("analyse data.txt");
+    ASSERT_GE(lines.size(), 2U) << lines.size();
+    const auto well1 = Fields(lines[1]);
+    EXPECT_EQ(well1[0] + well1[1] + well1[5], "11POS") << lines[1];
 
-    // 30 captures of channel 1 in which well 1 amplifies, on the installed data positions.
-    std::string AmplifyingDataFile() {
-        PositionFileValues values;
-        DataPositions positions;
-        LoadDataPositions({}, values, positions);
-        BuildDataPositions(values, positions);
-        EXPECT_FALSE(positions.cells[0][0].empty());
-        std::string text;
-        for (int capture = 0; capture < 30; ++capture) {
-            PixelFrame frame = testing::DarkFrameWith({});
-            for (const Cell& cell : positions.cells[0][0])
-                frame[cell.row][cell.column] =
-                    400 + static_cast<int>(Sigmoid(capture, 2500, 18, 0.6));
-            text += testing::FrameBlockText(1, frame);
-        }
-        return text;
+    // Without positions every well would read empty: a plate of plausible negatives.
+    WriteText("empty.ini", "");
+    std::filesystem::remove(DefaultDataPositionPath());
+    for (const std::string& positions : {std::string(), std::string(" --positions empty.ini")}) {
+        const Outcome refused = RunCli("analyse data.txt" + positions);
+        EXPECT_EQ(refused.status, 2) << positions;
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find("wells of FAM, so their values would be empty"),
+                  std::string::npos)
+            << refused.err;
+    }
+}
+
+TEST(AnalyseCommand, BadFilesGiveOneLineNamingTheFileAndStatus2) {
+    WorkingFolder folder;
+    WriteText("broken.json", "{\"FData\": [1, 2,");
+    WriteText("empty.txt", "nothing here\n");
+    for (const char* file : {"missing.txt", "broken.json", "empty.txt"}) {
+        const Outcome outcome = RunCli(std::string("analyse ") + file);
+        EXPECT_EQ(outcome.status, 2) << file;
+        EXPECT_EQ(outcome.out, "") << file;
+        EXPECT_EQ(Lines(outcome.err).size(), 1U) << outcome.err;
+        EXPECT_NE(outcome.err.find(file), std::string::npos) << outcome.err;
+    }
+}
+
+// A run's file cut short or padded with headers gives the Cts of its whole captures, with
+// a warning; a file with no whole capture is refused.
+TEST(AnalyseCommand, CapturesCutShortOrWithoutRowsAreLeftOut) {
+    WorkingFolder folder(WorkingFolder::Contents::InstalledAssets);
+    const std::string whole = AmplifyingDataFile();
+    WriteText("whole.txt", whole);
+    WriteText("padded.txt", whole + "\r\nChip#1\r\n\r\nChip#1\r\n");
+    WriteText("cut.txt", whole + whole.substr(0, 300));
+    const std::string expected = RunCli("analyse whole.txt").out;
+    for (const char* file : {"padded.txt", "cut.txt"}) {
+        const Outcome outcome = RunCli(std::string("analyse ") + file);
+        EXPECT_EQ(outcome.status, 0) << file;
+        EXPECT_EQ(outcome.out, expected) << file;
+        EXPECT_NE(outcome.err.find(std::string(file) + ": warning: "), std::string::npos)
+            << outcome.err;
     }
 
-    TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositions) {
-        WorkingFolder folder(WorkingFolder::Contents::InstalledAssets);
-        WriteText("data.txt", AmplifyingDataFile());
-        const auto lines = OutputLines("analyse data.txt");
-        ASSERT_GE(lines.size(), 2U) << lines.size();
-        const auto well1 = Fields(lines[1]);
-        EXPECT_EQ(well1[0] + well1[1] + well1[5], "11POS") << lines[1];
-
-        // Without positions every well would read empty: a plate of plausible negatives.
-        WriteText("empty.ini", "");
-        std::filesystem::remove(DefaultDataPositionPath());
-        for (const std::string& positions :
-             {std::string(), std::string(" --positions empty.ini")}) {
-            const Outcome refused = RunCli("analyse data.txt" + positions);
-            EXPECT_EQ(refused.status, 2) << positions;
-            EXPECT_EQ(refused.out, "");
-            EXPECT_NE(refused.err.find("wells of FAM, so their values would be empty"),
-                      std::string::npos)
-                << refused.err;
-        }
+    WriteText("headers.txt", "Chip#1\r\nChip#2\r\n");
+    WriteText("hollow.json", R"({"FDatasz":[3,0,0,0],"FData":[]})");
+    for (const char* file : {"headers.txt", "hollow.json"}) {
+        const Outcome outcome = RunCli(std::string("analyse ") + file);
+        EXPECT_EQ(outcome.status, 2) << file;
+        EXPECT_EQ(outcome.out, "") << file;
+        EXPECT_EQ(Lines(outcome.err).size(), 1U) << outcome.err;
+        EXPECT_NE(outcome.err.find(std::string(file) + ": holds no fluorescence data; "),
+                  std::string::npos)
+            << outcome.err;
     }
+}
 
-    TEST(AnalyseCommand, BadFilesGiveOneLineNamingTheFileAndStatus2) {
-        WorkingFolder folder;
-        WriteText("broken.json", "{\"FData\": [1, 2,");
-        WriteText("empty.txt", "nothing here\n");
-        for (const char* file : {"missing.txt", "broken.json", "empty.txt"}) {
-            const Outcome outcome = RunCli(std::string("analyse ") + file);
-            EXPECT_EQ(outcome.status, 2) << file;
-            EXPECT_EQ(outcome.out, "") << file;
-            EXPECT_EQ(Lines(outcome.err).size(), 1U) << outcome.err;
-            EXPECT_NE(outcome.err.find(file), std::string::npos) << outcome.err;
-        }
+TEST(CommandLine, AMistakeIsNamedWithAUsageStatusAndTheVersionIsTold) {
+    WorkingFolder folder;
+    const struct {
+        const char* arguments;
+        const char* said;
+    } mistakes[] = {
+        {"frob", "unknown command \"frob\"; the commands are analyse, export, run, flash, plot"},
+        {"analyse x.json --thresholds 10x,10,10,10", "10x is not a number from 5 to 50"},
+        {"run --sim-speed 0", "--sim-speed: Value 0 not in range 1 to 10000\n"},
+    };
+    for (const auto& mistake : mistakes) {
+        const Outcome outcome = RunCli(mistake.arguments);
+        EXPECT_GT(outcome.status, 100) << mistake.arguments;
+        EXPECT_NE(outcome.err.find(mistake.said), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.out, "") << mistake.arguments;
     }
+    const Outcome version = RunCli("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tavrion-cli 1.0\n");
+}
 
-    // A run's file cut short or padded with headers gives the Cts of its whole captures, with
-    // a warning; a file with no whole capture is refused.
-    TEST(AnalyseCommand, CapturesCutShortOrWithoutRowsAreLeftOut) {
-        WorkingFolder folder(WorkingFolder::Contents::InstalledAssets);
-        const std::string whole = AmplifyingDataFile();
-        WriteText("whole.txt", whole);
-        WriteText("padded.txt", whole + "\r\nChip#1\r\n\r\nChip#1\r\n");
-        WriteText("cut.txt", whole + whole.substr(0, 300));
-        const std::string expected = RunCli("analyse whole.txt").out;
-        for (const char* file : {"padded.txt", "cut.txt"}) {
-            const Outcome outcome = RunCli(std::string("analyse ") + file);
-            EXPECT_EQ(outcome.status, 0) << file;
-            EXPECT_EQ(outcome.out, expected) << file;
-            EXPECT_NE(outcome.err.find(std::string(file) + ": warning: "), std::string::npos)
-                << outcome.err;
-        }
+TEST(ExportCommand, WritesTheRdmlArchiveAndTheTableWithTheSamples) {
+    WorkingFolder folder;
+    WriteAmplificationExperiment("run.json");
+    WriteText("samples.csv", "well,sample,type,quantity\n1,Patient A,unkn,\n2,NTC,ntc,\n");
+    const Outcome written =
+        RunCli("export run.json --samples samples.csv --rdml run.rdml --csv run.csv");
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(FileText("run.rdml").substr(0, 2), "PK") << "a zip archive";
+    const auto table = Lines(FileText("run.csv"));
+    ASSERT_EQ(table.size(), 4U);
+    EXPECT_EQ(table[0], "well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt,quality,"
+                        "sample,type,quantity");
+    EXPECT_EQ(table[3].substr(table[3].find(",NEG,")), ",NEG,,,,,,NTC,ntc,");
 
-        WriteText("headers.txt", "Chip#1\r\nChip#2\r\n");
-        WriteText("hollow.json", R"({"FDatasz":[3,0,0,0],"FData":[]})");
-        for (const char* file : {"headers.txt", "hollow.json"}) {
-            const Outcome outcome = RunCli(std::string("analyse ") + file);
-            EXPECT_EQ(outcome.status, 2) << file;
-            EXPECT_EQ(outcome.out, "") << file;
-            EXPECT_EQ(Lines(outcome.err).size(), 1U) << outcome.err;
-            EXPECT_NE(outcome.err.find(std::string(file) + ": holds no fluorescence data; "),
-                      std::string::npos)
-                << outcome.err;
-        }
-    }
-
-    TEST(CommandLine, AMistakeIsNamedWithAUsageStatusAndTheVersionIsTold) {
-        WorkingFolder folder;
-        const struct {
-            const char* arguments;
-            const char* said;
-        } mistakes[] = {
-            {"frob",
-             "unknown command \"frob\"; the commands are analyse, export, run, flash, plot"},
-            {"analyse x.json --thresholds 10x,10,10,10", "10x is not a number from 5 to 50"},
-            {"run --sim-speed 0", "--sim-speed: Value 0 not in range 1 to 10000\n"},
-        };
-        for (const auto& mistake : mistakes) {
-            const Outcome outcome = RunCli(mistake.arguments);
-            EXPECT_GT(outcome.status, 100) << mistake.arguments;
-            EXPECT_NE(outcome.err.find(mistake.said), std::string::npos) << outcome.err;
-            EXPECT_EQ(outcome.out, "") << mistake.arguments;
-        }
-        const Outcome version = RunCli("--version");
-        EXPECT_EQ(version.status, 0);
-        EXPECT_EQ(version.out, "tavrion-cli 1.0\n");
-    }
-
-    TEST(ExportCommand, WritesTheRdmlArchiveAndTheTableWithTheSamples) {
-        WorkingFolder folder;
-        WriteAmplificationExperiment("run.json");
-        WriteText("samples.csv", "well,sample,type,quantity\n1,Patient A,unkn,\n2,NTC,ntc,\n");
-        const Outcome written =
-            RunCli("export run.json --samples samples.csv --rdml run.rdml --csv run.csv");
-        ASSERT_EQ(written.status, 0) << written.err;
-        EXPECT_EQ(FileText("run.rdml").substr(0, 2), "PK") << "a zip archive";
-        const auto table = Lines(FileText("run.csv"));
-        ASSERT_EQ(table.size(), 4U);
-        EXPECT_EQ(table[0], "well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt,quality,"
-                            "sample,type,quantity");
-        EXPECT_EQ(table[3].substr(table[3].find(",NEG,")), ",NEG,,,,,,NTC,ntc,");
-
-        WriteText("bad.csv", "1,A,std,\n");
-        const Outcome refused = RunCli("export run.json --samples bad.csv --rdml bad.rdml");
-        EXPECT_EQ(refused.status, 2);
-        EXPECT_NE(refused.err.find("bad.csv: line 1"), std::string::npos) << refused.err;
-        // Text in another encoding would make an RDML file that is no XML.
-        WriteText("latin1.csv", "well,sample,type\n1,Caf\xE9,unkn\n");
-        const Outcome latin1 = RunCli("export run.json --samples latin1.csv --rdml latin1.rdml");
-        EXPECT_EQ(latin1.status, 2);
-        EXPECT_EQ(latin1.err,
-                  "tavrion-cli: latin1.csv: line 2: is not UTF-8 text (save the file as UTF-8)\n");
-        EXPECT_FALSE(std::filesystem::exists("latin1.rdml"));
-        EXPECT_NE(RunCli("export run.json").status, 0) << "nothing to write";
-        EXPECT_EQ(RunCli("export run.json --rdml missing/run.rdml").status, 4);
-    }
+    WriteText("bad.csv", "1,A,std,\n");
+    const Outcome refused = RunCli("export run.json --samples bad.csv --rdml bad.rdml");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("bad.csv: line 1"), std::string::npos) << refused.err;
+    // Text in another encoding would make an RDML file that is no XML.
+    WriteText("latin1.csv", "well,sample,type\n1,Caf\xE9,unkn\n");
+    const Outcome latin1 = RunCli("export run.json --samples latin1.csv --rdml latin1.rdml");
+    EXPECT_EQ(latin1.status, 2);
+    EXPECT_EQ(latin1.err,
+              "tavrion-cli: latin1.csv: line 2: is not UTF-8 text (save the file as UTF-8)\n");
+    EXPECT_FALSE(std::filesystem::exists("latin1.rdml"));
+    EXPECT_NE(RunCli("export run.json").status, 0) << "nothing to write";
+    EXPECT_EQ(RunCli("export run.json --rdml missing/run.rdml").status, 4);
+}
 
 } // namespace
 } // namespace tavrion
