@@ -263,17 +263,44 @@ TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositionsAndWellsWithoutPixelsA
     }
 }
 
-TEST(AnalyseCommand, BadFilesGiveOneLineNamingTheFileAndStatus2) {
-    WorkingFolder folder;
+// Every class of bad input, in every command that reads a plate: status 2, one line naming
+// the file, nothing on stdout and no output file.
+TEST(AnalyseCommand, GarbageInGivesStatus2AndOneLineNamingTheFileInEveryCommand) {
+    WorkingFolder folder(WorkingFolder::Contents::InstalledAssets);
+    WriteText("whole.txt", AmplifyingDataFile());
+    WriteText("empty.txt", "");
+    WriteText("binary.txt", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     WriteText("broken.json", "{\"FData\": [1, 2,");
-    WriteText("empty.txt", "nothing here\n");
-    for (const char* file : {"missing.txt", "broken.json", "empty.txt"}) {
-        const Outcome outcome = RunCli(std::string("analyse ") + file);
-        EXPECT_EQ(outcome.status, 2) << file;
-        EXPECT_EQ(outcome.out, "") << file;
-        EXPECT_EQ(Lines(outcome.err).size(), 1U) << outcome.err;
-        EXPECT_NE(outcome.err.find(file), std::string::npos) << outcome.err;
-    }
+    WriteText("headers.txt", "Chip#1\r\nChip#2\r\n");
+    WriteText("latin1.csv", "1,Caf\xe9,unkn,\n");
+    WriteText("empty.ini", "");
+    const struct {
+        std::string input;
+        const char* named;
+        bool samples; // a samples file: plot takes none
+    } inputs[] = {
+        {"missing.txt", "missing.txt", false},
+        {"empty.txt", "empty.txt", false},
+        {"binary.txt", "binary.txt", false},
+        {"broken.json", "broken.json", false},
+        {"headers.txt", "headers.txt", false},
+        {"whole.txt --positions empty.ini", "empty.ini", false},
+        {"whole.txt --samples latin1.csv", "latin1.csv", true},
+    };
+    for (const auto& input : inputs)
+        for (const std::string& command :
+             {"analyse " + input.input, "export " + input.input + " --csv out.csv",
+              "plot " + input.input + " --png out.png"}) {
+            if (input.samples && command.starts_with("plot"))
+                continue;
+            const Outcome outcome = RunCli(command);
+            EXPECT_EQ(outcome.status, 2) << command;
+            EXPECT_EQ(outcome.out, "") << command;
+            EXPECT_EQ(Lines(outcome.err).size(), 1U) << command << "\n" << outcome.err;
+            EXPECT_NE(outcome.err.find(input.named), std::string::npos) << outcome.err;
+            EXPECT_FALSE(std::filesystem::exists("out.csv") || std::filesystem::exists("out.png"))
+                << command;
+        }
 }
 
 // A run's file cut short or padded with headers gives the Cts of its whole captures, with

@@ -177,94 +177,88 @@ TEST(ExperimentJson, AnExperimentIsWhatJsoncppWritesOfItsObject) {
                   Json::writeString(builder, ExperimentObject(settings, wells, nWells)) + "\n");
 }
 
-TEST(ExperimentJson, ListsTakeTheirCountsAndMissingElementsReadAsZero) {
+TEST(ExperimentJson, ListsTakeTheirCountsAndWhatTheDataLackIsLeftOut) {
+    WellSeries wells;
+    std::vector<std::string> ignored;
+    // Two wells per channel; the fourth channel's second well runs past the data.
+    Read(R"({"FDatasz":[1,0, 0,0, 0,2, 0,3],"FData":[7,8,9,10],"IFactsz":[1],"IFact":[0.5]})",
+         wells, &ignored);
+    EXPECT_THAT(wells.Values(1, 0), ElementsAre(7.0));
+    EXPECT_THAT(wells.Values(3, 1), ElementsAre(8.0, 9.0));
+    EXPECT_THAT(wells.Values(4, 1), ElementsAre(10.0)) << "no made-up zeros";
+    EXPECT_THAT(ignored, ElementsAre("\"FData\" shorter than \"FDatasz\" counts (2 entries "
+                                     "missing, left out)"));
+    EXPECT_THAT(wells.Factors(1), ElementsAre(0.5));
+    EXPECT_THAT(wells.Temperatures(1), ElementsAre(0.5)) << "no temperatures: the factors again";
+}
 
-    TEST(ExperimentJson, ListsTakeTheirCountsAndWhatTheDataLackIsLeftOut) {
+TEST(ExperimentJson, MalformedTextIsNotTakenAtAll) {
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    for (const std::string& text :
+         std::vector<std::string>{"", "{\"PiTemp\":", "[1,2]", "\"text\"", "nonsense", deep}) {
+        WellSeries wells;
+        const ExperimentReading reading = ParseExperiment(text, wells);
+        EXPECT_FALSE(reading.settings.has_value()) << text.substr(0, 20);
+        EXPECT_THAT(reading.ignored, IsEmpty());
+    }
+}
+
+TEST(ExperimentJson, WhatHasNoRoomOrTheWrongTypeIsIgnoredAndNamed) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* ignored;
+    };
+    const std::string counts17 = [] {
+        std::string sizes;
+        for (int i = 0; i < 4 * 17; ++i)
+            sizes += (i ? "," : "") + std::string(i % 17 == 16 ? "2" : "1");
+        return sizes;
+    }();
+    const Case cases[] = {
+        {"text as number", R"({"PiTemp":"90","DenTemp":95})", "\"DenTemp\" is not a text"},
+        {"switch as text", R"({"EnAnn2":"1"})", "\"EnAnn2\" is not an integer"},
+        {"threshold as text", R"({"LogThreshold1":"0.2"})", "\"LogThreshold1\" is not a number"},
+        {"data as object", R"({"FData":{}})", "\"FData\" is not an array"},
+        {"mask beyond four channels", R"({"PCRMask":255})", "\"PCRMask\" bits above channel 4"},
+        {"seventeen wells", R"({"FDatasz":[)" + counts17 + R"(],"FData":[)" + Numbers(72) + "]}",
+         "wells 17 to 17"},
+        // (Temperatures: factor lists would be read a second time as the temperatures.)
+        {"five temperature lists", R"({"MTempsz":[1,1,1,1,1],"MTemp":[1,2,3,4,5]})",
+         "\"MTemp\" lists 5 to 5"},
+        {"negative count", R"({"MTempsz":[-3],"MTemp":[1]})", "\"MTempsz\" entries that are no"},
+        {"text element", R"({"MTempsz":[1],"MTemp":["x"]})", "\"MTemp\" elements that are no"},
+        {"long list", R"({"MTempsz":[10001],"MTemp":[)" + Numbers(10001) + "]}",
+         "\"MTemp\" entries beyond 10000"},
+        {"huge count", R"({"MTempsz":[4000000000],"MTemp":[1]})",
+         "\"MTemp\" shorter than \"MTempsz\" counts (3999999999 entries missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         WellSeries wells;
         std::vector<std::string> ignored;
-        // Two wells per channel; the fourth channel's second well runs past the data.
-        Read(R"({"FDatasz":[1,0, 0,0, 0,2, 0,3],"FData":[7,8,9,10],"IFactsz":[1],"IFact":[0.5]})",
-             wells, &ignored);
-        EXPECT_THAT(wells.Values(1, 0), ElementsAre(7.0));
-        EXPECT_THAT(wells.Values(3, 1), ElementsAre(8.0, 9.0));
-        EXPECT_THAT(wells.Values(4, 1), ElementsAre(10.0)) << "no made-up zeros";
-        EXPECT_THAT(ignored, ElementsAre("\"FData\" shorter than \"FDatasz\" counts (2 entries "
-                                         "missing, left out)"));
-        EXPECT_THAT(wells.Factors(1), ElementsAre(0.5));
-        EXPECT_THAT(wells.Temperatures(1), ElementsAre(0.5))
-            << "no temperatures: the factors again";
+        Read(c.text, wells, &ignored);
+        ASSERT_EQ(ignored.size(), 1U);
+        EXPECT_THAT(ignored[0], HasSubstr(c.ignored));
     }
+}
 
-    TEST(ExperimentJson, MalformedTextIsNotTakenAtAll) {
-        const std::string deep = std::string(5000, '[') + std::string(5000, ']');
-        for (const std::string& text :
-             std::vector<std::string>{"", "{\"PiTemp\":", "[1,2]", "\"text\"", "nonsense", deep}) {
-            WellSeries wells;
-            const ExperimentReading reading = ParseExperiment(text, wells);
-            EXPECT_FALSE(reading.settings.has_value()) << text.substr(0, 20);
-            EXPECT_THAT(reading.ignored, IsEmpty());
-        }
-    }
+TEST(ExperimentJson, TheValidRestOfAnOversizedDescriptionIsKept) {
+    WellSeries wells;
+    std::vector<std::string> ignored;
+    const ExperimentSettings s = Read(R"({"PiTemp":"90","DenTemp":95,"MTempsz":[1,2,3,4,5],)"
+                                      R"("MTemp":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15]})",
+                                      wells, &ignored);
+    EXPECT_EQ(s.protocol[PF::DenTemp], "90") << "a wrong type counts as missing";
+    EXPECT_THAT(wells.Temperatures(4), ElementsAre(7.0, 8.0, 9.0, 10.0));
+    EXPECT_EQ(ignored.size(), 2U);
 
-    TEST(ExperimentJson, WhatHasNoRoomOrTheWrongTypeIsIgnoredAndNamed) {
-        struct Case {
-            const char* name;
-            std::string text;
-            const char* ignored;
-        };
-        const std::string counts17 = [] {
-            std::string sizes;
-            for (int i = 0; i < 4 * 17; ++i)
-                sizes += (i ? "," : "") + std::string(i % 17 == 16 ? "2" : "1");
-            return sizes;
-        }();
-        const Case cases[] = {
-            {"text as number", R"({"PiTemp":"90","DenTemp":95})", "\"DenTemp\" is not a text"},
-            {"switch as text", R"({"EnAnn2":"1"})", "\"EnAnn2\" is not an integer"},
-            {"threshold as text", R"({"LogThreshold1":"0.2"})",
-             "\"LogThreshold1\" is not a number"},
-            {"data as object", R"({"FData":{}})", "\"FData\" is not an array"},
-            {"mask beyond four channels", R"({"PCRMask":255})", "\"PCRMask\" bits above channel 4"},
-            {"seventeen wells",
-             R"({"FDatasz":[)" + counts17 + R"(],"FData":[)" + Numbers(72) + "]}",
-             "wells 17 to 17"},
-            // (Temperatures: factor lists would be read a second time as the temperatures.)
-            {"five temperature lists", R"({"MTempsz":[1,1,1,1,1],"MTemp":[1,2,3,4,5]})",
-             "\"MTemp\" lists 5 to 5"},
-            {"negative count", R"({"MTempsz":[-3],"MTemp":[1]})",
-             "\"MTempsz\" entries that are no"},
-            {"text element", R"({"MTempsz":[1],"MTemp":["x"]})", "\"MTemp\" elements that are no"},
-            {"long list", R"({"MTempsz":[10001],"MTemp":[)" + Numbers(10001) + "]}",
-             "\"MTemp\" entries beyond 10000"},
-            {"huge count", R"({"MTempsz":[4000000000],"MTemp":[1]})",
-             "\"MTemp\" shorter than \"MTempsz\" counts (3999999999 entries missing"},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            WellSeries wells;
-            std::vector<std::string> ignored;
-            Read(c.text, wells, &ignored);
-            ASSERT_EQ(ignored.size(), 1U);
-            EXPECT_THAT(ignored[0], HasSubstr(c.ignored));
-        }
-    }
-
-    TEST(ExperimentJson, TheValidRestOfAnOversizedDescriptionIsKept) {
-        WellSeries wells;
-        std::vector<std::string> ignored;
-        const ExperimentSettings s = Read(R"({"PiTemp":"90","DenTemp":95,"MTempsz":[1,2,3,4,5],)"
-                                          R"("MTemp":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15]})",
-                                          wells, &ignored);
-        EXPECT_EQ(s.protocol[PF::DenTemp], "90") << "a wrong type counts as missing";
-        EXPECT_THAT(wells.Temperatures(4), ElementsAre(7.0, 8.0, 9.0, 10.0));
-        EXPECT_EQ(ignored.size(), 2U);
-
-        WellSeries big;
-        Read(R"({"IFactsz":[10001,1],"IFact":[)" + Numbers(10002) + "]}", big);
-        EXPECT_EQ(big.Factors(1).size(), MaxEntriesPerList);
-        EXPECT_THAT(big.Factors(2), ElementsAre(10001.0))
-            << "the next list starts after the whole count";
-    }
+    WellSeries big;
+    Read(R"({"IFactsz":[10001,1],"IFact":[)" + Numbers(10002) + "]}", big);
+    EXPECT_EQ(big.Factors(1).size(), MaxEntriesPerList);
+    EXPECT_THAT(big.Factors(2), ElementsAre(10001.0))
+        << "the next list starts after the whole count";
+}
 
 } // namespace
 } // namespace tavrion
