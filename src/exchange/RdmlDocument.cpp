@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -140,12 +141,15 @@ class DocumentBuilder {
             writer_.Start("sample");
             writer_.Attribute("id", name);
             const std::map<int, Sample> written = PerTarget(byChannel);
-            for (const auto& [channel, sample] : written)
-                ForTarget("type", channel, [&] { writer_.Content(SampleTypeCode(sample.type)); });
-            for (const auto& [channel, sample] : written)
-                if (sample.quantity)
-                    ForTarget("quantity", channel, [&] {
-                        writer_.Element("value", ShortestText(*sample.quantity));
+            // Named, as clang captures no structured binding in a lambda.
+            for (const auto& entry : written) {
+                const SampleType type = entry.second.type;
+                ForTarget("type", entry.first, [&] { writer_.Content(SampleTypeCode(type)); });
+            }
+            for (const auto& entry : written)
+                if (const std::optional<double> quantity = entry.second.quantity)
+                    ForTarget("quantity", entry.first, [&] {
+                        writer_.Element("value", ShortestText(*quantity));
                         writer_.Element("unit", QuantityUnit);
                     });
             writer_.End();
