@@ -105,7 +105,9 @@ TEST_F(RunCommand, ARunLeavesItsFilesAnExperimentFileAndTheTableOfAnalyse) {
 
 TEST_F(RunCommand, AMeltRunFindsThePlatesMeltingTemperaturesOverTheBlockTemperature) {
     WriteShortConfig(3);
-    ASSERT_EQ(RunCliToEnd(RunArguments({"--melt", "--format", "json"})), ShortRunStatus)
+    // A slower clock than the other runs: the block temperature of each capture is only as
+    // good as the status replies around it, and a loaded machine thins them out at speed 1000.
+    ASSERT_EQ(RunCliToEnd(RunArguments({"--melt", "--format", "json"}, "100")), ShortRunStatus)
         << CliProcess::Err();
     const auto temperatures = ExperimentWells().Temperatures(1);
     ASSERT_EQ(temperatures.size(), 18U) << "75 to 91 degC, one capture a degree";
