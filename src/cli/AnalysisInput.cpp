@@ -67,6 +67,16 @@ void WarnOrRefuse(const std::filesystem::path& file, const std::vector<std::stri
     Fail(file, refusal);
 }
 
+// Values captured after a change of integration time are comparable only through the factor.
+void WarnOfMissingFactors(const std::filesystem::path& file, const DataFileReading& reading) {
+    if (reading.capturesWithoutFactor == 0)
+        return;
+    Warn(file, {Format("no integration-time factor is recorded for %llu frames (neither in "
+                       "their pixel (11, 11) nor in %s): they were read at factor 1",
+                       static_cast<unsigned long long>(reading.capturesWithoutFactor),
+                       FactorFilePath(file).filename().string().c_str())});
+}
+
 void ReadExperiment(const std::filesystem::path& file, AnalysisInput& input) {
     const LimitedFileText text = ReadExperimentText(file);
     if (text.problem == FileProblem::TooLong)
@@ -115,10 +125,11 @@ void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path
     PixelFrame frame{};
     DataPositions* const table = &positions;
     const DataFileTarget target{frame, input.wells, table, input.nWells};
-    const auto problems = ReadFluorescenceFile(file, target);
-    if (!problems)
+    const auto reading = ReadFluorescenceFile(file, target);
+    if (!reading)
         Fail(file, "cannot be read");
-    WarnOrRefuse(file, *problems, input.wells);
+    WarnOrRefuse(file, reading->problems, input.wells);
+    WarnOfMissingFactors(file, *reading);
     RequireCellsForCapturedChannels(positionsFile, positions, input);
 }
 

@@ -268,6 +268,10 @@ TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositionsAndWellsWithoutPixelsA
 TEST(AnalyseCommand, GarbageInGivesStatus2AndOneLineNamingTheFileInEveryCommand) {
     WorkingFolder folder(WorkingFolder::Contents::InstalledAssets);
     WriteText("whole.txt", AmplifyingDataFile());
+    std::string factors = "channel,factor\n";
+    for (int capture = 0; capture < 30; ++capture)
+        factors += "1,1\n";
+    WriteText("whole.factors.csv", factors);
     WriteText("empty.txt", "");
     WriteText("binary.txt", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     WriteText("broken.json", "{\"FData\": [1, 2,");

@@ -129,6 +129,31 @@ TEST_F(RunCommand, AMeltRunFindsThePlatesMeltingTemperaturesOverTheBlockTemperat
     }
 }
 
+// FAM well 1 outgrows the chip at cycle 18, and the run halves FAM's integration time.
+TEST_F(RunCommand, TheDataFileAndTheExperimentFileOfARunGiveOneAnalysisAfterAHalving) {
+    WriteShortConfig(30);
+    std::ofstream("saturating.json") << R"({"wells": [{"channel": 1, "well": 1, "baseline": 300,
+        "amplitude": 20000, "midpoint": 18, "slope": 0.7}]})";
+    ASSERT_EQ(RunCliToEnd(RunArguments({"--scenario", "saturating.json"})), ShortRunStatus)
+        << CliProcess::Err();
+    ASSERT_EQ(ExperimentWells().Factors(1).back(), 0.5) << "the run halved FAM";
+
+    ASSERT_EQ(RunCliToEnd({"analyse", OutFile("Experiment_").string()}), 0);
+    const std::string table = CliProcess::Out();
+    ASSERT_EQ(RunCliToEnd({"analyse", OutFile("Fluorescence_Data_").string()}), 0);
+    EXPECT_EQ(CliProcess::Out(), table);
+    EXPECT_EQ(CliProcess::Err(), "");
+
+    // Without its factor file, the data file says its factors are unknown.
+    std::filesystem::remove(OutFile("Factor_Data_"));
+    ASSERT_EQ(RunCliToEnd({"analyse", OutFile("Fluorescence_Data_").string()}), 0);
+    EXPECT_NE(CliProcess::Out(), table);
+    EXPECT_NE(CliProcess::Err().find(": warning: no integration-time factor is recorded for 60 "
+                                     "frames"),
+              std::string::npos)
+        << CliProcess::Err();
+}
+
 TEST_F(RunCommand, CtrlCSendsTheStopAndKeepsEveryCompletedCapture) {
     WriteShortConfig(40);
     CliProcess cli(RunArguments({"--trace", "trace.txt"}));

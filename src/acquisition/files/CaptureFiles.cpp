@@ -1,5 +1,7 @@
 #include "acquisition/files/CaptureFiles.h"
 
+#include "acquisition/files/FactorFile.h"
+
 namespace tavrion {
 
 namespace {
@@ -35,7 +37,21 @@ bool CaptureFiles::Open(const std::string& stamp) {
     data_.open(dataPath, std::ios::binary | std::ios::app);
     if (!data_.is_open())
         problem_ = "Can't open " + dataPath.string();
+    OpenFactors(dataPath);
     return problem_.empty();
+}
+
+// A new factor file starts with its header; one that a run's earlier captures began goes on.
+void CaptureFiles::OpenFactors(const std::filesystem::path& dataPath) {
+    const std::filesystem::path path = FactorFilePath(dataPath);
+    factors_.open(path, std::ios::binary | std::ios::app);
+    if (!factors_.is_open()) {
+        problem_ = "Can't open " + path.string();
+        return;
+    }
+    factors_.seekp(0, std::ios::end);
+    if (factors_.tellp() == 0)
+        factors_ << FactorFileHeader << '\n';
 }
 
 bool CaptureFiles::EnsureFolder() {
@@ -49,9 +65,11 @@ bool CaptureFiles::EnsureFolder() {
     return false;
 }
 
-void CaptureFiles::WriteRow(std::string_view lines) {
+void CaptureFiles::WriteFrame(std::string_view lines, int channel, double factor) {
     if (data_.is_open())
         rows_ += lines;
+    if (factors_.is_open())
+        factorLines_ += FactorLine(channel, factor);
 }
 
 void CaptureFiles::Finish(std::string_view debugLog) {
@@ -72,8 +90,13 @@ void CaptureFiles::Close() {
     log_.close();
 }
 
-// Closing flushes: a program stopped later keeps every capture that was finished.
+// Closing flushes: a program stopped later keeps every capture that was finished. The factors
+// go first, so that no frame on disk ever lacks its factor.
 void CaptureFiles::CloseData() {
+    if (factors_.is_open())
+        factors_.write(factorLines_.data(), static_cast<std::streamsize>(factorLines_.size()));
+    factorLines_.clear();
+    factors_.close();
     if (data_.is_open())
         data_.write(rows_.data(), static_cast<std::streamsize>(rows_.size()));
     rows_.clear();

@@ -7,21 +7,23 @@
 
 namespace tavrion {
 
-// The two files every capture writes in the data folder: the fluorescence data file, which
-// takes the capture's frames, and the log data file, which takes the debug log when the
-// capture ends. The frames reach the data file in one write when the capture ends, so a
-// program stopped in the middle of a capture leaves the file with the captures before it.
+// The files every capture writes in the data folder: the fluorescence data file, which takes
+// the capture's frames, the factor file beside it, which takes each frame's integration-time
+// factor, and the log data file, which takes the debug log when the capture ends. The frames
+// and factors reach their files in one write each when the capture ends, so a program stopped
+// in the middle of a capture leaves the files with the captures before it.
 class CaptureFiles {
   public:
     explicit CaptureFiles(std::filesystem::path folder = "ImgData");
 
-    // Closes the files of an earlier capture, then opens "Fluorescence_Data_" + stamp + ".txt"
-    // and "Log_Data_" + stamp + ".txt", keeping what they hold; a missing data folder is
-    // created. False when they could not be opened (Problem() says why); the capture goes on
-    // without them.
+    // Closes the files of an earlier capture, then opens "Fluorescence_Data_" + stamp + ".txt",
+    // its factor file and "Log_Data_" + stamp + ".txt", keeping what they hold; a missing data
+    // folder is created. False when they could not be opened (Problem() says why); the capture goes
+    // on without them.
     bool Open(const std::string& stamp);
-    // Row lines ("\r\n" included) for the end of the fluorescence data file.
-    void WriteRow(std::string_view lines);
+    // A frame's block of row lines ("\r\n" included) for the end of the fluorescence data
+    // file, and the channel's integration-time factor it was captured at for the factor file.
+    void WriteFrame(std::string_view lines, int channel, double factor);
     // The capture's end: its rows are written and the data file closed, the debug log written
     // at the start of the log data file, which is closed too.
     void Finish(std::string_view debugLog);
@@ -34,12 +36,15 @@ class CaptureFiles {
 
   private:
     bool EnsureFolder();
+    void OpenFactors(const std::filesystem::path& dataPath);
     void Close();
     void CloseData();
 
     std::filesystem::path folder_;
     std::ofstream data_;
     std::string rows_; // the capture's rows, not written yet
+    std::ofstream factors_;
+    std::string factorLines_; // the capture's factors, not written yet
     std::fstream log_;
     std::string problem_;
 };

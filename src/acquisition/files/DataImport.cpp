@@ -14,7 +14,7 @@ DataImport::Outcome DataImport::ImportData(bool stepMode) {
         return {};
     }
     if (stepMode && steps_.IsOpen()) {
-        ShowProblems(steps_.Step(target_));
+        ShowProblems(steps_.Step(target_).problems);
         return {std::nullopt, true};
     }
     FileChooserRequest request;
@@ -23,17 +23,16 @@ DataImport::Outcome DataImport::ImportData(bool stepMode) {
     if (!path)
         return {};
     target_.wells.Clear(target_.nWells);
-    const auto problems = ReadChosenFile(*path, stepMode);
-    if (!problems) {
+    const auto reading = ReadChosenFile(*path, stepMode);
+    if (!reading) {
         toolkit_.ShowMessage(OpenFailure);
         return {path, false};
     }
-    ShowProblems(*problems);
+    ShowProblems(reading->problems);
     return {path, true};
 }
 
-std::optional<std::vector<std::string>> DataImport::ReadChosenFile(const std::string& path,
-                                                                   bool stepMode) {
+std::optional<DataFileReading> DataImport::ReadChosenFile(const std::string& path, bool stepMode) {
     steps_.Close();
     if (!stepMode)
         return ReadFluorescenceFile(path, target_);

@@ -32,7 +32,7 @@ class DataImport {
 
   private:
     // Reads the chosen file, whole or its first capture; nothing when it cannot be opened.
-    std::optional<std::vector<std::string>> ReadChosenFile(const std::string& path, bool stepMode);
+    std::optional<DataFileReading> ReadChosenFile(const std::string& path, bool stepMode);
     void ShowProblems(const std::vector<std::string>& problems);
 
     Toolkit& toolkit_;

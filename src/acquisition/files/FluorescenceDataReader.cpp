@@ -76,6 +76,10 @@ void FluorescenceDataReader::Read(const DataFileTarget& target, bool oneStep) {
     problems_.clear();
     for (LeftOutBlocks* tally : {&hollow_, &cutShort_, &holdingCutLines_, &beyondRoom_})
         tally->Clear();
+    withoutFactor_ = 0;
+    if (!recorded_.Problem().empty() && !factorProblemSaid_)
+        Report(recorded_.Problem() + "; its factors were not used");
+    factorProblemSaid_ = true;
     const std::uint64_t linesCutBefore = lines_.LinesCut();
     atEnd_ = !ReadBlocks(target, oneStep);
     ReportReadingProblems(linesCutBefore);
@@ -135,6 +139,7 @@ template <typename Parser> void FluorescenceDataReader::ReadBody(Parser& parser)
 
 bool FluorescenceDataReader::ReadChannelBlock(int channel, const DataFileTarget& target) {
     const std::uint64_t header = lines_.LineNumber();
+    const std::size_t block = blocksSeen_[static_cast<std::size_t>(channel - 1)]++;
     if (target.wells.Factors(channel).size() >= MaxEntriesPerList) {
         SkippedBody skipped;
         ReadBody(skipped);
@@ -145,7 +150,8 @@ bool FluorescenceDataReader::ReadChannelBlock(int channel, const DataFileTarget&
     FrameBlockParser parser(target.frame);
     ReadBody(parser);
     if (parser.Complete()) {
-        AppendLoadedCapture(target.frame, channel, *target.positions, target.nWells, target.wells);
+        AppendLoadedCapture(target.frame, channel, FactorOf(channel, block, target.frame),
+                            *target.positions, target.nWells, target.wells);
         return true;
     }
     if (parser.Empty())
@@ -155,6 +161,15 @@ bool FluorescenceDataReader::ReadChannelBlock(int channel, const DataFileTarget&
     else
         cutShort_.Add(header);
     return false;
+}
+
+double FluorescenceDataReader::FactorOf(int channel, std::size_t block, const PixelFrame& frame) {
+    if (const std::optional<double> carried = CarriedFactor(frame))
+        return *carried;
+    if (const std::optional<double> recorded = recorded_.At(channel, block))
+        return *recorded;
+    ++withoutFactor_;
+    return 1.0;
 }
 
 void FluorescenceDataReader::ReadPositionBlock(const DataFileTarget& target) {
@@ -181,32 +196,32 @@ std::vector<std::string> ReadFluorescenceText(std::string_view text, const DataF
     return reader.Problems();
 }
 
-std::optional<std::vector<std::string>> ReadFluorescenceFile(const std::filesystem::path& path,
-                                                             const DataFileTarget& target) {
+std::optional<DataFileReading> ReadFluorescenceFile(const std::filesystem::path& path,
+                                                    const DataFileTarget& target) {
     std::ifstream file;
     if (!OpenDataFile(file, path))
         return std::nullopt;
-    FluorescenceDataReader reader(file);
+    FluorescenceDataReader reader(file, RecordedFactors::ReadBeside(path));
     reader.ReadAll(target);
-    return reader.Problems();
+    return DataFileReading{reader.Problems(), reader.CapturesWithoutFactor()};
 }
 
 bool FluorescenceDataSteps::Open(const std::filesystem::path& path) {
     Close();
     if (!OpenDataFile(file_, path))
         return false;
-    reader_.emplace(file_);
+    reader_.emplace(file_, RecordedFactors::ReadBeside(path));
     return true;
 }
 
-std::vector<std::string> FluorescenceDataSteps::Step(const DataFileTarget& target) {
+DataFileReading FluorescenceDataSteps::Step(const DataFileTarget& target) {
     if (!reader_)
         return {};
     reader_->ReadStep(target);
-    std::vector<std::string> problems = reader_->Problems();
+    DataFileReading reading{reader_->Problems(), reader_->CapturesWithoutFactor()};
     if (reader_->AtEnd())
         Close();
-    return problems;
+    return reading;
 }
 
 void FluorescenceDataSteps::Close() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "acquisition/files/DataFileLines.h"
+#include "acquisition/files/FactorFile.h"
 #include "acquisition/files/LeftOutBlocks.h"
 #include "acquisition/frames/PixelFrame.h"
 #include "acquisition/positions/DataPositions.h"
@@ -29,10 +32,12 @@ struct DataFileTarget {
 // Reads fluorescence data files block by block: "Chip#1" to "Chip#4" blocks of row lines, and
 // "Chip" ... "dp" data-position blocks. Only one line and one block are held at a time.
 // A channel block is a capture only when it holds its whole frame, and only while the
-// channel's lists have room; the others are left out and said.
+// channel's lists have room; the others are left out and said. A block's integration-time
+// factor is the one its frame carries, else the one the data file's factor file recorded.
 class FluorescenceDataReader {
   public:
-    explicit FluorescenceDataReader(std::istream& input) : lines_(input) {}
+    explicit FluorescenceDataReader(std::istream& input, RecordedFactors factors = {})
+        : lines_(input), recorded_(std::move(factors)) {}
 
     // Every block to the end of the input.
     void ReadAll(const DataFileTarget& target);
@@ -42,6 +47,8 @@ class FluorescenceDataReader {
     bool AtEnd() const { return atEnd_; }
     // What the input of the last read held beyond what the program reads, each said once.
     const std::vector<std::string>& Problems() const { return problems_; }
+    // Captures of the last read whose factor nothing recorded: they were taken at factor 1.
+    std::uint64_t CapturesWithoutFactor() const { return withoutFactor_; }
 
   private:
     void Read(const DataFileTarget& target, bool oneStep);
@@ -49,12 +56,17 @@ class FluorescenceDataReader {
     bool ReadBlocks(const DataFileTarget& target, bool oneStep);
     // True when the block was taken as a capture.
     bool ReadChannelBlock(int channel, const DataFileTarget& target);
+    double FactorOf(int channel, std::size_t block, const PixelFrame& frame);
     void ReadPositionBlock(const DataFileTarget& target);
     template <typename Parser> void ReadBody(Parser& parser);
     void Report(const std::string& problem);
     void ReportReadingProblems(std::uint64_t linesCutBefore);
 
     DataFileLines lines_;
+    RecordedFactors recorded_;
+    std::array<std::size_t, MaxChannels> blocksSeen_{};
+    std::uint64_t withoutFactor_ = 0;
+    bool factorProblemSaid_ = false;
     bool atEnd_ = false;
     std::vector<std::string> problems_;
     LeftOutBlocks hollow_{"without rows"};
@@ -64,11 +76,16 @@ class FluorescenceDataReader {
                               " entries a list takes"};
 };
 
-// A whole data file's text, read from memory. Returns the problems.
+struct DataFileReading {
+    std::vector<std::string> problems;
+    std::uint64_t capturesWithoutFactor = 0;
+};
+
+// A whole data file's text, read from memory, with no factor file. Returns the problems.
 std::vector<std::string> ReadFluorescenceText(std::string_view text, const DataFileTarget& target);
-// A whole data file; nothing when it cannot be opened, else the problems.
-std::optional<std::vector<std::string>> ReadFluorescenceFile(const std::filesystem::path& path,
-                                                             const DataFileTarget& target);
+// A whole data file with the factor file beside it; nothing when it cannot be opened.
+std::optional<DataFileReading> ReadFluorescenceFile(const std::filesystem::path& path,
+                                                    const DataFileTarget& target);
 
 // A data file read one capture at a time ("Step mode"): the file stays open, at the header
 // where the last step stopped, until a step reaches its end.
@@ -81,7 +98,7 @@ class FluorescenceDataSteps {
     // False when the file cannot be opened.
     bool Open(const std::filesystem::path& path);
     // Reads the next capture; closes the file at its end. Returns the problems of this step.
-    std::vector<std::string> Step(const DataFileTarget& target);
+    DataFileReading Step(const DataFileTarget& target);
     bool IsOpen() const { return reader_.has_value(); }
     void Close();
 

@@ -109,9 +109,11 @@ void FrameBlockParser::Number(std::int32_t value) {
     ++column_;
 }
 
-double LoadedFactor(const PixelFrame& frame) {
+std::optional<double> CarriedFactor(const PixelFrame& frame) {
     const std::int32_t pixel = frame[FactorRow][MetadataColumn];
-    return pixel >= MetadataBase ? (pixel - MetadataBase) / FactorScale : 1.0;
+    if (pixel >= MetadataBase)
+        return (pixel - MetadataBase) / FactorScale;
+    return std::nullopt;
 }
 
 double LoadedTemperature(const PixelFrame& frame, std::size_t entriesBefore) {
@@ -121,14 +123,14 @@ double LoadedTemperature(const PixelFrame& frame, std::size_t entriesBefore) {
     return WellSeries::StandInTemperature(entriesBefore);
 }
 
-void AppendLoadedCapture(const PixelFrame& frame, int channel, const DataPositions& positions,
-                         int nWells, WellSeries& wells) {
+void AppendLoadedCapture(const PixelFrame& frame, int channel, double factor,
+                         const DataPositions& positions, int nWells, WellSeries& wells) {
     const auto& cells = positions.cells[static_cast<std::size_t>(channel - 1)];
     const WellSumResult sums = SumWells(frame, cells, nWells, DarkLevel);
     const int wellCount = std::clamp(nWells, 0, MaxWells);
     for (int w = 0; w < wellCount; ++w)
         wells.AppendValue(channel, w, sums.sums[static_cast<std::size_t>(w)]);
-    wells.AppendFactor(channel, LoadedFactor(frame));
+    wells.AppendFactor(channel, factor);
     WellSeries::List& temperatures = wells.Temperatures(channel);
     WellSeries::AppendCapture(temperatures, LoadedTemperature(frame, temperatures.size()));
 }

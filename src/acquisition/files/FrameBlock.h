@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "acquisition/frames/PixelFrame.h"
@@ -52,15 +53,15 @@ class FrameBlockParser {
 // A decimal run of digits, saturated at the largest 32-bit value.
 std::int32_t SaturatingDecimal(std::string_view digits);
 
-// The capture's integration-time factor that pixel (11, 11) carries, 1.0 when it carries none.
-double LoadedFactor(const PixelFrame& frame);
+// The capture's integration-time factor that pixel (11, 11) carries, if it carries one.
+std::optional<double> CarriedFactor(const PixelFrame& frame);
 // The capture's temperature that pixel (10, 11) carries; when it carries none, 60 degC rising
 // by 0.3 with each entry the list already holds.
 double LoadedTemperature(const PixelFrame& frame, std::size_t entriesBefore);
 
 // What a loaded channel block (channel 1-4) adds to the well series: each well's value by the
-// 12 x 12 rule, the factor and the temperature, each list's first entry twice.
-void AppendLoadedCapture(const PixelFrame& frame, int channel, const DataPositions& positions,
-                         int nWells, WellSeries& wells);
+// 12 x 12 rule, the block's factor and its temperature, each list's first entry twice.
+void AppendLoadedCapture(const PixelFrame& frame, int channel, double factor,
+                         const DataPositions& positions, int nWells, WellSeries& wells);
 
 } // namespace tavrion

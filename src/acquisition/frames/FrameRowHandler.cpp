@@ -77,7 +77,7 @@ void CGraDlg::EndFrame(int channel) {
         return;
     }
     ExtractWells(channel);
-    Files.WriteRow(frameLines_);
+    Files.WriteFrame(frameLines_, channel, CaptureState[Slot(channel)].pageFactor);
 }
 
 void CGraDlg::ExtractWells(int channel) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,18 +101,19 @@ class RunControlTest : public testing::MainControlFixture {
         EXPECT_NEAR(fam[1], 300 + 4000 / (1 + std::exp(0.5 * 19)), 10);
         EXPECT_NEAR(fam[4], 300 + 4000 / (1 + std::exp(0.5 * 16)), 10);
 
-        std::vector<std::string> data;
-        std::vector<std::string> logs;
+        std::map<std::string, std::vector<std::string>> files; // by the name's first word
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "ImgData")) {
             const std::string name = entry.path().filename().string();
-            (name.starts_with("Fluorescence_Data_") ? data : logs)
-                .push_back(testing::FileText(entry));
+            files[name.substr(0, name.find('_'))].push_back(testing::FileText(entry));
         }
-        ASSERT_EQ(data.size(), 1U);
-        ASSERT_EQ(logs.size(), 1U);
-        EXPECT_EQ(Occurrences(data[0], "\r\nChip#1\r\n"), 4U);
-        EXPECT_EQ(Occurrences(data[0], "Chip#3\r\n"), 4U);
-        EXPECT_THAT(logs[0], HasSubstr("Polling Gra HID...(cycle #: 3)"));
+        ASSERT_EQ(files.size(), 3U);
+        for (const auto& [kind, texts] : files)
+            ASSERT_EQ(texts.size(), 1U) << kind;
+        const std::string& data = files["Fluorescence"][0];
+        EXPECT_EQ(Occurrences(data, "\r\nChip#1\r\n"), 4U);
+        EXPECT_EQ(Occurrences(data, "Chip#3\r\n"), 4U);
+        EXPECT_EQ(files["Factor"][0], "channel,factor\n1,1\n3,1\n1,1\n3,1\n1,1\n3,1\n1,1\n3,1\n");
+        EXPECT_THAT(files["Log"][0], HasSubstr("Polling Gra HID...(cycle #: 3)"));
     }
     static std::size_t Occurrences(const std::string& text, const std::string& part) {
         std::size_t n = 0;

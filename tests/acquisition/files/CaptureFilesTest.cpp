@@ -23,8 +23,8 @@ TEST(CaptureFiles, ATwoChannelCaptureLeavesItsBlocksInTheDataFile) {
     CaptureFiles files;
     ASSERT_TRUE(files.Open(Stamp));
     EXPECT_TRUE(files.IsOpen());
-    files.WriteRow(testing::FrameBlockText(1, testing::DarkFrameWith({{0, 0, 101}})));
-    files.WriteRow(testing::FrameBlockText(3, testing::DarkFrameWith({{11, 11, 4095}})));
+    files.WriteFrame(testing::FrameBlockText(1, testing::DarkFrameWith({{0, 0, 101}})), 1, 1.0);
+    files.WriteFrame(testing::FrameBlockText(3, testing::DarkFrameWith({{11, 11, 4095}})), 3, 0.5);
     files.Finish("log\r\n");
     EXPECT_FALSE(files.IsOpen());
 
@@ -45,6 +45,8 @@ TEST(CaptureFiles, ATwoChannelCaptureLeavesItsBlocksInTheDataFile) {
     EXPECT_EQ(lines[14], "Chip#3");
     EXPECT_EQ(lines[26], "100 100 100 100 100 100 100 100 100 100 100 4095  11");
     EXPECT_EQ(testing::FileText(LogFile), "log\r\n");
+    EXPECT_EQ(testing::FileText("ImgData/Factor_Data_2024-03-05_141502.csv"),
+              "channel,factor\n1,1\n3,0.5\n");
 }
 
 TEST(CaptureFiles, ReopeningAppendsRowsAndRewritesTheLogFromItsFirstByte) {
@@ -52,24 +54,27 @@ TEST(CaptureFiles, ReopeningAppendsRowsAndRewritesTheLogFromItsFirstByte) {
     { std::ofstream(LogFile, std::ios::binary) << "0123456789"; }
     CaptureFiles files;
     ASSERT_TRUE(files.Open(Stamp));
-    files.WriteRow("first\r\n");
+    files.WriteFrame("first\r\n", 1, 1.0);
     files.Finish("abc");
     EXPECT_EQ(testing::FileText(LogFile), "abc3456789") << "a longer old log keeps its tail";
 
     ASSERT_TRUE(files.Open(Stamp));
-    files.WriteRow("second\r\n");
+    files.WriteFrame("second\r\n", 1, 1.0);
     files.Finish("abc\r\ndef\r\n");
     EXPECT_EQ(testing::FileText(DataFile), "first\r\nsecond\r\n");
     EXPECT_EQ(testing::FileText(LogFile), "abc\r\ndef\r\n") << "the whole, longer log of the run";
+    EXPECT_EQ(testing::FileText("ImgData/Factor_Data_2024-03-05_141502.csv"),
+              "channel,factor\n1,1\n1,1\n")
+        << "one header, a line per frame of either capture";
 }
 
 TEST(CaptureFiles, OpeningAgainClosesTheEarlierCapturesFiles) {
     testing::WorkingFolder folder;
     CaptureFiles files;
     ASSERT_TRUE(files.Open("2024-03-05_141502"));
-    files.WriteRow("run\r\n");
+    files.WriteFrame("run\r\n", 1, 1.0);
     ASSERT_TRUE(files.Open("2024-03-05_150000"));
-    files.WriteRow("manual\r\n");
+    files.WriteFrame("manual\r\n", 1, 1.0);
     files.Finish("");
     EXPECT_EQ(testing::FileText(DataFile), "run\r\n");
     EXPECT_EQ(testing::FileText("ImgData/Fluorescence_Data_2024-03-05_150000.txt"), "manual\r\n");
@@ -80,7 +85,7 @@ TEST(CaptureFiles, AMissingDataFolderIsCreated) {
     fs::remove_all("ImgData");
     CaptureFiles files;
     ASSERT_TRUE(files.Open(Stamp));
-    files.WriteRow("row\r\n");
+    files.WriteFrame("row\r\n", 1, 1.0);
     files.Finish("log");
     EXPECT_EQ(testing::FileText(DataFile), "row\r\n");
 }
@@ -93,7 +98,7 @@ TEST(CaptureFiles, AFolderThatCannotBeMadeGivesAProblemNamingItAndNothingIsWritt
     EXPECT_FALSE(files.Open(Stamp));
     EXPECT_NE(files.Problem().find("ImgData"), std::string::npos) << files.Problem();
     EXPECT_FALSE(files.IsOpen());
-    files.WriteRow("row\r\n");
+    files.WriteFrame("row\r\n", 1, 1.0);
     files.Finish("log");
     EXPECT_EQ(testing::FileText("ImgData"), "a file in the folder's place");
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "acquisition/files/DataFileText.h"
+#include "acquisition/files/FactorFile.h"
 #include "acquisition/files/FluorescenceDataReader.h"
 #include "acquisition/files/FrameBlock.h"
 #include "sensor/FlashImage.h"
@@ -336,14 +339,69 @@ TEST(FluorescenceDataReader, APathThatIsNoReadableFileIsNoDataFile) {
     LoadTarget loaded;
     for (const auto& [kind, path] : testing::UnreadablePaths()) {
         SCOPED_TRACE(kind);
-        const auto problems = ReadFluorescenceFile(path, loaded.Target());
+        const auto reading = ReadFluorescenceFile(path, loaded.Target());
         if (std::string(kind) == "read error") {
-            EXPECT_EQ(problems, std::vector<std::string>{"the file could not be read to its end"});
+            ASSERT_TRUE(reading.has_value());
+            EXPECT_EQ(reading->problems,
+                      std::vector<std::string>{"the file could not be read to its end"});
             continue;
         }
-        EXPECT_FALSE(problems.has_value());
+        EXPECT_FALSE(reading.has_value());
         FluorescenceDataSteps steps;
         EXPECT_FALSE(steps.Open(path));
+    }
+}
+
+// A run's data file in which channel 3's integration time was halved after the first capture;
+// the third frame carries its own factor, 0.25, in pixel (11, 11).
+const std::filesystem::path HalvedRun = "Fluorescence_Data_2024-03-05_141502.txt";
+
+void WriteHalvedRun() {
+    std::ofstream(HalvedRun, std::ios::binary)
+        << FrameBlockText(3, DarkFrameWith({{2, 2, 3100}}))
+        << FrameBlockText(3, DarkFrameWith({{2, 2, 1600}}))
+        << FrameBlockText(3, DarkFrameWith({{2, 2, 1700}, {11, 11, 7500}}));
+}
+
+TEST(FluorescenceDataReader, TheFactorFileGivesBlocksTheirFactorsUnlessAFrameCarriesItsOwn) {
+    testing::WorkingFolder folder;
+    WriteHalvedRun();
+    std::ofstream(FactorFilePath(HalvedRun)) << "channel,factor\n3,1\n3,0.5\n3,0.5\n";
+    LoadTarget loaded;
+    const auto reading = ReadFluorescenceFile(HalvedRun, loaded.Target());
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(reading->problems, std::vector<std::string>{});
+    EXPECT_EQ(reading->capturesWithoutFactor, 0U);
+    EXPECT_EQ(loaded.wells.Factors(3), (List{1, 1, 0.5, 0.25}));
+
+    LoadTarget stepped;
+    FluorescenceDataSteps steps;
+    ASSERT_TRUE(steps.Open(HalvedRun));
+    while (steps.IsOpen())
+        steps.Step(stepped.Target());
+    EXPECT_EQ(stepped.wells.Factors(3), loaded.wells.Factors(3)) << "step mode reads the same";
+}
+
+TEST(FluorescenceDataReader, BlocksNothingRecordedAFactorForAreCountedAndReadAtFactorOne) {
+    testing::WorkingFolder folder;
+    struct Case {
+        const char* factorFile; // none when null
+        std::uint64_t withoutFactor;
+        std::size_t problems;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {nullptr, 2, 0}, {"channel,factor\n3,1\n", 1, 0}, {"channel,factor\n3,x\n", 2, 1}}) {
+        SCOPED_TRACE(c.factorFile ? c.factorFile : "no factor file");
+        WriteHalvedRun();
+        std::filesystem::remove(FactorFilePath(HalvedRun));
+        if (c.factorFile)
+            std::ofstream(FactorFilePath(HalvedRun)) << c.factorFile;
+        LoadTarget loaded;
+        const auto reading = ReadFluorescenceFile(HalvedRun, loaded.Target());
+        ASSERT_TRUE(reading.has_value());
+        EXPECT_EQ(reading->capturesWithoutFactor, c.withoutFactor);
+        EXPECT_EQ(reading->problems.size(), c.problems);
+        EXPECT_EQ(loaded.wells.Factors(3).back(), 0.25) << "a frame's own factor stands";
     }
 }
 
