@@ -34,7 +34,7 @@ std::string CommandNames(const CLI::App& app) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Tavrion on the command line");
+    CLI::App app("Tavrion on the command line", "tavrion-cli");
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("tavrion-cli ") + tavrion::ProductVersion);
     int status = tavrion::ExitStatus::Success;

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 
+#include "shell/ProductInfo.h"
 #include "sim/FastClockToolkit.h"
 
 namespace tavrion::ui {
@@ -15,11 +16,13 @@ const QCommandLineOption
 const QCommandLineOption ScenarioOption("scenario",
                                         "The virtual instrument's plate scenario (JSON).", "FILE");
 const QCommandLineOption TraceOption("trace", "Write every report exchanged to FILE.", "FILE");
+const QCommandLineOption VersionOption("version", "Print the program's version and exit.");
 
 struct Parser : QCommandLineParser {
     Parser() {
         setApplicationDescription("Control and factory test of the PCR instrument.");
         addHelpOption();
+        addOption(VersionOption);
         addOptions({SimulatorOption, SimSpeedOption, ScenarioOption, TraceOption});
     }
 };
@@ -44,11 +47,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     line.scenarioFile = parser.value(ScenarioOption);
     line.traceFile = parser.value(TraceOption);
     line.help = parser.isSet("help") || parser.isSet("help-all");
+    line.version = parser.isSet(VersionOption);
     return line;
 }
 
 QString CommandLineUsage() {
     return Parser().helpText();
+}
+
+QString VersionLine() {
+    return QString("tavrion %1\n").arg(ProductVersion);
 }
 
 } // namespace tavrion::ui

@@ -12,11 +12,14 @@ struct CommandLine {
     QString scenarioFile;   // the virtual instrument's plate; empty: Scenario.json or built in
     QString traceFile;      // every report exchanged is written here; empty: no trace
     bool help = false;
+    bool version = false;
     QString error; // not empty: the command line was wrong and nothing else holds
 };
 
 // `arguments` starts with the program's name, as QCoreApplication::arguments() does.
 CommandLine ParseCommandLine(const QStringList& arguments);
 QString CommandLineUsage();
+// "tavrion" and the version, as --version prints it.
+QString VersionLine();
 
 } // namespace tavrion::ui

@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     // First, so that Qt takes its own options (-platform, -style) off the command line.
     QApplication app(argc, argv);
     const ui::CommandLine options = ui::ParseCommandLine(app.arguments());
-    if (options.help) {
-        std::cout << ui::CommandLineUsage().toStdString();
+    if (options.help || options.version) {
+        std::cout << (options.help ? ui::CommandLineUsage() : ui::VersionLine()).toStdString();
         return 0;
     }
     if (!options.error.isEmpty()) {
