@@ -48,6 +48,7 @@ void ChartView::CreateAxes() {
         if (axes_.contains(axis))
             continue;
         auto* valueAxis = new QValueAxis;
+        valueAxis->setTitleText(titles_[axis]);
         chart()->addAxis(valueAxis, AlignmentOf(axis));
         axes_[axis] = valueAxis;
         for (Line& line : lines_)
@@ -97,6 +98,12 @@ void ChartView::ApplyRange(ChartAxis axis) {
         valueAxis->setRange(extent.low - 1, extent.high + 1);
     else
         valueAxis->setRange(extent.low, extent.high);
+}
+
+void ChartView::SetAxisTitle(ChartAxis axis, const std::string& title) {
+    titles_[axis] = QString::fromStdString(title);
+    if (QValueAxis* valueAxis = Axis(axis))
+        valueAxis->setTitleText(titles_[axis]);
 }
 
 void ChartView::SetLegendVisible(bool visible) {

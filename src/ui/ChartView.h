@@ -23,6 +23,7 @@ class ChartView : public QChartView, public Chart {
 
     void CreateAxes() override;
     void SetAxisRange(ChartAxis axis, const AxisRange& range) override;
+    void SetAxisTitle(ChartAxis axis, const std::string& title) override;
     void SetLegendVisible(bool visible) override;
     void SetGridVisible(ChartAxis axis, bool visible) override;
     void RemoveAllSeries() override;
@@ -62,6 +63,7 @@ class ChartView : public QChartView, public Chart {
     bool rangesDue_ = false;
     QLineSeries* anchor_ = nullptr;
     std::map<ChartAxis, AxisRange> ranges_;
+    std::map<ChartAxis, QString> titles_;
     std::map<ChartAxis, QValueAxis*> axes_;
 };
 

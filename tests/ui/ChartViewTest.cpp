@@ -46,6 +46,16 @@ TEST(ChartView, AxesAreDrawnBeforeAnySeries) {
     EXPECT_TRUE(LegendTexts(view).empty());
 }
 
+TEST(ChartView, AxisTitlesGivenBeforeOrAfterTheAxesAreShown) {
+    testing::TestApplication();
+    ChartView view;
+    view.SetAxisTitle(ChartAxis::Left, "Fluorescence (a.u.)");
+    view.CreateAxes();
+    view.SetAxisTitle(ChartAxis::Bottom, "Temperature (°C)");
+    EXPECT_EQ(view.Axis(ChartAxis::Left)->titleText(), "Fluorescence (a.u.)");
+    EXPECT_EQ(view.Axis(ChartAxis::Bottom)->titleText(), QString::fromUtf8("Temperature (°C)"));
+}
+
 // Three series drawn, then two more: the first two are reused and the third waits hidden
 // (with the empty series that keeps the axes drawn, four in the chart).
 TEST(ChartView, ARedrawReusesTheSeriesOfTheLastOneAndForgetsTheirPoints) {

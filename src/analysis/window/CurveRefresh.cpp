@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 
 #include "analysis/curves/CurveStyle.h"
 #include "analysis/melt/MeltCurve.h"
@@ -15,6 +16,19 @@ constexpr int DrawnPoints = 3;
 constexpr double PositiveCt = 4;
 constexpr std::size_t FittedValues = 20;
 constexpr std::size_t MeltFirstDrawn = 2;
+constexpr const char* DerivativeTitle = "-dF/dT";
+constexpr const char* TemperatureTitle = "Temperature (°C)";
+constexpr const char* CaptureTitle = "Capture";
+
+// Melt mode draws the negative derivative; outside raw mode it stands alone, in raw mode the
+// smoothed fluorescence is drawn beside it.
+std::string ValueTitle(const CurveOptions& options, bool fittedDisplay) {
+    if (!options.meltMode)
+        return FluorescenceTitle(options.logScale);
+    if (fittedDisplay)
+        return DerivativeTitle;
+    return FluorescenceTitle(options.logScale) + " and " + DerivativeTitle;
+}
 
 // Points from `first` on, as far as both lists go (a damaged file may give a well more values
 // than the abscissa has entries).
@@ -52,6 +66,15 @@ void AddCurveSeries(Chart& chart, int well, int channel, const std::string& labe
     chart.SetVisible(id, true);
 }
 
+std::string FluorescenceTitle(bool logScale) {
+    return logScale ? "log10 Fluorescence" : "Fluorescence (a.u.)";
+}
+
+void SetAxisTitles(Chart& chart, const std::string& value, const std::string& time) {
+    chart.SetAxisTitle(ChartAxis::Left, value);
+    chart.SetAxisTitle(ChartAxis::Bottom, time);
+}
+
 void SetValueAxis(Chart& chart, double minimum, double maximum) {
     chart.SetAxisRange(ChartAxis::Left, {false, minimum, maximum});
     chart.Redraw();
@@ -66,12 +89,14 @@ void CurveRefresh::Draw(Chart& chart, const CurveSelection& selection,
     const CurveOptions& options = settings.options;
     analysis_.ReadThresholds(settings.logThreshold, options);
     analysis_.ComputeThresholdCt(options, settings.meltRun);
+    bool anyByTemperature = false;
     for (int c = 0; c < CurveChannels; ++c) {
         if (!selection.channels[c])
             continue;
         const auto& temperatures = wells_.Temperatures(c + 1);
         const bool byTemperature =
             options.meltMode && temperatures.size() == static_cast<std::size_t>(points);
+        anyByTemperature = anyByTemperature || byTemperature;
         const std::vector<double> abscissa =
             byTemperature ? temperatures : CaptureIndexes(static_cast<std::size_t>(points));
         for (int w = 0; w < CurveWells; ++w)
@@ -89,6 +114,10 @@ void CurveRefresh::Draw(Chart& chart, const CurveSelection& selection,
     }
     for (const int w : shown)
         analysis_.DrawCtMarkers(chart, w, selection.channels, options);
+    const char* timeTitle = !options.meltMode  ? CycleTitle
+                            : anyByTemperature ? TemperatureTitle
+                                               : CaptureTitle;
+    SetAxisTitles(chart, ValueTitle(options, scales_.FittedDisplay), timeTitle);
     const ValueRange range = analysis_.ValueAxisRange(options);
     SetValueAxis(chart, range.minimum, range.maximum);
 }

@@ -50,4 +50,10 @@ void AddCurveSeries(Chart& chart, int well, int channel, const std::string& labe
                     const std::vector<double>& x, const std::vector<double>& y);
 void SetValueAxis(Chart& chart, double minimum, double maximum);
 
+// The time axis of amplification curves.
+inline constexpr const char* CycleTitle = "Cycle";
+// The value axis of amplification curves, on a linear or a logarithmic scale.
+std::string FluorescenceTitle(bool logScale);
+void SetAxisTitles(Chart& chart, const std::string& value, const std::string& time);
+
 } // namespace tavrion
