@@ -84,21 +84,20 @@ void CurveRefresh::Draw(Chart& chart, const CurveSelection& selection,
                         const CurveRefreshSettings& settings) {
     chart.RemoveAllSeries();
     const int points = analysis_.BeginRefresh();
+    const CurveOptions& options = settings.options;
+    // An empty chart tells what it will show, too.
+    SetAxisTitles(chart, ValueTitle(options, scales_.FittedDisplay),
+                  TimeTitle(selection.channels, options, points));
     if (points < DrawnPoints)
         return;
-    const CurveOptions& options = settings.options;
     analysis_.ReadThresholds(settings.logThreshold, options);
     analysis_.ComputeThresholdCt(options, settings.meltRun);
-    bool anyByTemperature = false;
     for (int c = 0; c < CurveChannels; ++c) {
         if (!selection.channels[c])
             continue;
-        const auto& temperatures = wells_.Temperatures(c + 1);
-        const bool byTemperature =
-            options.meltMode && temperatures.size() == static_cast<std::size_t>(points);
-        anyByTemperature = anyByTemperature || byTemperature;
-        const std::vector<double> abscissa =
-            byTemperature ? temperatures : CaptureIndexes(static_cast<std::size_t>(points));
+        const std::vector<double> abscissa = ByTemperature(c, options, points)
+                                                 ? wells_.Temperatures(c + 1)
+                                                 : CaptureIndexes(static_cast<std::size_t>(points));
         for (int w = 0; w < CurveWells; ++w)
             if (selection.wells[w])
                 DrawDataSeries(chart, c, w, options, abscissa);
@@ -114,12 +113,24 @@ void CurveRefresh::Draw(Chart& chart, const CurveSelection& selection,
     }
     for (const int w : shown)
         analysis_.DrawCtMarkers(chart, w, selection.channels, options);
-    const char* timeTitle = !options.meltMode  ? CycleTitle
-                            : anyByTemperature ? TemperatureTitle
-                                               : CaptureTitle;
-    SetAxisTitles(chart, ValueTitle(options, scales_.FittedDisplay), timeTitle);
     const ValueRange range = analysis_.ValueAxisRange(options);
     SetValueAxis(chart, range.minimum, range.maximum);
+}
+
+// Melt curves are drawn against the channel's temperatures when there is one per capture.
+bool CurveRefresh::ByTemperature(int channel, const CurveOptions& options, int points) const {
+    return options.meltMode &&
+           wells_.Temperatures(channel + 1).size() == static_cast<std::size_t>(points);
+}
+
+std::string CurveRefresh::TimeTitle(const ChannelSelection& channels, const CurveOptions& options,
+                                    int points) const {
+    if (!options.meltMode)
+        return CycleTitle;
+    for (int c = 0; c < CurveChannels; ++c)
+        if (channels[c] && ByTemperature(c, options, points))
+            return TemperatureTitle;
+    return CaptureTitle;
 }
 
 void CurveRefresh::DrawDataSeries(Chart& chart, int channel, int well, const CurveOptions& options,

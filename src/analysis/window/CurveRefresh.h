@@ -34,6 +34,9 @@ class CurveRefresh {
     void Draw(Chart& chart, const CurveSelection& selection, const CurveRefreshSettings& settings);
 
   private:
+    bool ByTemperature(int channel, const CurveOptions& options, int points) const;
+    std::string TimeTitle(const ChannelSelection& channels, const CurveOptions& options,
+                          int points) const;
     void DrawDataSeries(Chart& chart, int channel, int well, const CurveOptions& options,
                         const std::vector<double>& abscissa);
     void DrawMeltCurves(Chart& chart, int well, const ChannelSelection& channels);

@@ -26,6 +26,8 @@ TEST(CurveRefreshTest, TwoCapturesLeaveTheChartEmptyWithoutAMessage) {
     parts.show.ShowCurveWindow();
     EXPECT_TRUE(parts.Chart().series.empty());
     EXPECT_TRUE(parts.toolkit.shown.empty());
+    EXPECT_EQ(parts.Chart().titles.at(ChartAxis::Left), "Fluorescence (a.u.)")
+        << "the empty axes are titled";
 }
 
 TEST(CurveRefreshTest, DrawsNegativeDataThenFittedCurvesThenMarkersOfTheCheckedBoxesOnly) {
