@@ -57,7 +57,9 @@ class ChartView : public QChartView, public Chart {
     void AttachToAxes(QLineSeries& series);
     void ShowInLegend(const Line& line, bool shown);
     void AnchorAxes();
+    void FitLegend();
 
+    QFont legendFont_;        // the font a legend of few labels keeps
     std::vector<Line> lines_; // the first used_ are drawn; the rest wait hidden for reuse
     std::size_t used_ = 0;
     bool rangesDue_ = false;

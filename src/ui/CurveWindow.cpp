@@ -42,7 +42,8 @@ CurveWindow::CurveWindow(CCurveShow& show, QWidget* parent)
     layout->addLayout(OptionRow());
     layout->addLayout(ThresholdRow());
     layout->addWidget(HiddenButtons());
-    resize(1100, 720);
+    // Tall enough for the legend of sixteen wells in two channels.
+    resize(1100, 820);
 }
 
 CurveWindow::~CurveWindow() {
