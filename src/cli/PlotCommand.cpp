@@ -100,6 +100,21 @@ void CheckBoxes(CCurveShow& show, const PlotOptions& options, int nWells) {
     }
 }
 
+// A well named on the command line without a value in any checked channel is left out of the
+// picture; the picture alone would not say why.
+void WarnOfEmptyWells(const CCurveShow& show, const WellSeries& wells, const PlotOptions& options) {
+    if (options.wells.empty())
+        return;
+    for (int w = 0; w < CCurveShow::WellBoxes; ++w) {
+        bool hasValues = false;
+        for (int c = 0; c < CurveChannels; ++c)
+            hasValues = hasValues || (show.ChannelChecked[c] && !wells.Values(c + 1, w).empty());
+        if (show.WellChecked[w] && !hasValues)
+            std::cerr << "tavrion-cli: " << options.file << ": well " << w + 1
+                      << " has no values in the channels checked, so nothing of it is drawn\n";
+    }
+}
+
 int Plot(const PlotOptions& options) {
     AnalysisInput input = ReadAnalysisInput(options.file, options.positions);
     UseOffscreenWithoutDisplay();
@@ -123,6 +138,7 @@ int Plot(const PlotOptions& options) {
     show.ShowCurveWindow();
     CheckBoxes(show, options, input.nWells);
     RefreshUntilSettled([&] { show.Refresh(); }, show.Analysis());
+    WarnOfEmptyWells(show, input.wells, options);
     if (frame.SavePng(options.png))
         return ExitStatus::Success;
     std::cerr << "tavrion-cli: " << options.png << ": cannot be written\n";

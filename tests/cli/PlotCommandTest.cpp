@@ -70,10 +70,10 @@ TEST_F(PlotCommand, WritesAPngOfTheSizeAskedAndSaysNothingElse) {
 }
 
 // Well 16 is on a plate of 16 and its curve is drawn: more to the picture than the empty axes of
-// well 15, which holds nothing.
+// well 15, which holds nothing, and is named for it.
 TEST_F(PlotCommand, PlotsEveryWellOfThePlateOnALinearOrLogScale) {
     for (const std::vector<std::string>& options :
-         {std::vector<std::string>{"--wells", "9-16"},
+         {std::vector<std::string>{"--wells", "1,2,16"},
           {"--wells", "16", "--log"},
           {"--wells", "1,16", "--channels", "2", "--log"}}) {
         std::vector<std::string> arguments{"plot", "run.json", "--png", "out.png"};
@@ -82,6 +82,11 @@ TEST_F(PlotCommand, PlotsEveryWellOfThePlateOnALinearOrLogScale) {
         EXPECT_EQ(CliProcess::Err(), "");
     }
     ASSERT_EQ(RunCliToEnd({"plot", "run.json", "--png", "16.png", "--wells", "16"}), 0);
+    ASSERT_EQ(RunCliToEnd({"plot", "run.json", "--png", "15.png", "--wells", "14-16"}), 0);
+    EXPECT_EQ(CliProcess::Err(), "tavrion-cli: run.json: well 14 has no values in the channels "
+                                 "checked, so nothing of it is drawn\n"
+                                 "tavrion-cli: run.json: well 15 has no values in the channels "
+                                 "checked, so nothing of it is drawn\n");
     ASSERT_EQ(RunCliToEnd({"plot", "run.json", "--png", "15.png", "--wells", "15"}), 0);
     EXPECT_GT(std::filesystem::file_size("16.png"), std::filesystem::file_size("15.png") + 1000);
 }
