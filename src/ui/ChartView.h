@@ -16,7 +16,8 @@ namespace tavrion::ui {
 
 // The Chart port on Qt Charts. It keeps every series whole and hands Qt a copy decimated to
 // the plot's pixel columns, so that a preview of hundreds of thousands of steps draws at once
-// and looks the same; a resize decimates again.
+// and looks the same; a resize decimates again. Axis ticks fall on round numbers, and the
+// legend's font shrinks when its labels would not fit at the usual size.
 class ChartView : public QChartView, public Chart {
   public:
     explicit ChartView(QWidget* parent = nullptr);
