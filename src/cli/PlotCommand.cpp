@@ -16,6 +16,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/InputFailure.h"
 #include "cli/NumberList.h"
+#include "common/TextFormat.h"
 #include "link/RunProgress.h"
 #include "ui/ChartView.h"
 #include "ui/CurveWindow.h"
@@ -29,6 +30,7 @@ struct PlotOptions {
     std::string positions;
     std::string png;
     bool melt = false;
+    bool log = false;
     std::string wells;
     std::string channels = "1,2";
     std::string size = "1200x800";
@@ -66,22 +68,50 @@ void PassOnQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
         qtOwnHandler(type, context, text);
 }
 
+// A well whose box the window offers disabled would be left out of the picture without a word.
+void RequireWellOffered(const CCurveShow& show, int well, const PlotOptions& options, int nWells) {
+    if (!show.WellEnabled[well - 1])
+        throw InputError(Format("%s: the plate has %d wells, so well %d cannot be plotted",
+                                options.file.c_str(), nWells, well));
+}
+
 // The boxes of the window as the command line sets them; wells and channels not named are
 // unchecked.
-void CheckBoxes(CCurveShow& show, const PlotOptions& options) {
+void CheckBoxes(CCurveShow& show, const PlotOptions& options, int nWells) {
     if (!options.wells.empty()) {
         show.WellChecked.fill(false);
         const auto wells = ParseNumberList(options.wells, 1, CCurveShow::WellBoxes);
-        for (int well : wells.value_or(std::vector<int>{}))
+        for (int well : wells.value_or(std::vector<int>{})) {
+            RequireWellOffered(show, well, options, nWells);
             show.WellChecked[well - 1] = true;
+        }
     }
     show.ChannelChecked.fill(false);
     const auto channels = ParseNumberList(options.channels, 1, CurveChannels);
     for (int channel : channels.value_or(std::vector<int>{}))
         show.ChannelChecked[channel - 1] = true;
+    if (options.log) {
+        show.Options.logScale = true;
+        show.OnLogScale();
+    }
     if (options.melt) {
         show.Options.meltMode = true;
         show.OnMeltCurve();
+    }
+}
+
+// A well named on the command line without a value in any checked channel is left out of the
+// picture; the picture alone would not say why.
+void WarnOfEmptyWells(const CCurveShow& show, const WellSeries& wells, const PlotOptions& options) {
+    if (options.wells.empty())
+        return;
+    for (int w = 0; w < CCurveShow::WellBoxes; ++w) {
+        bool hasValues = false;
+        for (int c = 0; c < CurveChannels; ++c)
+            hasValues = hasValues || (show.ChannelChecked[c] && !wells.Values(c + 1, w).empty());
+        if (show.WellChecked[w] && !hasValues)
+            std::cerr << "tavrion-cli: " << options.file << ": well " << w + 1
+                      << " has no values in the channels checked, so nothing of it is drawn\n";
     }
 }
 
@@ -106,8 +136,9 @@ int Plot(const PlotOptions& options) {
                      input.thresholdFraction,
                      frame});
     show.ShowCurveWindow();
-    CheckBoxes(show, options);
+    CheckBoxes(show, options, input.nWells);
     RefreshUntilSettled([&] { show.Refresh(); }, show.Analysis());
+    WarnOfEmptyWells(show, input.wells, options);
     if (frame.SavePng(options.png))
         return ExitStatus::Success;
     std::cerr << "tavrion-cli: " << options.png << ": cannot be written\n";
@@ -134,11 +165,16 @@ void AddPlotCommand(CLI::App& app, int& status) {
     plot->add_option("--positions", options->positions,
                      "Data-position file (default Trim/dataposition.ini)");
     plot->add_option("--png", options->png, "The image to write")->required();
-    plot->add_flag("--melt", options->melt, "Melt curves, as with \"Melt curve\" checked");
+    CLI::Option* melt =
+        plot->add_flag("--melt", options->melt, "Melt curves, as with \"Melt curve\" checked");
+    plot->add_flag("--log", options->log,
+                   "Amplification curves on the log scale, as with \"Log scale\" checked: the "
+                   "value axis shows log10 of the values, and values of 0 or below are drawn at 0")
+        ->excludes(melt);
     plot->add_option("--wells", options->wells,
-                     "Wells whose boxes are checked, e.g. 1-8 or 1,3 (default: as the window "
-                     "opens)")
-        ->check(ListOf(CCurveShow::WellBoxes, "wells 1-8"));
+                     "Wells whose boxes are checked, e.g. 1-16 or 1,3,9 (default: as the window "
+                     "opens, 1-4); a well the plate does not have is refused")
+        ->check(ListOf(CCurveShow::WellBoxes, "wells 1-16"));
     plot->add_option("--channels", options->channels, "Channels checked, e.g. 1,2 (default)")
         ->check(ListOf(CurveChannels, "channels 1-4"));
     plot->add_option("--size", options->size, "Image size WxH (default 1200x800)")

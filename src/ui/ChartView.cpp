@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include <QFontMetricsF>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -36,9 +38,55 @@ struct Extent {
     bool Empty() const { return low > high; }
 };
 
+// What a right-hand legend gives up of the view's height (margins, frame), and what a label
+// takes beside its text's height, in pixels.
+constexpr qreal LegendFrame = 40;
+constexpr qreal LegendRowPadding = 9;
+// Below this a label is no longer read at a glance.
+constexpr qreal SmallestLegendPoints = 6.5;
+
+// About this many labelled ticks on an axis.
+constexpr double TicksWanted = 6;
+// Beyond this a span is too fine for round ticks, and Qt places its own.
+constexpr int MostDecimals = 6;
+
+// 1, 2 or 5 times a power of ten, about a sixth of the span; 0 when the span has none.
+double RoundStep(double span) {
+    if (!(span > 0) || !std::isfinite(span))
+        return 0;
+    const double wanted = span / TicksWanted;
+    const double power = std::pow(10.0, std::floor(std::log10(wanted)));
+    for (double factor : {1.0, 2.0, 5.0})
+        if (factor * power >= wanted)
+            return factor * power;
+    return 10 * power;
+}
+
+// Ticks a round step apart, anchored at 0, each labelled with the decimals the step needs:
+// 0 50 100 150 in place of -20 22.5 65 107.5 150.
+void PlaceRoundTicks(QValueAxis& axis, double minimum, double maximum) {
+    const double step = RoundStep(maximum - minimum);
+    const int decimals =
+        step > 0 ? std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9))) : 0;
+    if (!(step > 0) || decimals > MostDecimals) {
+        axis.setTickType(QValueAxis::TicksFixed);
+        axis.setLabelFormat({});
+        return;
+    }
+    axis.setTickType(QValueAxis::TicksDynamic);
+    axis.setTickAnchor(0);
+    axis.setTickInterval(step);
+    axis.setLabelFormat(QString("%.%1f").arg(decimals));
+}
+
+void ShowRange(QValueAxis& axis, double minimum, double maximum) {
+    axis.setRange(minimum, maximum);
+    PlaceRoundTicks(axis, minimum, maximum);
+}
+
 } // namespace
 
-ChartView::ChartView(QWidget* parent) : QChartView(parent) {
+ChartView::ChartView(QWidget* parent) : QChartView(parent), legendFont_(chart()->legend()->font()) {
     setRenderHint(QPainter::Antialiasing);
     chart()->legend()->setVisible(false);
 }
@@ -48,6 +96,7 @@ void ChartView::CreateAxes() {
         if (axes_.contains(axis))
             continue;
         auto* valueAxis = new QValueAxis;
+        valueAxis->setTitleText(titles_[axis]);
         chart()->addAxis(valueAxis, AlignmentOf(axis));
         axes_[axis] = valueAxis;
         for (Line& line : lines_)
@@ -85,18 +134,24 @@ void ChartView::ApplyRange(ChartAxis axis) {
         return;
     const AxisRange range = ranges_.contains(axis) ? ranges_[axis] : AxisRange{};
     if (!range.automatic) {
-        valueAxis->setRange(range.minimum, range.maximum);
+        ShowRange(*valueAxis, range.minimum, range.maximum);
         return;
     }
     Extent extent;
     for (std::size_t i = 0; i < used_; ++i)
         extent.Take(axis == ChartAxis::Left ? lines_[i].whole.y : lines_[i].whole.x);
     if (extent.Empty())
-        valueAxis->setRange(0, 1);
+        ShowRange(*valueAxis, 0, 1);
     else if (extent.low == extent.high)
-        valueAxis->setRange(extent.low - 1, extent.high + 1);
+        ShowRange(*valueAxis, extent.low - 1, extent.high + 1);
     else
-        valueAxis->setRange(extent.low, extent.high);
+        ShowRange(*valueAxis, extent.low, extent.high);
+}
+
+void ChartView::SetAxisTitle(ChartAxis axis, const std::string& title) {
+    titles_[axis] = QString::fromStdString(title);
+    if (QValueAxis* valueAxis = Axis(axis))
+        valueAxis->setTitleText(titles_[axis]);
 }
 
 void ChartView::SetLegendVisible(bool visible) {
@@ -203,7 +258,24 @@ void ChartView::SetVisible(SeriesId series, bool visible) {
 
 void ChartView::Redraw() {
     ApplyRanges();
+    FitLegend();
     viewport()->update();
+}
+
+// Sixteen wells in four channels make more labels than a legend of the usual font has room
+// for, and Qt leaves out those that do not fit: the font shrinks until every label fits, as
+// far as it stays readable.
+void ChartView::FitLegend() {
+    // The legend lists the labelled series of this drawing.
+    const auto shown = std::count_if(
+        lines_.begin(), lines_.begin() + static_cast<long>(used_),
+        [](const Line& line) { return line.drawn->isVisible() && !line.drawn->name().isEmpty(); });
+    const qreal room = height() - LegendFrame;
+    QFont font = legendFont_;
+    while (font.pointSizeF() > SmallestLegendPoints &&
+           static_cast<qreal>(shown) * (QFontMetricsF(font).height() + LegendRowPadding) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    chart()->legend()->setFont(font);
 }
 
 ChartView::Line& ChartView::Used(SeriesId series) {
@@ -222,6 +294,7 @@ void ChartView::resizeEvent(QResizeEvent* event) {
     QChartView::resizeEvent(event);
     for (std::size_t i = 0; i < used_; ++i)
         Decimate(lines_[i]);
+    FitLegend();
 }
 
 } // namespace tavrion::ui

@@ -1,6 +1,7 @@
 #include "ui/CurveWindow.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,24 +42,31 @@ CurveWindow::CurveWindow(CCurveShow& show, QWidget* parent)
     layout->addLayout(OptionRow());
     layout->addLayout(ThresholdRow());
     layout->addWidget(HiddenButtons());
-    resize(1100, 720);
+    // Tall enough for the legend of sixteen wells in two channels.
+    resize(1100, 820);
 }
 
 CurveWindow::~CurveWindow() {
     show_.OnClose();
 }
 
+// The well boxes in two rows of eight, the channel boxes beside them in two rows of two.
 QLayout* CurveWindow::SelectionRow() {
     auto* row = new QHBoxLayout;
     const auto refresh = [this] { show_.Refresh(); };
+    auto* wells = new QGridLayout;
     for (int w = 0; w < CCurveShow::WellBoxes; ++w) {
         QCheckBox* box = bind_.Check(QString("Well %1").arg(w + 1), show_.WellChecked[w], refresh);
         bind_.Enable(*box, show_.WellEnabled[w]);
-        row->addWidget(box);
+        wells->addWidget(box, w / CCurveShow::WellBoxesPerRow, w % CCurveShow::WellBoxesPerRow);
     }
-    row->addSpacing(16);
+    row->addLayout(wells);
+    row->addSpacing(24);
+    auto* channels = new QGridLayout;
     for (int c = 0; c < CurveChannels; ++c)
-        row->addWidget(bind_.Check(ChannelBoxLabels[c], show_.ChannelChecked[c], refresh));
+        channels->addWidget(bind_.Check(ChannelBoxLabels[c], show_.ChannelChecked[c], refresh),
+                            c / 2, c % 2);
+    row->addLayout(channels);
     row->addStretch();
     return row;
 }

@@ -22,6 +22,7 @@ class RecordingChart : public Chart {
 
     std::vector<Series> series;
     std::map<ChartAxis, AxisRange> ranges;
+    std::map<ChartAxis, std::string> titles;
     std::map<ChartAxis, bool> gridVisible;
     bool axesCreated = false;
     bool legendVisible = false;
@@ -29,6 +30,7 @@ class RecordingChart : public Chart {
 
     void CreateAxes() override { axesCreated = true; }
     void SetAxisRange(ChartAxis axis, const AxisRange& range) override { ranges[axis] = range; }
+    void SetAxisTitle(ChartAxis axis, const std::string& title) override { titles[axis] = title; }
     void SetLegendVisible(bool visible) override { legendVisible = visible; }
     void SetGridVisible(ChartAxis axis, bool visible) override { gridVisible[axis] = visible; }
     void RemoveAllSeries() override { series.clear(); }

@@ -46,6 +46,69 @@ TEST(ChartView, AxesAreDrawnBeforeAnySeries) {
     EXPECT_TRUE(LegendTexts(view).empty());
 }
 
+TEST(ChartView, AxisTitlesGivenBeforeOrAfterTheAxesAreShown) {
+    testing::TestApplication();
+    ChartView view;
+    view.SetAxisTitle(ChartAxis::Left, "Fluorescence (a.u.)");
+    view.CreateAxes();
+    view.SetAxisTitle(ChartAxis::Bottom, "Temperature (°C)");
+    EXPECT_EQ(view.Axis(ChartAxis::Left)->titleText(), "Fluorescence (a.u.)");
+    EXPECT_EQ(view.Axis(ChartAxis::Bottom)->titleText(), QString::fromUtf8("Temperature (°C)"));
+}
+
+// The curve window's ranges: ticks a round step apart from 0, labelled with no more decimals
+// than the step has; a span too fine for that keeps Qt's own ticks.
+TEST(ChartView, AxesAreTickedAtRoundNumbers) {
+    testing::TestApplication();
+    ChartView view;
+    view.CreateAxes();
+    struct Case {
+        double minimum;
+        double maximum;
+        double interval; // 0: Qt's own ticks
+        const char* format;
+    };
+    for (const Case& c :
+         {Case{-20, 150, 50, "%.0f"}, Case{-2.5, 2.5, 1, "%.0f"}, Case{60.6, 70.2, 2, "%.0f"},
+          Case{0, 0.3, 0.05, "%.2f"}, Case{0, 1e-12, 0, ""}}) {
+        view.SetAxisRange(ChartAxis::Left, {false, c.minimum, c.maximum});
+        const QValueAxis& axis = *view.Axis(ChartAxis::Left);
+        EXPECT_DOUBLE_EQ(axis.min(), c.minimum);
+        EXPECT_DOUBLE_EQ(axis.max(), c.maximum);
+        EXPECT_EQ(axis.tickType(),
+                  c.interval > 0 ? QValueAxis::TicksDynamic : QValueAxis::TicksFixed)
+            << c.maximum;
+        if (c.interval > 0) {
+            EXPECT_DOUBLE_EQ(axis.tickInterval(), c.interval) << c.maximum;
+            EXPECT_DOUBLE_EQ(axis.tickAnchor(), 0);
+        }
+        EXPECT_EQ(axis.labelFormat().toStdString(), c.format) << c.maximum;
+    }
+}
+
+// Sixteen wells in two channels: the legend's font shrinks for more labels to fit; a drawing
+// of few labels brings the usual font back.
+TEST(ChartView, ALegendOfManyLabelsShrinksItsFontToShowThemAll) {
+    testing::TestApplication();
+    ChartView view;
+    view.resize(1100, 700);
+    view.CreateAxes();
+    view.SetLegendVisible(true);
+    const qreal usual = view.chart()->legend()->font().pointSizeF();
+    const auto drawLabels = [&](int count) {
+        view.RemoveAllSeries();
+        for (int i = 0; i < count; ++i)
+            Draw(view, "Well " + std::to_string(i + 1) + " FAM CT:20.00", {0, 1}, {0, 1});
+        view.Redraw();
+    };
+    drawLabels(32);
+    const QFont shrunk = view.chart()->legend()->font();
+    EXPECT_LT(shrunk.pointSizeF(), usual);
+    EXPECT_GE(shrunk.pointSizeF(), 6.5);
+    drawLabels(4);
+    EXPECT_EQ(view.chart()->legend()->font().pointSizeF(), usual);
+}
+
 // Three series drawn, then two more: the first two are reused and the third waits hidden
 // (with the empty series that keeps the axes drawn, four in the chart).
 TEST(ChartView, ARedrawReusesTheSeriesOfTheLastOneAndForgetsTheirPoints) {

@@ -71,13 +71,15 @@ TEST_F(CurveWindowTest, BuildsWithEveryControlAndBindsThemToItsPage) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "Fluorescence Curve");
     EXPECT_FALSE(window->isModal());
-    for (const char* text : {"Well 1", "Well 8", "Chan1 (FAM)", "Chan4 (CY5)", "Align base",
-                             "Log scale", "Normalize", "Raw mode", "Melt curve", "Step mode"})
+    for (const char* text :
+         {"Well 1", "Well 8", "Well 16", "Chan1 (FAM)", "Chan4 (CY5)", "Align base", "Log scale",
+          "Normalize", "Raw mode", "Melt curve", "Step mode"})
         EXPECT_NE(Box(*window, text), nullptr) << text;
     for (const char* text : {"Refresh", "Import data"})
         ASSERT_NE(Button(*window, text), nullptr) << text;
     EXPECT_TRUE(Box(*window, "Well 1")->isChecked());
     EXPECT_FALSE(Box(*window, "Well 5")->isEnabled());
+    EXPECT_FALSE(Box(*window, "Well 16")->isEnabled());
     EXPECT_FALSE(Button(*window, "Well1")->isVisibleTo(window)) << "kept out of sight";
     EXPECT_GT(VisibleSeries(*window), 0);
 
@@ -96,6 +98,26 @@ TEST_F(CurveWindowTest, BuildsWithEveryControlAndBindsThemToItsPage) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(show.CurveWindowExists());
     EXPECT_EQ(launcher.Window(), nullptr);
+}
+
+// At the size the window opens with, every box shows its whole label, and none covers another.
+TEST_F(CurveWindowTest, EveryCheckBoxFitsWithoutCoveringAnother) {
+    show.ShowCurveWindow();
+    CurveWindow* window = launcher.Window();
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    std::vector<QRect> taken;
+    for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+        ASSERT_TRUE(box->isVisible()) << box->text().toStdString();
+        EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+        const QRect area(box->mapTo(window, QPoint(0, 0)), box->size());
+        for (const QRect& other : taken)
+            EXPECT_FALSE(area.intersects(other)) << box->text().toStdString();
+        taken.push_back(area);
+    }
+    EXPECT_EQ(taken.size(), 16U + 4 + 6);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The operator moves the focus from a box to the next without typing: the box is checked

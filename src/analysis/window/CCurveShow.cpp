@@ -17,6 +17,16 @@ constexpr double HighestThreshold = 50;
 constexpr const char* ResetThresholdText = "5";
 constexpr int WellsOfSmallPlate = 4;
 
+// Wells 5-8 are offered unless the plate is the small one; each well of the second row only
+// when the plate has it.
+bool WellBoxEnabled(int well, int nWells) {
+    if (well < WellsOfSmallPlate)
+        return true;
+    if (well < CCurveShow::WellBoxesPerRow)
+        return nWells > WellsOfSmallPlate;
+    return well < nWells;
+}
+
 } // namespace
 
 CCurveShow::CCurveShow(const CurveShowContext& context)
@@ -41,7 +51,7 @@ void CCurveShow::Open() {
     WindowTitle = Title;
     for (int w = 0; w < WellBoxes; ++w) {
         WellChecked[w] = w < WellsOfSmallPlate;
-        WellEnabled[w] = w < WellsOfSmallPlate || context_.files.nWells > WellsOfSmallPlate;
+        WellEnabled[w] = WellBoxEnabled(w, context_.files.nWells);
     }
     ChannelChecked = {true, true, false, false};
     ShowThresholds();

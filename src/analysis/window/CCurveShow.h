@@ -35,7 +35,9 @@ class CCurveShow : public CurveWindowHost {
     static constexpr const char* Title = "Fluorescence Curve";
     static constexpr const char* ThresholdRangeMessage = "Please set value between 5 and 50";
     static constexpr const char* DataNotReady = "The data isn't ready. Please check";
-    static constexpr int WellBoxes = 8;
+    // A box for every well the instrument has: two rows of eight.
+    static constexpr int WellBoxes = CurveWells;
+    static constexpr int WellBoxesPerRow = 8;
 
     explicit CCurveShow(const CurveShowContext& context);
 
@@ -52,7 +54,7 @@ class CCurveShow : public CurveWindowHost {
     void OnRawMode();            // "Raw mode"
     void OnMeltCurve();          // "Melt curve"
     void OnThresholdLeft(int c); // leaving "Log threshold ch1" .. "Log threshold ch4"
-    void OnWellButton(int well); // the hidden "Well1" .. "Well8" buttons
+    void OnWellButton(int well); // the hidden "Well1" .. "Well16" buttons
     void OnTempCurve();          // the hidden "Temp curve" button
     void OnExit();               // the hidden "Exit" button
     void OnClose();              // the window is going away

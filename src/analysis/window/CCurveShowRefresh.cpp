@@ -66,6 +66,7 @@ bool CCurveShow::ShowSingleWell(int well) {
             AddCurveSeries(*chart_, well, c, NegativeLabel(well, c), CaptureIndexes(values.size()),
                            values);
     }
+    SetAxisTitles(*chart_, FluorescenceTitle(Options.logScale), CycleTitle);
     if (Options.logScale)
         SetValueAxis(*chart_, -LogAxisLimit, LogAxisLimit);
     else

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 
 #include "analysis/curves/CurveStyle.h"
 #include "analysis/melt/MeltCurve.h"
@@ -15,6 +16,19 @@ constexpr int DrawnPoints = 3;
 constexpr double PositiveCt = 4;
 constexpr std::size_t FittedValues = 20;
 constexpr std::size_t MeltFirstDrawn = 2;
+constexpr const char* DerivativeTitle = "-dF/dT";
+constexpr const char* TemperatureTitle = "Temperature (°C)";
+constexpr const char* CaptureTitle = "Capture";
+
+// Melt mode draws the negative derivative; outside raw mode it stands alone, in raw mode the
+// smoothed fluorescence is drawn beside it.
+std::string ValueTitle(const CurveOptions& options, bool fittedDisplay) {
+    if (!options.meltMode)
+        return FluorescenceTitle(options.logScale);
+    if (fittedDisplay)
+        return DerivativeTitle;
+    return FluorescenceTitle(options.logScale) + " and " + DerivativeTitle;
+}
 
 // Points from `first` on, as far as both lists go (a damaged file may give a well more values
 // than the abscissa has entries).
@@ -52,6 +66,15 @@ void AddCurveSeries(Chart& chart, int well, int channel, const std::string& labe
     chart.SetVisible(id, true);
 }
 
+std::string FluorescenceTitle(bool logScale) {
+    return logScale ? "log10 Fluorescence" : "Fluorescence (a.u.)";
+}
+
+void SetAxisTitles(Chart& chart, const std::string& value, const std::string& time) {
+    chart.SetAxisTitle(ChartAxis::Left, value);
+    chart.SetAxisTitle(ChartAxis::Bottom, time);
+}
+
 void SetValueAxis(Chart& chart, double minimum, double maximum) {
     chart.SetAxisRange(ChartAxis::Left, {false, minimum, maximum});
     chart.Redraw();
@@ -61,19 +84,20 @@ void CurveRefresh::Draw(Chart& chart, const CurveSelection& selection,
                         const CurveRefreshSettings& settings) {
     chart.RemoveAllSeries();
     const int points = analysis_.BeginRefresh();
+    const CurveOptions& options = settings.options;
+    // An empty chart tells what it will show, too.
+    SetAxisTitles(chart, ValueTitle(options, scales_.FittedDisplay),
+                  TimeTitle(selection.channels, options, points));
     if (points < DrawnPoints)
         return;
-    const CurveOptions& options = settings.options;
     analysis_.ReadThresholds(settings.logThreshold, options);
     analysis_.ComputeThresholdCt(options, settings.meltRun);
     for (int c = 0; c < CurveChannels; ++c) {
         if (!selection.channels[c])
             continue;
-        const auto& temperatures = wells_.Temperatures(c + 1);
-        const bool byTemperature =
-            options.meltMode && temperatures.size() == static_cast<std::size_t>(points);
-        const std::vector<double> abscissa =
-            byTemperature ? temperatures : CaptureIndexes(static_cast<std::size_t>(points));
+        const std::vector<double> abscissa = ByTemperature(c, options, points)
+                                                 ? wells_.Temperatures(c + 1)
+                                                 : CaptureIndexes(static_cast<std::size_t>(points));
         for (int w = 0; w < CurveWells; ++w)
             if (selection.wells[w])
                 DrawDataSeries(chart, c, w, options, abscissa);
@@ -91,6 +115,22 @@ void CurveRefresh::Draw(Chart& chart, const CurveSelection& selection,
         analysis_.DrawCtMarkers(chart, w, selection.channels, options);
     const ValueRange range = analysis_.ValueAxisRange(options);
     SetValueAxis(chart, range.minimum, range.maximum);
+}
+
+// Melt curves are drawn against the channel's temperatures when there is one per capture.
+bool CurveRefresh::ByTemperature(int channel, const CurveOptions& options, int points) const {
+    return options.meltMode &&
+           wells_.Temperatures(channel + 1).size() == static_cast<std::size_t>(points);
+}
+
+std::string CurveRefresh::TimeTitle(const ChannelSelection& channels, const CurveOptions& options,
+                                    int points) const {
+    if (!options.meltMode)
+        return CycleTitle;
+    for (int c = 0; c < CurveChannels; ++c)
+        if (channels[c] && ByTemperature(c, options, points))
+            return TemperatureTitle;
+    return CaptureTitle;
 }
 
 void CurveRefresh::DrawDataSeries(Chart& chart, int channel, int well, const CurveOptions& options,

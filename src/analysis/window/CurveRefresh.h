@@ -34,6 +34,9 @@ class CurveRefresh {
     void Draw(Chart& chart, const CurveSelection& selection, const CurveRefreshSettings& settings);
 
   private:
+    bool ByTemperature(int channel, const CurveOptions& options, int points) const;
+    std::string TimeTitle(const ChannelSelection& channels, const CurveOptions& options,
+                          int points) const;
     void DrawDataSeries(Chart& chart, int channel, int well, const CurveOptions& options,
                         const std::vector<double>& abscissa);
     void DrawMeltCurves(Chart& chart, int well, const ChannelSelection& channels);
@@ -49,5 +52,11 @@ std::vector<double> CaptureIndexes(std::size_t count);
 void AddCurveSeries(Chart& chart, int well, int channel, const std::string& label,
                     const std::vector<double>& x, const std::vector<double>& y);
 void SetValueAxis(Chart& chart, double minimum, double maximum);
+
+// The time axis of amplification curves.
+inline constexpr const char* CycleTitle = "Cycle";
+// The value axis of amplification curves, on a linear or a logarithmic scale.
+std::string FluorescenceTitle(bool logScale);
+void SetAxisTitles(Chart& chart, const std::string& value, const std::string& time);
 
 } // namespace tavrion

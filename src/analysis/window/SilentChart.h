@@ -9,6 +9,7 @@ class SilentChart : public Chart {
   public:
     void CreateAxes() override {}
     void SetAxisRange(ChartAxis, const AxisRange&) override {}
+    void SetAxisTitle(ChartAxis, const std::string&) override {}
     void SetLegendVisible(bool) override {}
     void SetGridVisible(ChartAxis, bool) override {}
     void RemoveAllSeries() override {}

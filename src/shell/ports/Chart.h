@@ -23,7 +23,8 @@ struct AxisRange {
 enum class ChartAxis { Left, Bottom };
 
 // A line chart with a value axis on the left and one at the bottom, a legend and line series.
-// Series are drawn in the order added; a fixed axis range clips what lies outside it.
+// Series are drawn in the order added; a fixed axis range clips what lies outside it. An axis
+// title given before the axes are created is shown once they are.
 class Chart {
   public:
     using SeriesId = std::size_t;
@@ -31,6 +32,7 @@ class Chart {
     virtual ~Chart() = default;
     virtual void CreateAxes() = 0;
     virtual void SetAxisRange(ChartAxis axis, const AxisRange& range) = 0;
+    virtual void SetAxisTitle(ChartAxis axis, const std::string& title) = 0;
     virtual void SetLegendVisible(bool visible) = 0;
     virtual void SetGridVisible(ChartAxis axis, bool visible) = 0;
     virtual void RemoveAllSeries() = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analysis/curves/AnalysisState.h"
 #include "analysis/curves/CurveData.h"
 #include "analysis/window/CurveShowFixture.h"
@@ -15,9 +17,7 @@ TEST(CCurveShowTest, OpeningSetsTheBoxesTheThresholdTextsAndTheChart) {
     parts.show.ShowCurveWindow();
 
     const CCurveShow& show = parts.show;
-    EXPECT_EQ(show.WellChecked, (std::array<bool, 8>{1, 1, 1, 1, 0, 0, 0, 0}));
-    EXPECT_EQ(show.WellEnabled, (std::array<bool, 8>{1, 1, 1, 1, 0, 0, 0, 0}))
-        << "a plate of four wells has no Well 5 .. Well 8";
+    EXPECT_EQ(show.WellChecked, (std::array<bool, 16>{1, 1, 1, 1}));
     EXPECT_EQ(show.ChannelChecked, (ChannelSelection{true, true, false, false}));
     EXPECT_EQ(show.LogThreshold, (std::array<std::string, 4>{"12.0", "12.0", "25.0", "12.0"}));
     EXPECT_EQ(show.WindowTitle, "Fluorescence Curve");
@@ -27,11 +27,24 @@ TEST(CCurveShowTest, OpeningSetsTheBoxesTheThresholdTextsAndTheChart) {
     EXPECT_FALSE(chart.gridVisible.at(ChartAxis::Left));
     EXPECT_FALSE(chart.gridVisible.at(ChartAxis::Bottom));
     EXPECT_EQ(parts.window.presents, 1);
+}
 
-    CurveShowParts eightWells(8);
-    eightWells.show.ShowCurveWindow();
-    EXPECT_TRUE(eightWells.show.WellEnabled[7]);
-    EXPECT_FALSE(eightWells.show.WellChecked[7]);
+// Wells 5-8 go with every plate above four wells, as they always have; each well of the
+// second row only with a plate that has it.
+TEST(CCurveShowTest, OpeningOffersTheBoxesOfTheWellsOnThePlate) {
+    struct Case {
+        int nWells;
+        int lastEnabled; // 1-based: the boxes up to it are enabled, the others not
+    };
+    for (const Case c : {Case{4, 4}, Case{6, 8}, Case{8, 8}, Case{12, 12}, Case{16, 16}}) {
+        CurveShowParts parts(c.nWells);
+        parts.show.ShowCurveWindow();
+        for (int w = 0; w < CCurveShow::WellBoxes; ++w)
+            EXPECT_EQ(parts.show.WellEnabled[w], w < c.lastEnabled)
+                << c.nWells << " wells, Well " << w + 1;
+        EXPECT_EQ(std::count(parts.show.WellChecked.begin(), parts.show.WellChecked.end(), true),
+                  4);
+    }
 }
 
 TEST(CCurveShowTest, ShowingAnOpenWindowRestoresItAndClosingLetsTheNextShowBuildANewOne) {

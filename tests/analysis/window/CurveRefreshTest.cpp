@@ -26,6 +26,8 @@ TEST(CurveRefreshTest, TwoCapturesLeaveTheChartEmptyWithoutAMessage) {
     parts.show.ShowCurveWindow();
     EXPECT_TRUE(parts.Chart().series.empty());
     EXPECT_TRUE(parts.toolkit.shown.empty());
+    EXPECT_EQ(parts.Chart().titles.at(ChartAxis::Left), "Fluorescence (a.u.)")
+        << "the empty axes are titled";
 }
 
 TEST(CurveRefreshTest, DrawsNegativeDataThenFittedCurvesThenMarkersOfTheCheckedBoxesOnly) {
@@ -56,6 +58,57 @@ TEST(CurveRefreshTest, DrawsNegativeDataThenFittedCurvesThenMarkersOfTheCheckedB
     EXPECT_EQ(value.minimum, -20);
     EXPECT_EQ(value.maximum, 150);
     EXPECT_GT(parts.Chart().redraws, 0);
+}
+
+TEST(CurveRefreshTest, WellsOfTheSecondRowAreDrawnFromTheirBoxes) {
+    CurveShowParts parts(16);
+    Store(parts.wells, 0, 0, Amplification(30, 0)); // every well is captured
+    Store(parts.wells, 0, 8, Amplification(30, 0));
+    Store(parts.wells, 0, 15, Amplification(30));
+    parts.show.ShowCurveWindow();
+    EXPECT_EQ(parts.Labels(), std::vector<std::string>{"Well 1 FAM: NEG"})
+        << "wells 9-16 start unchecked";
+    parts.show.WellChecked[0] = false;
+    parts.show.WellChecked[8] = true;
+    parts.show.WellChecked[15] = true;
+    parts.show.Refresh();
+
+    const auto labels = parts.Labels();
+    ASSERT_GE(labels.size(), 2U);
+    EXPECT_EQ(labels[0], "Well 9 FAM: NEG");
+    EXPECT_TRUE(StartsWith(labels[1], "Well 16 FAM CT:")) << labels[1];
+    EXPECT_EQ(parts.Chart().series[1].colour, CurveColour(15, 0));
+    EXPECT_GT(parts.show.Analysis().ctTable[0][15], 4);
+}
+
+// Linear or log amplification against the cycle; melt curves against the temperature, or the
+// capture while a run has recorded none.
+TEST(CurveRefreshTest, AxisTitlesNameWhatTheChartShows) {
+    struct Case {
+        bool log;
+        bool melt;
+        bool temperatures;
+        std::string value;
+        std::string time;
+    };
+    for (const Case& c : {Case{false, false, true, "Fluorescence (a.u.)", "Cycle"},
+                          Case{true, false, false, "log10 Fluorescence", "Cycle"},
+                          Case{false, true, true, "-dF/dT", "Temperature (°C)"},
+                          Case{false, true, false, "-dF/dT", "Capture"}}) {
+        CurveShowParts parts;
+        Store(parts.wells, 0, 0, Amplification(30));
+        for (int i = 0; c.temperatures && i < 30; ++i)
+            parts.wells.Temperatures(1).push_back(60 + i);
+        parts.show.ShowCurveWindow();
+        parts.show.Options.logScale = c.log;
+        parts.show.OnLogScale();
+        parts.show.Options.meltMode = c.melt;
+        if (c.melt)
+            parts.show.OnMeltCurve();
+        parts.show.Refresh();
+        EXPECT_EQ(parts.Chart().titles.at(ChartAxis::Left), c.value);
+        EXPECT_EQ(parts.Chart().titles.at(ChartAxis::Bottom), c.time) << c.value;
+    }
 }
 
 TEST(CurveRefreshTest, RawModeDrawsAPositiveWellAsDataAndAsItsFittedCurve) {
@@ -103,6 +156,7 @@ TEST(CurveRefreshTest, MeltModeDrawsMeltCurvesAgainstTheTemperatures) {
     const auto& raw = parts.Chart().series[0];
     EXPECT_EQ(raw.x.size(), 28U);
     EXPECT_EQ(raw.x.front(), 62) << "smoothed data from the third temperature on";
+    EXPECT_EQ(parts.Chart().titles.at(ChartAxis::Left), "Fluorescence (a.u.) and -dF/dT");
 }
 
 TEST(CurveRefreshTest, TheHiddenWellButtonShowsEveryChannelOfItsWell) {
@@ -121,6 +175,7 @@ TEST(CurveRefreshTest, TheHiddenWellButtonShowsEveryChannelOfItsWell) {
     const AxisRange& value = parts.Chart().ranges.at(ChartAxis::Left);
     EXPECT_EQ(value.minimum, -100);
     EXPECT_NEAR(value.maximum, parts.show.Analysis().yMaximum + 100, 1e-9);
+    EXPECT_EQ(parts.Chart().titles.at(ChartAxis::Bottom), "Cycle");
 }
 
 // A data file of one well of FAM: the well's cell is pixel (0, 0), 100 above the dark level.
