@@ -125,8 +125,9 @@ TEST_F(PlotCommand, RefusesAWellThePlateDoesNotHave) {
     arguments = plot;
     arguments.insert(arguments.end(), {"--wells", "1,9"});
     EXPECT_EQ(RunCliToEnd(arguments), 2);
-    EXPECT_EQ(CliProcess::Err(),
-              "tavrion-cli: data.txt: the plate has 8 wells, so well 9 cannot be plotted\n");
+    EXPECT_TRUE(CliProcess::Err().ends_with(
+        "\ntavrion-cli: data.txt: the plate has 8 wells, so well 9 cannot be plotted\n"))
+        << CliProcess::Err() << "(after the warning that no factors are recorded)";
     EXPECT_FALSE(std::filesystem::exists("out.png"));
 }
 
