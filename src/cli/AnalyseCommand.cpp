@@ -28,7 +28,7 @@ struct AnalyseOptions {
 };
 
 int Analyse(const AnalyseOptions& options) {
-    const auto [input, samples] = ReadPlateInput(options.plate);
+    const auto [input, samples] = ReadPlateInput(options.plate, options.melt);
     CurveReportSettings settings{input.nWells, input.thresholdFraction, options.melt, std::nullopt};
     if (!options.thresholds.empty()) {
         settings.logThreshold.emplace();

@@ -77,6 +77,15 @@ void WarnOfMissingFactors(const std::filesystem::path& file, const DataFileReadi
                        FactorFilePath(file).filename().string().c_str())});
 }
 
+// A melt curve drawn over made-up temperatures would give a plausible, wrong melting point.
+void RequireTemperatures(const std::filesystem::path& file, const DataFileReading& reading) {
+    if (reading.capturesWithoutTemperature == 0)
+        return;
+    Fail(file, Format("records no block temperature for %llu frames, so its melt curves have "
+                      "no temperature axis (the run's experiment file has them)",
+                      static_cast<unsigned long long>(reading.capturesWithoutTemperature)));
+}
+
 void ReadExperiment(const std::filesystem::path& file, AnalysisInput& input) {
     const LimitedFileText text = ReadExperimentText(file);
     if (text.problem == FileProblem::TooLong)
@@ -111,7 +120,7 @@ void RequireCellsForCapturedChannels(const std::filesystem::path& positionsFile,
 }
 
 void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path& positionsOption,
-                  AnalysisInput& input) {
+                  bool melt, AnalysisInput& input) {
     if (!positionsOption.empty())
         OpenInput(positionsOption);
     const std::filesystem::path positionsFile =
@@ -130,19 +139,21 @@ void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path
         Fail(file, "cannot be read");
     WarnOrRefuse(file, reading->problems, input.wells);
     WarnOfMissingFactors(file, *reading);
+    if (melt)
+        RequireTemperatures(file, *reading);
     RequireCellsForCapturedChannels(positionsFile, positions, input);
 }
 
 } // namespace
 
 AnalysisInput ReadAnalysisInput(const std::filesystem::path& file,
-                                const std::filesystem::path& positions) {
+                                const std::filesystem::path& positions, bool melt) {
     std::ifstream opened = OpenInput(file);
     AnalysisInput input;
     if (IsJsonText(opened))
         ReadExperiment(file, input);
     else
-        ReadDataFile(file, positions, input);
+        ReadDataFile(file, positions, melt, input);
     return input;
 }
 

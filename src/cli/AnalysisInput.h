@@ -24,9 +24,10 @@ struct AnalysisInput {
 
 // Reads an experiment file (a JSON object) or a fluorescence data file, whose wells are
 // extracted with the data positions of `positions` (empty: Trim/dataposition.ini, when there
-// is one, else the built-in table). Throws InputError.
+// is one, else the built-in table). For `melt` curves every capture needs the block temperature
+// it was taken at. Throws InputError.
 AnalysisInput ReadAnalysisInput(const std::filesystem::path& file,
-                                const std::filesystem::path& positions);
+                                const std::filesystem::path& positions, bool melt);
 
 // The samples file of --samples; empty: every well "Well N", of type unkn. Throws InputError.
 SampleSheet ReadSamplesInput(const std::filesystem::path& samples);

@@ -25,7 +25,7 @@ struct ExportOptions {
 };
 
 int Export(const ExportOptions& options) {
-    const auto [input, samples] = ReadPlateInput(options.plate);
+    const auto [input, samples] = ReadPlateInput(options.plate, options.melt);
     const CurveReportSettings settings{input.nWells, input.thresholdFraction, options.melt,
                                        std::nullopt};
     const PlateReport report =

@@ -11,8 +11,9 @@ void AddPlateInputOptions(CLI::App& command, PlateInputOptions& options,
     command.add_option("--samples", options.samples, samplesHelp);
 }
 
-PlateInput ReadPlateInput(const PlateInputOptions& options) {
-    return {ReadAnalysisInput(options.file, options.positions), ReadSamplesInput(options.samples)};
+PlateInput ReadPlateInput(const PlateInputOptions& options, bool melt) {
+    return {ReadAnalysisInput(options.file, options.positions, melt),
+            ReadSamplesInput(options.samples)};
 }
 
 } // namespace tavrion

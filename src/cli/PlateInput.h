@@ -25,6 +25,6 @@ struct PlateInput {
 };
 
 // Throws InputError.
-PlateInput ReadPlateInput(const PlateInputOptions& options);
+PlateInput ReadPlateInput(const PlateInputOptions& options, bool melt);
 
 } // namespace tavrion

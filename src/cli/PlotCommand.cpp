@@ -116,7 +116,7 @@ void WarnOfEmptyWells(const CCurveShow& show, const WellSeries& wells, const Plo
 }
 
 int Plot(const PlotOptions& options) {
-    AnalysisInput input = ReadAnalysisInput(options.file, options.positions);
+    AnalysisInput input = ReadAnalysisInput(options.file, options.positions, options.melt);
     UseOffscreenWithoutDisplay();
     qtOwnHandler = qInstallMessageHandler(PassOnQtMessage);
     int argc = 1;

@@ -127,6 +127,12 @@ TEST_F(RunCommand, AMeltRunFindsThePlatesMeltingTemperaturesOverTheBlockTemperat
         EXPECT_EQ(row["call"].asString(), product ? "POS" : "NEG") << row;
         EXPECT_EQ(row["mt"].isNull(), !product) << row;
     }
+    // The data file holds the frames but not the temperatures: its melt would be drawn over
+    // made-up ones.
+    EXPECT_EQ(RunCliToEnd({"analyse", "--melt", OutFile("Fluorescence_Data_").string()}), 2);
+    EXPECT_NE(CliProcess::Err().find("records no block temperature for 34 frames"),
+              std::string::npos)
+        << CliProcess::Err();
 }
 
 // FAM well 1 outgrows the chip at cycle 18, and the run halves FAM's integration time.
@@ -288,7 +294,7 @@ TEST_F(RunCommand, AKilledRunLeavesExactlyItsCompletedCapturesAndNoHalfFile) {
         ASSERT_TRUE(captures) << "the data file is not the first captures of the run";
         EXPECT_GE(*captures, reported);
         EXPECT_LE(*captures, reported + 1);
-        const AnalysisInput imported = ReadAnalysisInput(OutFile("Fluorescence_Data_"), {});
+        const AnalysisInput imported = ReadAnalysisInput(OutFile("Fluorescence_Data_"), {}, false);
         EXPECT_EQ(imported.wells.Values(2, 15).size(), *captures + 1);
 
         EXPECT_EQ(FileText("Config.json"), config);

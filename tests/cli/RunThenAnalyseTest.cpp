@@ -45,7 +45,7 @@ class RunThenAnalyse : public testing::MainControlFixture {
 TEST_F(RunThenAnalyse, TheDefaultPlateCallsItsDilutionSeriesInOrderAndItsControlsNegative) {
     const std::filesystem::path file = RunDataFile();
     ASSERT_FALSE(file.empty());
-    const AnalysisInput input = ReadAnalysisInput(file, {});
+    const AnalysisInput input = ReadAnalysisInput(file, {}, false);
     CurveReportSettings settings;
     settings.nWells = input.nWells;
     std::map<int, CurveRow> fam;

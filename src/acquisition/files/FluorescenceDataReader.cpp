@@ -77,6 +77,7 @@ void FluorescenceDataReader::Read(const DataFileTarget& target, bool oneStep) {
     for (LeftOutBlocks* tally : {&hollow_, &cutShort_, &holdingCutLines_, &beyondRoom_})
         tally->Clear();
     withoutFactor_ = 0;
+    withoutTemperature_ = 0;
     if (!recorded_.Problem().empty() && !factorProblemSaid_)
         Report(recorded_.Problem() + "; its factors were not used");
     factorProblemSaid_ = true;
@@ -152,6 +153,8 @@ bool FluorescenceDataReader::ReadChannelBlock(int channel, const DataFileTarget&
     if (parser.Complete()) {
         AppendLoadedCapture(target.frame, channel, FactorOf(channel, block, target.frame),
                             *target.positions, target.nWells, target.wells);
+        if (!CarriedTemperature(target.frame))
+            ++withoutTemperature_;
         return true;
     }
     if (parser.Empty())
@@ -203,7 +206,8 @@ std::optional<DataFileReading> ReadFluorescenceFile(const std::filesystem::path&
         return std::nullopt;
     FluorescenceDataReader reader(file, RecordedFactors::ReadBeside(path));
     reader.ReadAll(target);
-    return DataFileReading{reader.Problems(), reader.CapturesWithoutFactor()};
+    return DataFileReading{reader.Problems(), reader.CapturesWithoutFactor(),
+                           reader.CapturesWithoutTemperature()};
 }
 
 bool FluorescenceDataSteps::Open(const std::filesystem::path& path) {
@@ -218,7 +222,8 @@ DataFileReading FluorescenceDataSteps::Step(const DataFileTarget& target) {
     if (!reader_)
         return {};
     reader_->ReadStep(target);
-    DataFileReading reading{reader_->Problems(), reader_->CapturesWithoutFactor()};
+    DataFileReading reading{reader_->Problems(), reader_->CapturesWithoutFactor(),
+                            reader_->CapturesWithoutTemperature()};
     if (reader_->AtEnd())
         Close();
     return reading;

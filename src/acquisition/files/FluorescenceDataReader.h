@@ -49,6 +49,8 @@ class FluorescenceDataReader {
     const std::vector<std::string>& Problems() const { return problems_; }
     // Captures of the last read whose factor nothing recorded: they were taken at factor 1.
     std::uint64_t CapturesWithoutFactor() const { return withoutFactor_; }
+    // Captures of the last read that carry no temperature: theirs is a stand-in.
+    std::uint64_t CapturesWithoutTemperature() const { return withoutTemperature_; }
 
   private:
     void Read(const DataFileTarget& target, bool oneStep);
@@ -66,6 +68,7 @@ class FluorescenceDataReader {
     RecordedFactors recorded_;
     std::array<std::size_t, MaxChannels> blocksSeen_{};
     std::uint64_t withoutFactor_ = 0;
+    std::uint64_t withoutTemperature_ = 0;
     bool factorProblemSaid_ = false;
     bool atEnd_ = false;
     std::vector<std::string> problems_;
@@ -79,6 +82,7 @@ class FluorescenceDataReader {
 struct DataFileReading {
     std::vector<std::string> problems;
     std::uint64_t capturesWithoutFactor = 0;
+    std::uint64_t capturesWithoutTemperature = 0;
 };
 
 // A whole data file's text, read from memory, with no factor file. Returns the problems.

@@ -116,11 +116,15 @@ std::optional<double> CarriedFactor(const PixelFrame& frame) {
     return std::nullopt;
 }
 
-double LoadedTemperature(const PixelFrame& frame, std::size_t entriesBefore) {
+std::optional<double> CarriedTemperature(const PixelFrame& frame) {
     const std::int32_t pixel = frame[TemperatureRow][MetadataColumn];
     if (pixel > MetadataBase)
         return (pixel - MetadataBase) / TemperatureScale;
-    return WellSeries::StandInTemperature(entriesBefore);
+    return std::nullopt;
+}
+
+double LoadedTemperature(const PixelFrame& frame, std::size_t entriesBefore) {
+    return CarriedTemperature(frame).value_or(WellSeries::StandInTemperature(entriesBefore));
 }
 
 void AppendLoadedCapture(const PixelFrame& frame, int channel, double factor,

@@ -55,8 +55,10 @@ std::int32_t SaturatingDecimal(std::string_view digits);
 
 // The capture's integration-time factor that pixel (11, 11) carries, if it carries one.
 std::optional<double> CarriedFactor(const PixelFrame& frame);
-// The capture's temperature that pixel (10, 11) carries; when it carries none, 60 degC rising
-// by 0.3 with each entry the list already holds.
+// The capture's temperature that pixel (10, 11) carries, if it carries one.
+std::optional<double> CarriedTemperature(const PixelFrame& frame);
+// The carried temperature; when there is none, 60 degC rising by 0.3 with each entry the list
+// already holds.
 double LoadedTemperature(const PixelFrame& frame, std::size_t entriesBefore);
 
 // What a loaded channel block (channel 1-4) adds to the well series: each well's value by the
