@@ -24,8 +24,9 @@ PlateExchange::PlateExchange(Toolkit& toolkit, const WellSeries& wells, const in
                              const ThresholdFractions& fractions)
     : toolkit_(toolkit), wells_(wells), nWells_(nWells), fractions_(fractions) {}
 
-void PlateExchange::DataChanged(const std::string& dataFile) {
+void PlateExchange::DataChanged(const std::string& dataFile, bool temperaturesRecorded) {
     dataFile_ = dataFile;
+    temperaturesRecorded_ = temperaturesRecorded;
     samples_ = {};
     const std::filesystem::path samplesFile =
         dataFile_.empty() ? std::filesystem::path() : dataFile_.parent_path() / SamplesFileName;
@@ -48,7 +49,12 @@ PlateReport PlateExchange::Report(bool melt) const {
     return BuildPlateReport(AnalyseCurves(wells_, settings), samples_);
 }
 
+// Melt points over stand-in temperatures would be a plausible, wrong melt curve.
 void PlateExchange::Export(bool melt) {
+    if (melt && !temperaturesRecorded_) {
+        toolkit_.ShowMessage(NoMeltExport);
+        return;
+    }
     FileChooserRequest request;
     request.save = true;
     request.title = ExportTitle;

@@ -25,8 +25,12 @@ class PlateExchange : public CurveExchange {
     PlateExchange(Toolkit& toolkit, const WellSeries& wells, const int& nWells,
                   const ThresholdFractions& fractions);
 
+    static constexpr const char* NoMeltExport =
+        "This data file records no block temperatures, so its melt curves cannot be exported. "
+        "The run's experiment file (\"Load Json\") has them.";
+
     // Reads the samples file beside `dataFile`; a bad one is shown and left unused.
-    void DataChanged(const std::string& dataFile) override;
+    void DataChanged(const std::string& dataFile, bool temperaturesRecorded) override;
     void Export(bool melt) override;
     std::string EfficiencyLine() override;
 
@@ -40,6 +44,7 @@ class PlateExchange : public CurveExchange {
     std::filesystem::path dataFile_;
     SampleSheet samples_;
     bool standardsKnown_ = false;
+    bool temperaturesRecorded_ = true;
 };
 
 } // namespace tavrion

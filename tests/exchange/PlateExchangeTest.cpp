@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "exchange/PlateExchange.h"
@@ -39,8 +40,8 @@ TEST(PlateExchange, TakesTheSamplesBesideTheDataFileForTheEfficiencyAndTheExport
     DilutionPlate plate;
     EXPECT_EQ(plate.exchange.EfficiencyLine(), "") << "no standards yet";
     WriteText("samples.csv", "1,D6,std,1e6\n2,D5,std,1e5\n3,D4,std,1e4\n4,Patient,unkn,\n");
-    plate.exchange.DataChanged(
-        (folder.Path() / "Fluorescence_Data_2026-01-02_030405.txt").string());
+    plate.exchange.DataChanged((folder.Path() / "Fluorescence_Data_2026-01-02_030405.txt").string(),
+                               true);
     const std::string line = plate.exchange.EfficiencyLine();
     EXPECT_EQ(line.rfind("FAM: E = ", 0), 0U) << line;
     EXPECT_NEAR(std::stod(line.substr(9)), 100, 5) << line;
@@ -74,13 +75,13 @@ TEST(PlateExchange, StandardsGivenForOneChannelMakeOnlyThatChannelsCurve) {
     const std::string data = (folder.Path() / "data.txt").string();
     const std::string standards = "1,D6,std,1e6\n2,D5,std,1e5\n3,D4,std,1e4\n";
     WriteText("samples.csv", standards.c_str());
-    plate.exchange.DataChanged(data);
+    plate.exchange.DataChanged(data, true);
     EXPECT_NE(plate.exchange.EfficiencyLine().find("HEX: "), std::string::npos)
         << "a line without a channel is for every channel";
 
     WriteText("samples.csv", "well,sample,type,quantity,target\n1,D6,std,1e6,FAM\n"
                              "2,D5,std,1e5,FAM\n3,D4,std,1e4,FAM\n");
-    plate.exchange.DataChanged(data);
+    plate.exchange.DataChanged(data, true);
     const std::string line = plate.exchange.EfficiencyLine();
     EXPECT_EQ(line.rfind("FAM: E = ", 0), 0U) << line;
     EXPECT_EQ(line.find("HEX"), std::string::npos) << line;
@@ -90,11 +91,26 @@ TEST(PlateExchange, ABadSamplesFileIsShownAndTheDefaultsStand) {
     testing::WorkingFolder folder;
     DilutionPlate plate;
     WriteText("samples.csv", "1,D6,std,\n");
-    plate.exchange.DataChanged((folder.Path() / "data.txt").string());
+    plate.exchange.DataChanged((folder.Path() / "data.txt").string(), true);
     ASSERT_EQ(plate.toolkit.shown.size(), 1U);
     EXPECT_NE(plate.toolkit.shown[0].text.find("line 1: a standard needs its quantity"),
               std::string::npos);
     EXPECT_EQ(plate.exchange.EfficiencyLine(), "");
+}
+
+// A data file's captures carry no temperatures: a melt export would invent them.
+TEST(PlateExchange, AMeltExportOfCapturesWithoutTemperaturesIsRefused) {
+    testing::WorkingFolder folder;
+    DilutionPlate plate;
+    plate.exchange.DataChanged((folder.Path() / "data.txt").string(), false);
+    plate.exchange.Export(true);
+    EXPECT_TRUE(plate.toolkit.fileRequests.empty()) << "nothing is asked";
+    ASSERT_EQ(plate.toolkit.shown.size(), 1U);
+    EXPECT_EQ(plate.toolkit.shown[0].text, PlateExchange::NoMeltExport);
+
+    plate.toolkit.chosenFiles.push_back("plate.rdml");
+    plate.exchange.Export(false);
+    EXPECT_TRUE(std::filesystem::exists("plate.rdml")) << "its amplification is exported";
 }
 
 } // namespace

@@ -14,8 +14,9 @@ DataImport::Outcome DataImport::ImportData(bool stepMode) {
         return {};
     }
     if (stepMode && steps_.IsOpen()) {
-        ShowProblems(steps_.Step(target_).problems);
-        return {std::nullopt, true};
+        const DataFileReading reading = steps_.Step(target_);
+        ShowProblems(reading.problems);
+        return {std::nullopt, true, reading.capturesWithoutTemperature == 0};
     }
     FileChooserRequest request;
     request.filter = FileFilter;
@@ -29,7 +30,7 @@ DataImport::Outcome DataImport::ImportData(bool stepMode) {
         return {path, false};
     }
     ShowProblems(reading->problems);
-    return {path, true};
+    return {path, true, reading->capturesWithoutTemperature == 0};
 }
 
 std::optional<DataFileReading> DataImport::ReadChosenFile(const std::string& path, bool stepMode) {

@@ -25,6 +25,7 @@ class DataImport {
     struct Outcome {
         std::optional<std::string> chosenPath; // a file was chosen: the window's new title
         bool loaded = false;                   // reset the analysis and refresh the curves
+        bool temperaturesRecorded = true;      // false: the captures' temperatures are stand-ins
     };
     Outcome ImportData(bool stepMode);
     // A file that step mode reads on from at the next press.

@@ -63,7 +63,7 @@ void CCurveShow::Open() {
 }
 
 void CCurveShow::RefreshCurves() {
-    DataChanged({});
+    DataChanged({}, true);
     analysis_.Reset();
     Refresh();
 }
@@ -76,7 +76,7 @@ void CCurveShow::OnImportData() {
         return;
     analysis_.Reset();
     Refresh();
-    DataChanged(outcome.chosenPath.value_or(std::string()));
+    DataChanged(outcome.chosenPath.value_or(std::string()), outcome.temperaturesRecorded);
 }
 
 void CCurveShow::OnExport() {
@@ -84,10 +84,10 @@ void CCurveShow::OnExport() {
         context_.exchange->Export(Options.meltMode);
 }
 
-void CCurveShow::DataChanged(const std::string& dataFile) {
+void CCurveShow::DataChanged(const std::string& dataFile, bool temperaturesRecorded) {
     if (!context_.exchange)
         return;
-    context_.exchange->DataChanged(dataFile);
+    context_.exchange->DataChanged(dataFile, temperaturesRecorded);
     ShowEfficiency();
 }
 

@@ -79,7 +79,7 @@ class CCurveShow : public CurveWindowHost {
     int WellsWithBoxes() const;
     bool WellShown(int well) const;
     bool ShowSingleWell(int well); // false when there is nothing to show yet
-    void DataChanged(const std::string& dataFile);
+    void DataChanged(const std::string& dataFile, bool temperaturesRecorded);
     void ShowEfficiency();
 
     CurveShowContext context_;

@@ -8,8 +8,9 @@ namespace tavrion {
 class CurveExchange {
   public:
     virtual ~CurveExchange() = default;
-    // The well series now holds the data of `dataFile`; empty: a run's own captures.
-    virtual void DataChanged(const std::string& dataFile) = 0;
+    // The well series now holds the data of `dataFile`; empty: a run's own captures. Without
+    // `temperaturesRecorded` the captures' temperatures are stand-ins.
+    virtual void DataChanged(const std::string& dataFile, bool temperaturesRecorded) = 0;
     // "Export...": asks where, then writes the whole plate there, as a melt run when `melt`.
     virtual void Export(bool melt) = 0;
     // The standard curves' efficiencies, for the line under the chart; empty without standards.
