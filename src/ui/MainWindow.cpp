@@ -1,9 +1,13 @@
 #include "ui/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,6 +36,24 @@ void Show(QLabel& label, const std::string& text) {
     label.setText(QString::fromStdString(text));
 }
 
+QWidget* Scrolled(QWidget* page) {
+    auto* area = new QScrollArea;
+    area->setObjectName(page->objectName() + "Scroll");
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+}
+
+// What the screen leaves the window once the desktop's panels and its title bar are counted.
+QSize AvailableArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return screen->availableGeometry().size() - QSize(0, titleBar);
+}
+
 } // namespace
 
 MainWindow::MainWindow(CTavrionDlg& dlg, QWidget* parent) : QWidget(parent), dlg_(dlg) {
@@ -43,7 +65,7 @@ MainWindow::MainWindow(CTavrionDlg& dlg, QWidget* parent) : QWidget(parent), dlg
     setContextMenuPolicy(Qt::ActionsContextMenu);
     AddAboutEntries();
     AddContextAction("Save experiment", [this] { dlg_.OnSaveExperiment(); });
-    resize(1380, 760);
+    FitScreen();
     Refresh();
 }
 
@@ -71,14 +93,26 @@ void MainWindow::MakeTabs() {
     tabs_->setObjectName("tabs");
     mainControl_ = new MainControlPage(
         dlg_.Gra, [this](const std::function<void()>& event) { Forward(event); });
-    tabs_->addTab(mainControl_, CTavrionDlg::TabTitles[CTavrionDlg::MainControlTab]);
+    tabs_->addTab(Scrolled(mainControl_), CTavrionDlg::TabTitles[CTavrionDlg::MainControlTab]);
     imager_ =
         new ImagerPage(dlg_.Trim, [this](const std::function<void()>& event) { Forward(event); });
-    tabs_->addTab(imager_, CTavrionDlg::TabTitles[CTavrionDlg::ImagerTab]);
+    tabs_->addTab(Scrolled(imager_), CTavrionDlg::TabTitles[CTavrionDlg::ImagerTab]);
     cycler_ = new CyclerPage(dlg_, [this](const std::function<void()>& event) { Forward(event); });
-    tabs_->addTab(cycler_, CTavrionDlg::TabTitles[CTavrionDlg::CyclerTab]);
+    tabs_->addTab(Scrolled(cycler_), CTavrionDlg::TabTitles[CTavrionDlg::CyclerTab]);
     connect(tabs_, &QTabWidget::currentChanged, this,
             [this](int tab) { Forward([&] { dlg_.OnTabChanged(tab); }); });
+}
+
+// The window opens at the size its pages need, or as large as the screen allows; the pages keep
+// their layout and scroll where the screen is smaller.
+void MainWindow::FitScreen() {
+    QSize scrolling; // what the pages need beyond what their scroll areas ask for
+    for (int i = 0; i < tabs_->count(); ++i) {
+        const auto* area = static_cast<const QScrollArea*>(tabs_->widget(i));
+        scrolling = scrolling.expandedTo(area->widget()->sizeHint() - area->sizeHint());
+    }
+    const QSize natural = (sizeHint() + scrolling).expandedTo(QSize(1380, 760));
+    resize(natural.boundedTo(AvailableArea()));
 }
 
 // Not every window manager offers a system menu: About is in the window's context menu and

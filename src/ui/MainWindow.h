@@ -47,6 +47,7 @@ class MainWindow : public QWidget {
   private:
     QLayout* MakeTopLine();
     void MakeTabs();
+    void FitScreen();
     void AddAboutEntries();
     void Forward(const std::function<void()>& event);
     void PrepareCurveWindow();
