@@ -55,15 +55,16 @@ std::size_t DecimalLength(std::string_view text) {
     return i;
 }
 
-int HexValue(char c) {
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+// Each character's hexadecimal digit value, -1 for other characters: one look-up per character.
+constexpr std::array<std::int8_t, 256> HexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        values['0' + i] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 6; ++i)
+        values['a' + i] = values['A' + i] = static_cast<std::int8_t>(10 + i);
+    return values;
+}();
 
 } // namespace
 
@@ -94,7 +95,7 @@ long long ParseInteger(std::string_view text) {
 std::uint32_t ParseHex(std::string_view text) {
     std::uint32_t value = 0;
     for (const char c : text) {
-        const int digit = HexValue(c);
+        const int digit = HexValues[static_cast<unsigned char>(c)];
         if (digit < 0)
             break;
         value = (value << 4) | static_cast<std::uint32_t>(digit);
