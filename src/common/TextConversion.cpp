@@ -82,11 +82,14 @@ long long ParseInteger(std::string_view text) {
     text.remove_prefix(SkipBlanks(text));
     const bool negative = !text.empty() && text[0] == '-';
     const std::size_t start = SkipSign(text, 0);
+    constexpr unsigned long long far = 1ULL << 62; // far beyond any field
     unsigned long long value = 0;
     for (std::size_t i = start; i < text.size() && IsDigit(text[i]); ++i) {
-        value = value * 10 + static_cast<unsigned>(text[i] - '0');
-        if (value > 1ULL << 62) // far beyond any field; keeps the arithmetic defined
-            break;
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        // Held there before it could wrap or leave the range of the signed result.
+        if (value > (far - digit) / 10)
+            return negative ? -static_cast<long long>(far) : static_cast<long long>(far);
+        value = value * 10 + digit;
     }
     const auto magnitude = static_cast<long long>(value);
     return negative ? -magnitude : magnitude;
