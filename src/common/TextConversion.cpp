@@ -55,15 +55,16 @@ std::size_t DecimalLength(std::string_view text) {
     return i;
 }
 
-int HexValue(char c) {
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+// Each character's hexadecimal digit value, -1 for other characters: one look-up per character.
+constexpr std::array<std::int8_t, 256> HexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        values['0' + i] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 6; ++i)
+        values['a' + i] = values['A' + i] = static_cast<std::int8_t>(10 + i);
+    return values;
+}();
 
 } // namespace
 
@@ -81,11 +82,14 @@ long long ParseInteger(std::string_view text) {
     text.remove_prefix(SkipBlanks(text));
     const bool negative = !text.empty() && text[0] == '-';
     const std::size_t start = SkipSign(text, 0);
+    constexpr unsigned long long far = 1ULL << 62; // far beyond any field
     unsigned long long value = 0;
     for (std::size_t i = start; i < text.size() && IsDigit(text[i]); ++i) {
-        value = value * 10 + static_cast<unsigned>(text[i] - '0');
-        if (value > 1ULL << 62) // far beyond any field; keeps the arithmetic defined
-            break;
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        // Held there before it could wrap or leave the range of the signed result.
+        if (value > (far - digit) / 10)
+            return negative ? -static_cast<long long>(far) : static_cast<long long>(far);
+        value = value * 10 + digit;
     }
     const auto magnitude = static_cast<long long>(value);
     return negative ? -magnitude : magnitude;
@@ -94,7 +98,7 @@ long long ParseInteger(std::string_view text) {
 std::uint32_t ParseHex(std::string_view text) {
     std::uint32_t value = 0;
     for (const char c : text) {
-        const int digit = HexValue(c);
+        const int digit = HexValues[static_cast<unsigned char>(c)];
         if (digit < 0)
             break;
         value = (value << 4) | static_cast<std::uint32_t>(digit);

@@ -25,26 +25,27 @@ std::vector<std::string> SplitTokens(std::string_view text, std::string_view sep
 template <typename Use>
 std::size_t ForEachToken(std::string_view text, std::string_view separators, std::size_t maxTokens,
                          Use&& use) {
-    // One look-up per character, not a search of the separators: files run to megabytes.
+    // One look-up per character, not a search of the separators, and each character looked at
+    // once: files run to megabytes.
     std::array<bool, 256> isSeparator{};
     for (const char c : separators)
         isSeparator[static_cast<unsigned char>(c)] = true;
-    const auto separatorAt = [&](std::size_t i) {
-        return isSeparator[static_cast<unsigned char>(text[i])];
-    };
     std::size_t count = 0;
+    if (maxTokens == 0)
+        return count;
     std::size_t start = 0;
-    while (count < maxTokens) {
-        while (start < text.size() && separatorAt(start))
-            ++start;
-        std::size_t end = start;
-        while (end < text.size() && !separatorAt(end))
-            ++end;
-        if (end == text.size())
-            break; // no separator after it: the last token is dropped
-        use(text.substr(start, end - start));
-        ++count;
-        start = end;
+    bool inToken = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isSeparator[static_cast<unsigned char>(text[i])]) {
+            start = inToken ? start : i;
+            inToken = true;
+        } else if (inToken) {
+            // Only a separator ends a token: one that runs to the end of the text is dropped.
+            use(std::string_view(text.data() + start, i - start));
+            if (++count == maxTokens)
+                break;
+            inToken = false;
+        }
     }
     return count;
 }

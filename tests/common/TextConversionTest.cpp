@@ -19,7 +19,11 @@ TEST(TextConversion, IntegerAndHex) {
     EXPECT_EQ(ParseInteger(" -42 wells"), -42);
     EXPECT_EQ(ParseInteger("16 wells"), 16);
     EXPECT_EQ(ParseInteger("x16"), 0);
-    EXPECT_EQ(ParseInteger("99999999999999999999999"), ParseInteger("9999999999999999999"));
+    // Numbers beyond 2^62 are held there, never wrapped or turned negative.
+    for (const char* huge : {"9999999999999999999", "99999999999999999999999",
+                             "9223372036854775826", "18446744073709551633"})
+        EXPECT_EQ(ParseInteger(huge), 1LL << 62) << huge;
+    EXPECT_EQ(ParseInteger("-9223372036854775826"), -(1LL << 62));
     EXPECT_EQ(ParseHex("0f"), 15U);
     EXPECT_EQ(ParseHex("188zz"), 0x188U);
     EXPECT_EQ(ParseHex("123456789"), 0x23456789U); // low 32 bits

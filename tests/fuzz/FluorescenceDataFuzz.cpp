@@ -43,10 +43,15 @@ void ReadInSteps(std::string_view text) {
 } // namespace
 
 // Data files come from anywhere: any bytes load, whole or capture by capture, in bounded memory.
+// The two ways share their reading of blocks, so each input takes one of them, by its length,
+// and a campaign runs twice as many inputs.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    LoadTarget load;
-    tavrion::ReadFluorescenceText(text, load.Target());
-    ReadInSteps(text);
+    if (size % 2 == 0) {
+        LoadTarget load;
+        tavrion::ReadFluorescenceText(text, load.Target());
+    } else {
+        ReadInSteps(text);
+    }
     return 0;
 }

@@ -1,8 +1,9 @@
 #include "acquisition/files/FrameBlock.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <limits>
+#include <utility>
 
 #include "acquisition/wells/WellSums.h"
 
@@ -21,45 +22,47 @@ constexpr int TemperatureRow = 10;
 constexpr double FactorScale = 10000.0;
 constexpr double TemperatureScale = 100.0;
 
-bool IsDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
+// What each character is to a row line: a digit's value, a line break or nothing, looked up
+// once per character, as a data file is mostly digits.
+constexpr std::uint8_t BreakKind = 10;
+constexpr std::uint8_t DroppedKind = 11;
+constexpr std::array<std::uint8_t, 256> CharacterKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    kinds.fill(DroppedKind);
+    for (std::uint8_t digit = 0; digit < 10; ++digit)
+        kinds['0' + digit] = digit;
+    kinds['\r'] = kinds['?'] = kinds['\n'] = BreakKind;
+    return kinds;
+}();
 
-bool IsLineBreak(char c) {
-    return c == '\r' || c == '?' || c == '\n';
+// The number so far with one more decimal digit, held at the largest 32-bit value once beyond it.
+std::int32_t AppendDigit(std::int32_t value, int digit) {
+    constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
+    return value > (largest - digit) / 10 ? largest : value * 10 + digit;
 }
 
 } // namespace
 
-std::int32_t SaturatingDecimal(std::string_view digits) {
-    constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
-    std::int32_t value = 0;
-    for (const char c : digits) {
-        const int digit = c - '0';
-        if (value > (largest - digit) / 10)
-            return largest;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
+// One pass, each character looked at once.
 void FrameBlockParser::FeedLine(std::string_view line) {
     LineBreak();
-    std::size_t at = 0;
-    while (at < line.size()) {
-        if (IsLineBreak(line[at])) {
-            LineBreak();
-            ++at;
-        } else if (IsDigit(line[at])) {
-            const std::size_t end = std::find_if_not(line.begin() + static_cast<std::ptrdiff_t>(at),
-                                                     line.end(), IsDigit) -
-                                    line.begin();
-            Number(SaturatingDecimal(line.substr(at, end - at)));
-            at = end;
-        } else {
-            ++at;
+    std::int32_t value = 0;
+    bool inNumber = false;
+    for (const char c : line) {
+        const std::uint8_t kind = CharacterKinds[static_cast<unsigned char>(c)];
+        if (kind < BreakKind) {
+            value = AppendDigit(value, kind);
+            inNumber = true;
+            continue;
         }
+        if (inNumber)
+            Number(std::exchange(value, 0));
+        inNumber = false;
+        if (kind == BreakKind)
+            LineBreak();
     }
+    if (inNumber)
+        Number(value);
 }
 
 bool FrameBlockParser::Complete() const {
@@ -100,11 +103,14 @@ void FrameBlockParser::LineBreak() {
 void FrameBlockParser::Number(std::int32_t value) {
     fed_ = true;
     ++numbersInLine_;
-    if (column_ == NarrowRowWidth || column_ == FrameWidth)
-        last_ = value;
-    if (column_ == FrameWidth)
-        return;
-    if (row_ >= 0 && row_ < FrameWidth)
+    // Most numbers are pixels of a narrow row: they are told apart with the fewest tests.
+    if (column_ >= NarrowRowWidth) {
+        if (column_ == NarrowRowWidth || column_ == FrameWidth)
+            last_ = value;
+        if (column_ == FrameWidth)
+            return;
+    }
+    if (static_cast<unsigned>(row_) < unsigned{FrameWidth}) // row -1 is before the first line
         frame_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(column_)] = value;
     ++column_;
 }

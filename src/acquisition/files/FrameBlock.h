@@ -50,9 +50,6 @@ class FrameBlockParser {
     Rows wideRows_;
 };
 
-// A decimal run of digits, saturated at the largest 32-bit value.
-std::int32_t SaturatingDecimal(std::string_view digits);
-
 // The capture's integration-time factor that pixel (11, 11) carries, if it carries one.
 std::optional<double> CarriedFactor(const PixelFrame& frame);
 // The capture's temperature that pixel (10, 11) carries, if it carries one.

@@ -1,6 +1,9 @@
 #include "acquisition/positions/DataPositions.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
+#include <utility>
 
 #include "common/IniFile.h"
 #include "common/RegularFile.h"
@@ -14,13 +17,21 @@ namespace {
 // Far more than any position file; what lies beyond is not read.
 constexpr std::size_t MaxFileBytes = 1 << 20;
 
+// Letters, digits and '+', looked up once per character: values run to a megabyte.
+constexpr std::array<bool, 256> RunCharacters = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+';
+    return table;
+}();
+
 bool IsRunCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+';
+    return RunCharacters[static_cast<unsigned char>(c)];
 }
 
-// The runs of letters, digits and '+' in a value, left to right.
-std::vector<std::string> Runs(std::string_view text) {
-    std::vector<std::string> runs;
+// Hands each run of letters, digits and '+' in a value to `use`, left to right, in place.
+template <typename Use> void ForEachRun(std::string_view text, Use&& use) {
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && !IsRunCharacter(text[i]))
@@ -29,9 +40,15 @@ std::vector<std::string> Runs(std::string_view text) {
         while (i < text.size() && IsRunCharacter(text[i]))
             ++i;
         if (i > start)
-            runs.emplace_back(text.substr(start, i - start));
+            use(text.substr(start, i - start));
     }
-    return runs;
+}
+
+// The first run of a value; empty when it has none.
+std::string_view FirstRun(std::string_view text) {
+    const auto start = std::find_if(text.begin(), text.end(), IsRunCharacter);
+    const auto end = std::find_if_not(start, text.end(), IsRunCharacter);
+    return {start, end};
 }
 
 class FileReader {
@@ -41,19 +58,20 @@ class FileReader {
 
     // A numeric key: its first run as a decimal integer, kept within [0, limit].
     template <typename T> void Number(const char* section, const char* key, T& target, int limit) {
-        const auto runs = Runs(ini_.Value(section, key));
-        if (runs.empty())
+        const std::string text = ini_.Value(section, key);
+        const std::string run(FirstRun(text));
+        if (run.empty())
             return;
-        const long long value = ParseInteger(runs.front());
+        const long long value = ParseInteger(run);
         if (value > limit)
             problems_.push_back(
-                Format("%s=%s is above %d; %d is used", key, runs.front().c_str(), limit, limit));
+                Format("%s=%s is above %d; %d is used", key, run.c_str(), limit, limit));
         target = static_cast<T>(value > limit ? limit : value);
     }
 
     void Model(PositionFileValues& values) {
         const std::string text = ini_.Value("SYSTEM ID", "MODEL");
-        if (Runs(text).empty())
+        if (FirstRun(text).empty())
             return;
         values.model = text.front();
         values.modelText = text;
@@ -62,8 +80,9 @@ class FileReader {
     void Chips(PositionFileValues& values) {
         for (int channel = 0; channel < MaxChannels; ++channel) {
             const std::string key = Format("CHIP%d", channel + 1);
-            for (auto& run : Runs(ini_.Value("DATA POSITION", key)))
-                values.wellTexts[static_cast<std::size_t>(channel)].push_back(std::move(run));
+            auto& texts = values.wellTexts[static_cast<std::size_t>(channel)];
+            ForEachRun(ini_.Value("DATA POSITION", key),
+                       [&](std::string_view run) { texts.emplace_back(run); });
         }
     }
 
@@ -71,25 +90,6 @@ class FileReader {
     const IniFile& ini_;
     std::vector<std::string>& problems_;
 };
-
-// The cells of one well text; coordinates keep their low 8 bits.
-std::vector<Cell> ParseWellText(std::string_view text) {
-    std::vector<Cell> cells(1);
-    unsigned row = 0;
-    for (const char c : text) {
-        if (c >= 'A' && c <= 'Z')
-            cells.back().column = static_cast<std::uint8_t>(c - 'A');
-        else if (c >= '0' && c <= '9')
-            row = (row * 10 + static_cast<unsigned>(c - '0')) & 0xFF;
-        else if (c == '+') {
-            cells.back().row = static_cast<std::uint8_t>(row);
-            row = 0;
-            cells.emplace_back();
-        }
-    }
-    cells.back().row = static_cast<std::uint8_t>(row);
-    return cells;
-}
 
 // No model is written as nothing, which reads back as no model.
 std::string ModelLetter(char model) {
@@ -102,16 +102,35 @@ struct LeftOut {
     int surplus = 0; // beyond the most a well can have
 };
 
-LeftOut AppendCells(std::vector<Cell>& well, const std::vector<Cell>& cells) {
+void TakeCell(std::vector<Cell>& well, const Cell& cell, LeftOut& leftOut) {
+    if (cell.row > MaxCellCoordinate || cell.column > MaxCellCoordinate)
+        ++leftOut.outside;
+    else if (well.size() >= MaxCellsPerWell)
+        ++leftOut.surplus;
+    else
+        well.push_back(cell);
+}
+
+// The cells of one well text, as far as the well has room for them; coordinates keep their
+// low 8 bits. They go straight into the well: a text can name many thousands.
+LeftOut AppendWellText(std::vector<Cell>& well, std::string_view text) {
+    well.reserve(MaxCellsPerWell); // the most it takes, in one allocation
     LeftOut leftOut;
-    for (const Cell& cell : cells) {
-        if (cell.row > MaxCellCoordinate || cell.column > MaxCellCoordinate)
-            ++leftOut.outside;
-        else if (well.size() >= MaxCellsPerWell)
-            ++leftOut.surplus;
-        else
-            well.push_back(cell);
+    Cell cell;
+    unsigned row = 0;
+    for (const char c : text) {
+        if (c >= 'A' && c <= 'Z')
+            cell.column = static_cast<std::uint8_t>(c - 'A');
+        else if (c >= '0' && c <= '9')
+            row = (row * 10 + static_cast<unsigned>(c - '0')) & 0xFF;
+        else if (c == '+') {
+            cell.row = static_cast<std::uint8_t>(row);
+            TakeCell(well, std::exchange(cell, Cell{}), leftOut);
+            row = 0;
+        }
     }
+    cell.row = static_cast<std::uint8_t>(row);
+    TakeCell(well, cell, leftOut);
     return leftOut;
 }
 
@@ -196,8 +215,7 @@ std::vector<std::string> ParseChannelCells(int channel, const PositionFileValues
                                   channel + 1, static_cast<int>(texts.size()), values.NWells));
     for (int w = 0; w < values.NWells && w < static_cast<int>(texts.size()); ++w) {
         auto& well = table.cells[static_cast<std::size_t>(channel)][static_cast<std::size_t>(w)];
-        const LeftOut leftOut =
-            AppendCells(well, ParseWellText(texts[static_cast<std::size_t>(w)]));
+        const LeftOut leftOut = AppendWellText(well, texts[static_cast<std::size_t>(w)]);
         if (leftOut.outside > 0 || leftOut.surplus > 0)
             problems.push_back(Format("CHIP%d well %d: ", channel + 1, w + 1) + Describe(leftOut));
     }

@@ -5,6 +5,12 @@
 
 namespace tavrion {
 
+namespace {
+
+constexpr std::size_t UsualRunEntries = 64;
+
+} // namespace
+
 WellSeries::Channel& WellSeries::ChannelAt(int channel) {
     return channels_.at(static_cast<std::size_t>(channel - 1));
 }
@@ -38,8 +44,12 @@ const WellSeries::List& WellSeries::Temperatures(int channel) const {
 }
 
 void WellSeries::AppendCapture(List& list, double value) {
-    if (list.empty())
+    if (list.empty()) {
+        // A run fills every list a capture at a time: room for a usual run from the start
+        // spares each of them a string of reallocations.
+        list.reserve(UsualRunEntries);
         list.push_back(value);
+    }
     list.push_back(value);
 }
 

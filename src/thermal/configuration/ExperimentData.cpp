@@ -89,6 +89,7 @@ void ListReader::Next(Json::ArrayIndex sizeIndex, List* target) {
     if (target != nullptr) {
         const std::uint64_t taken = std::min(present, MaxEntriesPerList);
         cut_ = cut_ || taken < present;
+        target->reserve(target->size() + taken);
         for (std::uint64_t i = 0; i < taken; ++i)
             target->push_back(Element(position_ + i));
     }

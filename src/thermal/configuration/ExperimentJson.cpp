@@ -1,6 +1,7 @@
 #include "thermal/configuration/ExperimentJson.h"
 
 #include <memory>
+#include <sstream>
 #include <utility>
 
 #include <json/reader.h>
@@ -63,6 +64,23 @@ Json::Value SettingsObject(const ExperimentSettings& settings) {
     return object;
 }
 
+MemberTexts SettingsTexts(const ExperimentSettings& settings) {
+    // No indentation renders every value compactly on one line. One writer and one stream
+    // serve every member: each of their own would cost more than the value it writes.
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
+    std::ostringstream written;
+    const Json::Value object = SettingsObject(settings);
+    MemberTexts members;
+    for (const std::string& key : object.getMemberNames()) {
+        written.str({});
+        writer->write(object[key], &written);
+        members[key] = written.str();
+    }
+    return members;
+}
+
 void ReadSettings(const JsonMembers& members, ExperimentReading& reading) {
     ExperimentSettings& settings = reading.settings.emplace();
     std::string text;
@@ -112,13 +130,7 @@ std::string ProtocolMemberName(ProtocolField field) {
 
 std::string FormatExperiment(const ExperimentSettings& settings, const WellSeries* data,
                              int nWells) {
-    // No indentation renders every value compactly on one line.
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    const Json::Value object = SettingsObject(settings);
-    MemberTexts members;
-    for (const std::string& key : object.getMemberNames())
-        members[key] = Json::writeString(builder, object[key]);
+    MemberTexts members = SettingsTexts(settings);
     if (data != nullptr)
         AddExperimentData(members, *data, nWells);
     std::string text = "{";
