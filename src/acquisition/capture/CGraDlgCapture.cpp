@@ -2,8 +2,8 @@
 #include "acquisition/wells/WellSeries.h"
 #include "link/HidPorts.h"
 #include "link/RunProgress.h"
+#include "ports/Toolkit.h"
 #include "sensor/CalibrationState.h"
-#include "shell/ports/Toolkit.h"
 
 namespace tavrion {
 

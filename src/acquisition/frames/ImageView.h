@@ -6,7 +6,7 @@
 
 #include "acquisition/frames/PixelFrame.h"
 #include "acquisition/positions/DataPositions.h"
-#include "shell/ports/ImageCanvas.h"
+#include "ports/ImageCanvas.h"
 
 namespace tavrion {
 

@@ -8,7 +8,7 @@
 #include "acquisition/wells/WellSeries.h"
 #include "analysis/curves/AnalysisState.h"
 #include "analysis/curves/SeriesPreparation.h"
-#include "shell/ports/Chart.h"
+#include "ports/Chart.h"
 
 namespace tavrion {
 

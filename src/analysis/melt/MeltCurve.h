@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "acquisition/wells/WellSeries.h"
-#include "shell/ports/Chart.h"
+#include "ports/Chart.h"
 
 namespace tavrion {
 

@@ -6,7 +6,7 @@
 
 #include "acquisition/wells/WellSeries.h"
 #include "analysis/curves/CurveAnalysis.h"
-#include "shell/ports/Chart.h"
+#include "ports/Chart.h"
 
 namespace tavrion {
 
