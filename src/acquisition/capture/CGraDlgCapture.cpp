@@ -1,7 +1,7 @@
 #include "acquisition/CGraDlg.h"
-#include "acquisition/wells/WellSeries.h"
 #include "link/HidPorts.h"
 #include "link/RunProgress.h"
+#include "plate/WellSeries.h"
 #include "ports/Toolkit.h"
 #include "sensor/CalibrationState.h"
 

@@ -11,8 +11,8 @@
 #include "acquisition/files/DataFileLines.h"
 #include "acquisition/files/LeftOutBlocks.h"
 #include "acquisition/frames/PixelFrame.h"
-#include "acquisition/positions/DataPositions.h"
-#include "acquisition/wells/WellSeries.h"
+#include "plate/DataPositions.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 

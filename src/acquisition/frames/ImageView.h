@@ -5,7 +5,7 @@
 #include <string>
 
 #include "acquisition/frames/PixelFrame.h"
-#include "acquisition/positions/DataPositions.h"
+#include "plate/DataPositions.h"
 #include "ports/ImageCanvas.h"
 
 namespace tavrion {

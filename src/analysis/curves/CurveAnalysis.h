@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/wells/WellSeries.h"
 #include "analysis/curves/AnalysisState.h"
 #include "analysis/curves/SeriesPreparation.h"
+#include "plate/WellSeries.h"
 #include "ports/Chart.h"
 
 namespace tavrion {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "acquisition/wells/WellSeries.h"
+#include "plate/WellSeries.h"
 #include "ports/Chart.h"
 
 namespace tavrion {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/wells/WellSeries.h"
 #include "analysis/curves/CurveAnalysis.h"
+#include "plate/WellSeries.h"
 #include "ports/Chart.h"
 
 namespace tavrion {
