@@ -7,12 +7,12 @@
 
 #include "CurveData.h"
 #include "OffscreenApplication.h"
-#include "acquisition/positions/DataPositions.h"
 #include "analysis/curves/SeriesPreparation.h"
 #include "analysis/curves/SigmoidFit.h"
 #include "analysis/window/CCurveShow.h"
 #include "analysis/window/CurveRefresh.h"
 #include "link/RunProgress.h"
+#include "plate/DataPositions.h"
 #include "support/FakeToolkit.h"
 #include "support/RecordingChart.h"
 #include "ui/ChartView.h"

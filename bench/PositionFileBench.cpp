@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "acquisition/positions/DataPositions.h"
+#include "plate/DataPositions.h"
 
 namespace tavrion {
 namespace {

@@ -1,8 +1,8 @@
 #include "acquisition/CGraDlg.h"
 
 #include "acquisition/files/PageTextFile.h"
+#include "ports/Toolkit.h"
 #include "sensor/CalibrationState.h"
-#include "shell/ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -14,9 +14,9 @@
 #include "acquisition/frames/FrameRows.h"
 #include "acquisition/frames/ImageView.h"
 #include "acquisition/run/RunControl.h"
-#include "acquisition/wells/WellSeries.h"
 #include "link/PageContext.h"
 #include "link/PageTargets.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

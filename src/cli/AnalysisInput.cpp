@@ -8,10 +8,10 @@
 
 #include "acquisition/files/FluorescenceDataReader.h"
 #include "acquisition/frames/PixelFrame.h"
-#include "acquisition/positions/DataPositions.h"
 #include "analysis/curves/CurveStyle.h"
 #include "common/RegularFile.h"
 #include "common/TextFormat.h"
+#include "plate/DataPositions.h"
 #include "thermal/configuration/ExperimentFile.h"
 #include "thermal/configuration/ExperimentJson.h"
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "acquisition/wells/WellSeries.h"
-#include "analysis/state/ThresholdFraction.h"
 #include "exchange/SampleSheet.h"
+#include "plate/ThresholdFraction.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 

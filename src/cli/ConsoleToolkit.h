@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "acquisition/frames/PixelFrame.h"
-#include "acquisition/positions/DataPositions.h"
 #include "analysis/window/CCurveShow.h"
 #include "analysis/window/CurveReport.h"
 #include "cli/AnalysisInput.h"
@@ -18,6 +17,7 @@
 #include "cli/NumberList.h"
 #include "common/TextFormat.h"
 #include "link/RunProgress.h"
+#include "plate/DataPositions.h"
 #include "ui/ChartView.h"
 #include "ui/CurveWindow.h"
 

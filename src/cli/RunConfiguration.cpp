@@ -6,9 +6,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "acquisition/wells/WellSeries.h"
 #include "common/RegularFile.h"
 #include "common/TextFormat.h"
+#include "plate/WellSeries.h"
 #include "thermal/configuration/ExperimentFile.h"
 #include "thermal/configuration/ExperimentJson.h"
 #include "thermal/protocol/ProtocolPageState.h"

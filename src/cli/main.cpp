@@ -9,7 +9,7 @@
 #include "cli/FlashCommand.h"
 #include "cli/PlotCommand.h"
 #include "cli/RunCommand.h"
-#include "shell/ProductInfo.h"
+#include "ports/ProductInfo.h"
 
 namespace {
 

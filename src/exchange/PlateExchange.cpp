@@ -2,7 +2,7 @@
 
 #include "exchange/ExportError.h"
 #include "exchange/PlateExport.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

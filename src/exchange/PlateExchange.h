@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "acquisition/wells/WellSeries.h"
-#include "analysis/state/ThresholdFraction.h"
 #include "analysis/window/CurveExchange.h"
 #include "exchange/PlateReport.h"
+#include "plate/ThresholdFraction.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "acquisition/wells/WellSeries.h"
 #include "exchange/PlateReport.h"
 #include "exchange/RunDescription.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 

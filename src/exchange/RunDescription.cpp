@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "common/TextFormat.h"
-#include "shell/ProductInfo.h"
+#include "ports/ProductInfo.h"
 
 namespace tavrion {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "acquisition/wells/WellSeries.h"
 #include "analysis/curves/CurveStyle.h"
 #include "common/AsciiCase.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 

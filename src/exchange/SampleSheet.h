@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "acquisition/wells/WellSeries.h"
 #include "exchange/Sample.h"
 #include "exchange/SampleRow.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 

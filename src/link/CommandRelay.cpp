@@ -3,7 +3,7 @@
 #include "common/TextFormat.h"
 #include "link/HidPorts.h"
 #include "link/ReplyRouter.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

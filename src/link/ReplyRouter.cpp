@@ -4,7 +4,7 @@
 #include <array>
 
 #include "common/TextFormat.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

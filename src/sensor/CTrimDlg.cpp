@@ -6,8 +6,8 @@
 #include "common/TextFormat.h"
 #include "link/HidPorts.h"
 #include "link/ReplyRouter.h"
+#include "ports/Toolkit.h"
 #include "sensor/TrimRelay.h"
-#include "shell/ports/Toolkit.h"
 
 namespace tavrion {
 

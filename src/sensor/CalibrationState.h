@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "acquisition/positions/DataPositions.h"
+#include "plate/DataPositions.h"
 #include "sensor/TrimSet.h"
 
 namespace tavrion {

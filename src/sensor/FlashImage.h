@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "acquisition/positions/DataPositions.h"
 #include "link/Commands.h"
+#include "plate/DataPositions.h"
 #include "sensor/TrimSet.h"
 
 // The calibration as the instrument's flash keeps it: the data positions and identity, then

@@ -5,7 +5,7 @@
 
 #include "common/TextConversion.h"
 #include "link/RunProgress.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

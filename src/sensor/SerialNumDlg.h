@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -7,9 +7,9 @@
 #include "link/Commands.h"
 #include "link/HidPorts.h"
 #include "link/ReplyRouter.h"
+#include "ports/Toolkit.h"
 #include "sensor/SerialNumDlg.h"
 #include "sensor/TrimRelay.h"
-#include "shell/ports/Toolkit.h"
 
 namespace tavrion {
 

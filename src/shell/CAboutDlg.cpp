@@ -1,6 +1,6 @@
 #include "shell/CAboutDlg.h"
 
-#include "shell/ProductInfo.h"
+#include "ports/ProductInfo.h"
 
 namespace tavrion {
 

@@ -1,8 +1,8 @@
 #include "shell/CTavrionApp.h"
 
+#include "ports/ProductInfo.h"
+#include "ports/Toolkit.h"
 #include "shell/InstanceGuard.h"
-#include "shell/ProductInfo.h"
-#include "shell/ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -6,9 +6,9 @@
 #include "acquisition/IntTimeDlg.h"
 #include "common/TextFormat.h"
 #include "link/Commands.h"
+#include "ports/ProductInfo.h"
+#include "ports/Toolkit.h"
 #include "shell/CAboutDlg.h"
-#include "shell/ProductInfo.h"
-#include "shell/ports/Toolkit.h"
 
 namespace tavrion {
 

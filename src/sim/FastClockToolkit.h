@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion::sim {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "acquisition/positions/DataPositions.h"
 #include "common/RegularFile.h"
+#include "plate/DataPositions.h"
 #include "sensor/FlashImage.h"
 #include "sensor/TrimSet.h"
 #include "sim/Reply.h"

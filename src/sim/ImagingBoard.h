@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "acquisition/frames/PixelFrame.h"
-#include "acquisition/positions/DataPositions.h"
 #include "link/Packet.h"
+#include "plate/DataPositions.h"
 #include "sensor/TrimSet.h"
 #include "sim/FlashMemory.h"
 #include "sim/PixelEncoder.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "link/HidPorts.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 #include "sim/ScenarioFile.h"
 
 namespace tavrion::sim {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "acquisition/wells/WellSeries.h"
-#include "analysis/state/ThresholdFraction.h"
 #include "link/PageContext.h"
 #include "link/PageTargets.h"
+#include "plate/ThresholdFraction.h"
+#include "plate/WellSeries.h"
 #include "thermal/protocol/ProtocolDownload.h"
 #include "thermal/protocol/ProtocolEditor.h"
 #include "thermal/protocol/ProtocolPageState.h"

@@ -1,6 +1,6 @@
 // The protocol's handlers of the Cycler parameters page, each handed to the object that owns
 // its concern.
-#include "shell/ports/Chart.h"
+#include "ports/Chart.h"
 #include "thermal/COperationDlg.h"
 #include "thermal/protocol/ProtocolParamFile.h"
 #include "thermal/protocol/ProtocolPreview.h"

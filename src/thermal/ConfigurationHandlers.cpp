@@ -4,7 +4,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/TextFormat.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 #include "thermal/COperationDlg.h"
 #include "thermal/configuration/ExperimentFile.h"
 #include "thermal/configuration/ExperimentJson.h"

@@ -6,7 +6,7 @@
 #include <QChartView>
 
 #include "common/PolylineDecimation.h"
-#include "shell/ports/Chart.h"
+#include "ports/Chart.h"
 
 class QLegendMarker;
 class QLineSeries;

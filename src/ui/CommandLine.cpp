@@ -2,7 +2,7 @@
 
 #include <QCommandLineParser>
 
-#include "shell/ProductInfo.h"
+#include "ports/ProductInfo.h"
 #include "sim/FastClockToolkit.h"
 
 namespace tavrion::ui {

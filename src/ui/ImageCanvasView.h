@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "shell/ports/ImageCanvas.h"
+#include "ports/ImageCanvas.h"
 
 namespace tavrion::ui {
 

@@ -12,7 +12,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "shell/ProductInfo.h"
+#include "ports/ProductInfo.h"
 #include "ui/DialogWindows.h"
 #include "ui/FileFilter.h"
 

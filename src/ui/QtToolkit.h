@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 class QWidget;
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/wells/CaptureTemperatures.h"
-#include "acquisition/wells/WellSeries.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 namespace {

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 
 #include "acquisition/files/DataFileText.h"
-#include "acquisition/positions/DataPositions.h"
+#include "plate/DataPositions.h"
 #include "support/CsvFields.h"
 #include "support/WorkingFolder.h"
 #include "thermal/configuration/ExperimentJson.h"

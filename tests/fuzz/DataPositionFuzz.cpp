@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "acquisition/positions/DataPositions.h"
+#include "plate/DataPositions.h"
 
 // Position files come from operators: any bytes must load, parse and write back unharmed.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "acquisition/positions/DataPositions.h"
 #include "link/Commands.h"
 #include "link/ReplyRouter.h"
+#include "plate/DataPositions.h"
 #include "sensor/FlashImage.h"
 #include "sensor/TrimSet.h"
 #include "sim/FirmwareError.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "acquisition/wells/WellSeries.h"
-#include "analysis/state/ThresholdFraction.h"
+#include "plate/ThresholdFraction.h"
+#include "plate/WellSeries.h"
 #include "thermal/COperationDlg.h"
 
 namespace tavrion::testing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion::testing {
 

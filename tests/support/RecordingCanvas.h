@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ports/ImageCanvas.h"
+#include "ports/ImageCanvas.h"
 
 namespace tavrion::testing {
 

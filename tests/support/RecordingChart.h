@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ports/Chart.h"
+#include "ports/Chart.h"
 
 namespace tavrion::testing {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ports/ProductInfo.h"
 #include "shell/InstanceGuard.h"
-#include "shell/ProductInfo.h"
 #include "support/FakeToolkit.h"
 
 namespace tavrion {

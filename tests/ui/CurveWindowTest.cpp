@@ -12,9 +12,9 @@
 
 #include "MainWindowFixture.h"
 #include "TestApplication.h"
-#include "acquisition/positions/DataPositions.h"
 #include "analysis/curves/CurveData.h"
 #include "link/RunProgress.h"
+#include "plate/DataPositions.h"
 #include "support/FakeToolkit.h"
 #include "ui/ChartView.h"
 #include "ui/CurveWindow.h"

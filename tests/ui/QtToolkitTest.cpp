@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 #include "TestApplication.h"
+#include "ports/ProductInfo.h"
 #include "shell/CAboutDlg.h"
-#include "shell/ProductInfo.h"
 
 namespace tavrion::ui {
 namespace {

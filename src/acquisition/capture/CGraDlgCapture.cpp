@@ -1,9 +1,9 @@
 #include "acquisition/CGraDlg.h"
-#include "acquisition/wells/WellSeries.h"
 #include "link/HidPorts.h"
 #include "link/RunProgress.h"
+#include "plate/WellSeries.h"
+#include "ports/Toolkit.h"
 #include "sensor/CalibrationState.h"
-#include "shell/ports/Toolkit.h"
 
 namespace tavrion {
 

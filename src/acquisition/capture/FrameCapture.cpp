@@ -8,8 +8,8 @@
 #include "link/PageTargets.h"
 #include "link/ReplyRouter.h"
 #include "link/RunProgress.h"
-#include "shell/ports/FileStamp.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/FileStamp.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

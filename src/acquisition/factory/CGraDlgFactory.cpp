@@ -2,8 +2,8 @@
 #include "acquisition/factory/ThermalTest.h"
 #include "link/HidPorts.h"
 #include "link/RunProgress.h"
-#include "shell/ProductInfo.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/ProductInfo.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

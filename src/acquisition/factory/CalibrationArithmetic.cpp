@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 
-#include "acquisition/wells/WellSeries.h"
 #include "common/TextFormat.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 

@@ -5,7 +5,7 @@
 #include "common/TextFormat.h"
 #include "link/CommandRelay.h"
 #include "link/PageTargets.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

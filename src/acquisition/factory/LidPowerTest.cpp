@@ -5,7 +5,7 @@
 #include "link/CommandRelay.h"
 #include "link/Commands.h"
 #include "link/HidPorts.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -4,7 +4,7 @@
 #include "acquisition/factory/ThermalAnalysis.h"
 #include "common/TextFormat.h"
 #include "link/RunProgress.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

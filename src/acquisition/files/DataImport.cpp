@@ -1,7 +1,7 @@
 #include "acquisition/files/DataImport.h"
 
 #include "link/RunProgress.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

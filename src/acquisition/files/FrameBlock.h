@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "acquisition/frames/PixelFrame.h"
-#include "acquisition/positions/DataPositions.h"
-#include "acquisition/wells/WellSeries.h"
+#include "plate/DataPositions.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 

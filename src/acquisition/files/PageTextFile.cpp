@@ -1,7 +1,7 @@
 #include "acquisition/files/PageTextFile.h"
 
 #include "common/AtomicFile.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

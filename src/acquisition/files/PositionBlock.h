@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "acquisition/positions/DataPositions.h"
+#include "plate/DataPositions.h"
 
 namespace tavrion {
 

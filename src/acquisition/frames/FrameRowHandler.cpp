@@ -5,9 +5,9 @@
 #include "common/TextFormat.h"
 #include "link/CommandRelay.h"
 #include "link/ReplyRouter.h"
+#include "ports/Toolkit.h"
 #include "sensor/CTrimDlg.h"
 #include "sensor/CalibrationState.h"
-#include "shell/ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "acquisition/frames/PixelFrame.h"
-#include "acquisition/positions/DataPositions.h"
 #include "link/Packet.h"
+#include "plate/DataPositions.h"
 #include "sensor/TrimSet.h"
 
 namespace tavrion {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "acquisition/frames/PixelFrame.h"
-#include "acquisition/positions/DataPositions.h"
-#include "shell/ports/ImageCanvas.h"
+#include "plate/DataPositions.h"
+#include "ports/ImageCanvas.h"
 
 namespace tavrion {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/positions/DataPositions.h"
+#include "plate/DataPositions.h"
 
 namespace tavrion {
 

@@ -1,9 +1,9 @@
 #include "acquisition/CGraDlg.h"
 #include "acquisition/frames/PositionMarkers.h"
 #include "common/AtomicFile.h"
+#include "ports/Toolkit.h"
 #include "sensor/CTrimDlg.h"
 #include "sensor/CalibrationState.h"
-#include "shell/ports/Toolkit.h"
 
 namespace tavrion {
 

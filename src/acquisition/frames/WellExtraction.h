@@ -6,8 +6,8 @@
 
 #include "acquisition/capture/ChannelCaptureState.h"
 #include "acquisition/frames/PixelFrame.h"
-#include "acquisition/positions/DataPositions.h"
-#include "acquisition/wells/WellSeries.h"
+#include "plate/DataPositions.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 

@@ -2,16 +2,16 @@
 
 #include "acquisition/capture/CurveWindowHost.h"
 #include "acquisition/run/RemainingTime.h"
-#include "acquisition/wells/WellSeries.h"
 #include "link/CommandRelay.h"
 #include "link/Commands.h"
 #include "link/HidPorts.h"
 #include "link/PageTargets.h"
 #include "link/ReplyRouter.h"
 #include "link/RunProgress.h"
-#include "shell/ProductInfo.h"
-#include "shell/ports/FileStamp.h"
-#include "shell/ports/Toolkit.h"
+#include "plate/WellSeries.h"
+#include "ports/FileStamp.h"
+#include "ports/ProductInfo.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

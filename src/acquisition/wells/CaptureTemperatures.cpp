@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "acquisition/wells/WellSeries.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "acquisition/frames/PixelFrame.h"
-#include "acquisition/positions/DataPositions.h"
+#include "plate/DataPositions.h"
 
 namespace tavrion {
 

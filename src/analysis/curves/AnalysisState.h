@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "analysis/state/ThresholdFraction.h"
+#include "plate/ThresholdFraction.h"
 
 namespace tavrion {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/wells/WellSeries.h"
 #include "analysis/curves/AnalysisState.h"
 #include "analysis/curves/SeriesPreparation.h"
-#include "shell/ports/Chart.h"
+#include "plate/WellSeries.h"
+#include "ports/Chart.h"
 
 namespace tavrion {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/ports/Chart.h"
+#include "ports/Chart.h"
 
 namespace tavrion {
 

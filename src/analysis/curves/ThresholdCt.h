@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/wells/WellSeries.h"
 #include "analysis/curves/AnalysisState.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "acquisition/wells/WellSeries.h"
-#include "shell/ports/Chart.h"
+#include "plate/WellSeries.h"
+#include "ports/Chart.h"
 
 namespace tavrion {
 

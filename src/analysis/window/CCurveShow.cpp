@@ -6,7 +6,7 @@
 
 #include "common/TextConversion.h"
 #include "common/TextFormat.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -8,7 +8,7 @@
 #include "analysis/window/CurveRefresh.h"
 #include "analysis/window/SingleWellDisplay.h"
 #include "link/RunProgress.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/wells/WellSeries.h"
 #include "analysis/curves/CurveAnalysis.h"
-#include "shell/ports/Chart.h"
+#include "plate/WellSeries.h"
+#include "ports/Chart.h"
 
 namespace tavrion {
 

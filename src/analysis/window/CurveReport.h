@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/wells/WellSeries.h"
 #include "analysis/curves/CallQuality.h"
 #include "analysis/curves/CurveAnalysis.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 

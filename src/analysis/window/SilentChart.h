@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ports/Chart.h"
+#include "ports/Chart.h"
 
 namespace tavrion {
 

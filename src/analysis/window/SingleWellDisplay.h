@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "acquisition/wells/WellSeries.h"
 #include "analysis/curves/AnalysisState.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 

@@ -5,7 +5,7 @@
 
 #include <json/value.h>
 
-#include "acquisition/wells/WellSeries.h"
+#include "plate/WellSeries.h"
 #include "thermal/configuration/JsonMembers.h"
 
 namespace tavrion {

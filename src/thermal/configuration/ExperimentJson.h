@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "acquisition/wells/WellSeries.h"
-#include "analysis/state/ThresholdFraction.h"
+#include "plate/ThresholdFraction.h"
+#include "plate/WellSeries.h"
 #include "thermal/protocol/ProtocolText.h"
 
 namespace tavrion {

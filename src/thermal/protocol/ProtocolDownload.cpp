@@ -10,7 +10,7 @@
 #include "link/Commands.h"
 #include "link/HidPorts.h"
 #include "link/RunProgress.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -1,6 +1,6 @@
 #include "thermal/protocol/ProtocolEditor.h"
 
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/RegularFile.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 #include "thermal/protocol/ProtocolPageState.h"
 
 namespace tavrion {

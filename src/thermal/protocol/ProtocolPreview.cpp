@@ -2,7 +2,7 @@
 
 #include "common/TextFormat.h"
 #include "link/RunProgress.h"
-#include "shell/ports/Chart.h"
+#include "ports/Chart.h"
 #include "thermal/protocol/PreviewSimulation.h"
 #include "thermal/protocol/ProtocolPageState.h"
 

@@ -1,7 +1,7 @@
 #include "thermal/settings/CyclerSend.h"
 
 #include "link/CommandRelay.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

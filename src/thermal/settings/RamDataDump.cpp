@@ -6,8 +6,8 @@
 #include "common/AtomicFile.h"
 #include "common/TextFormat.h"
 #include "link/Commands.h"
-#include "shell/ports/FileStamp.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/FileStamp.h"
+#include "ports/Toolkit.h"
 #include "thermal/settings/CyclerSend.h"
 
 namespace tavrion {

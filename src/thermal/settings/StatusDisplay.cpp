@@ -5,7 +5,7 @@
 #include "common/AtomicFile.h"
 #include "common/TextFormat.h"
 #include "link/Packet.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "link/RunProgress.h"
-#include "shell/ports/Chart.h"
+#include "ports/Chart.h"
 
 namespace tavrion {
 

@@ -1,8 +1,8 @@
 #include "thermal/settings/TemperatureRecording.h"
 
 #include "link/HidPorts.h"
-#include "shell/ports/FileStamp.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/FileStamp.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "acquisition/wells/WellSeries.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion::testing {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "acquisition/positions/DataPositions.h"
 #include "analysis/window/CCurveShow.h"
 #include "link/RunProgress.h"
+#include "plate/DataPositions.h"
 #include "support/FakeToolkit.h"
 #include "support/RecordingChart.h"
 

@@ -1,4 +1,4 @@
-#include "acquisition/wells/WellSeries.h"
+#include "plate/WellSeries.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "acquisition/positions/DataPositions.h"
+#include "plate/DataPositions.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/TextFormat.h"
-#include "shell/ports/Toolkit.h"
+#include "ports/Toolkit.h"
 
 namespace tavrion {
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "acquisition/wells/WellSeries.h"
+#include "plate/WellSeries.h"
 
 namespace tavrion {
 namespace {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <unistd.h>
 
-#include "acquisition/positions/DataPositions.h"
 #include "common/IniFile.h"
+#include "plate/DataPositions.h"
 #include "support/UnreadablePaths.h"
 #include "support/WorkingFolder.h"
 
