@@ -11,8 +11,8 @@ CGraDlg::CGraDlg(PageContext& context, FrameShared frameShared)
            {CaptureState, frameShared.wells, frameShared.calibration.positionValues.NWells}),
       FluorescenceTest(context, *this, *this, this,
                        {frameShared.wells, frameShared.calibration.positionValues.NWells}),
-      LidAndPower(context, *this, this), context_(context), frameShared_(frameShared),
-      capture_(context, *this, Files, DebugLog) {}
+      LidAndPower(context, *this, this), Files(context.toolkit.Locations().DataFolder()),
+      context_(context), frameShared_(frameShared), capture_(context, *this, Files, DebugLog) {}
 
 void CGraDlg::AppendDebugLog(const std::string& message) {
     if (message == lastDebugMessage_)

@@ -9,6 +9,7 @@
 #include "acquisition/files/FluorescenceDataReader.h"
 #include "acquisition/frames/PixelFrame.h"
 #include "analysis/curves/CurveStyle.h"
+#include "cli/ConsoleLocations.h"
 #include "common/RegularFile.h"
 #include "common/TextFormat.h"
 #include "plate/DataPositions.h"
@@ -124,10 +125,10 @@ void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path
     if (!positionsOption.empty())
         OpenInput(positionsOption);
     const std::filesystem::path positionsFile =
-        positionsOption.empty() ? DefaultDataPositionPath() : positionsOption;
+        positionsOption.empty() ? ConsoleLocations().DataPositionFile() : positionsOption;
     PositionFileValues values;
     DataPositions positions;
-    Warn(positionsFile, LoadDataPositions(positionsOption, values, positions));
+    Warn(positionsFile, LoadDataPositions(positionsFile, values, positions));
     if (!values.wellTexts[0].empty())
         Warn(positionsFile, BuildDataPositions(values, positions));
     input.nWells = values.NWells;

@@ -45,7 +45,7 @@ std::unique_ptr<HidBackend> MakeDevice(const InstrumentOptions& options, Toolkit
         return std::make_unique<usb::HidapiBackend>();
     auto instrument = std::make_unique<sim::VirtualInstrument>(toolkit);
     const sim::ScenarioReading reading =
-        sim::LoadPlateScenario(options.scenarioFile, std::filesystem::current_path());
+        sim::LoadPlateScenario(options.scenarioFile, toolkit.Locations().WorkFolder());
     instrument->SetScenario(reading.scenario);
     for (const std::string& problem : reading.problems)
         std::cerr << problem << "\n";

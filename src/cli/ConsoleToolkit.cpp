@@ -6,6 +6,8 @@
 #include <iostream>
 #include <thread>
 
+#include "cli/ConsoleLocations.h"
+
 namespace tavrion {
 
 namespace {
@@ -89,9 +91,8 @@ long long ConsoleToolkit::SteadyMilliseconds() {
         .count();
 }
 
-std::string ConsoleToolkit::ExecutablePath() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).string();
+const FileLocations& ConsoleToolkit::Locations() {
+    return ConsoleLocations();
 }
 
 bool ConsoleToolkit::FireDueTimer() {

@@ -34,7 +34,7 @@ class ConsoleToolkit : public Toolkit {
     void Wait(int ms) override;
     LocalTime Now() override;
     long long SteadyMilliseconds() override;
-    std::string ExecutablePath() override;
+    const FileLocations& Locations() override;
 
     // Fires the timers as they fall due until `done` holds; `done` is asked after every tick
     // and at least every `PollMs` while nothing is due.

@@ -8,6 +8,7 @@
 
 #include "analysis/window/CurveReport.h"
 #include "cli/AnalysisInput.h"
+#include "cli/ConsoleLocations.h"
 #include "cli/ConsoleSession.h"
 #include "cli/ExitStatus.h"
 #include "cli/InputFailure.h"
@@ -29,7 +30,7 @@ struct RunOptions {
     std::string config;
     bool melt = false;
     bool noTrim = false;
-    std::string out = "ImgData";
+    std::string out; // empty: the data folder
     std::string format = "csv";
     int unplugAtCapture = 0; // the virtual instrument is unplugged after this capture (tests)
 };
@@ -170,8 +171,10 @@ int HeadlessRun::Run() {
     return written;
 }
 
-int RunHeadless(const RunOptions& options) {
+int RunHeadless(RunOptions options) {
     CatchStopSignals();
+    if (options.out.empty())
+        options.out = ConsoleLocations().DataFolder().string();
     if (!options.config.empty()) {
         if (const std::string problem = ConfigurationFileProblem(options.config);
             !problem.empty()) {
@@ -199,7 +202,8 @@ void AddRunCommand(CLI::App& app, int& status) {
                     "beside the program)");
     run->add_flag("--melt", options->melt, "A melt run instead of the cycling protocol");
     run->add_flag("--no-trim", options->noTrim, "Run even when no trim is loaded (uncorrected)");
-    run->add_option("--out", options->out, "Folder of the run's files (default ImgData)");
+    run->add_option("--out", options->out,
+                    "Folder of the run's files (default ImgData, see Files below)");
     run->add_option("--format", options->format, "Format of the analysis table")
         ->check(CLI::IsMember({"csv", "json"}));
     // Unplugs the virtual instrument after capture N, to show what a lost link leaves.

@@ -9,6 +9,7 @@
 #include "cli/FlashCommand.h"
 #include "cli/PlotCommand.h"
 #include "cli/RunCommand.h"
+#include "common/FileLocations.h"
 #include "ports/ProductInfo.h"
 
 namespace {
@@ -36,6 +37,7 @@ std::string CommandNames(const CLI::App& app) {
 int main(int argc, char** argv) {
     CLI::App app("Tavrion on the command line", "tavrion-cli");
     app.require_subcommand(1);
+    app.footer(tavrion::FileLocationsHelp());
     app.set_version_flag("--version", std::string("tavrion-cli ") + tavrion::ProductVersion);
     int status = tavrion::ExitStatus::Success;
     tavrion::AddAnalyseCommand(app, status);

@@ -164,10 +164,6 @@ void AppendWell(std::string& text, const std::vector<Cell>& cells) {
 
 } // namespace
 
-std::filesystem::path DefaultDataPositionPath() {
-    return std::filesystem::current_path() / "Trim" / "dataposition.ini";
-}
-
 std::string FormatCell(const Cell& cell) {
     std::string text;
     AppendCell(text, cell);
@@ -176,8 +172,7 @@ std::string FormatCell(const Cell& cell) {
 
 std::vector<std::string> LoadDataPositions(const std::filesystem::path& path,
                                            PositionFileValues& values, DataPositions& table) {
-    const LimitedFileText file =
-        ReadRegularFile(path.empty() ? DefaultDataPositionPath() : path, MaxFileBytes);
+    const LimitedFileText file = ReadRegularFile(path, MaxFileBytes);
     if (!file.Read())
         return {};
     std::vector<std::string> problems;

@@ -51,10 +51,9 @@ struct PositionFileValues {
     std::array<std::vector<std::string>, MaxChannels> wellTexts;
 };
 
-// Reads a data-position file; an empty path reads Trim/dataposition.ini under the working
-// folder. A missing file or key, or a path that is no readable file, leaves the values as they
-// were. Returns what in the file lies outside what the instrument can have (the valid part is
-// used).
+// Reads a data-position file. A missing file or key, or a path that is no readable file, leaves the
+// values as they were. Returns what in the file lies outside what the instrument can have (the
+// valid part is used).
 std::vector<std::string> LoadDataPositions(const std::filesystem::path& path,
                                            PositionFileValues& values, DataPositions& table);
 // Reads the text of a data-position file, as LoadDataPositions reads the file.
@@ -72,7 +71,5 @@ std::string FormatDataPositions(const DataPositions& table, const PositionFileVa
 
 // Cell notation: column letter and row, "F7".
 std::string FormatCell(const Cell& cell);
-
-std::filesystem::path DefaultDataPositionPath();
 
 } // namespace tavrion

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/FileLocations.h"
+
 namespace tavrion {
 
 enum class MessageButtons { Ok, OkCancel, YesNo };
@@ -68,8 +70,8 @@ class Toolkit {
     virtual LocalTime Now() = 0;
     // Milliseconds on a steady clock, for pacing and the virtual instrument.
     virtual long long SteadyMilliseconds() = 0;
-    // The full path of the program's executable; its configuration file lies beside it.
-    virtual std::string ExecutablePath() = 0;
+    // Where the program's configuration, trim and data files live.
+    virtual const FileLocations& Locations() = 0;
 };
 
 } // namespace tavrion

@@ -62,7 +62,7 @@ void CTavrionDlg::LoadTrimFiles(const FactorySetupPaths& paths) {
     TrimSet& trim = Calibration.mainTrim;
     Calibration.currentTrim = &trim;
     const std::filesystem::path path = paths.trimFile.empty()
-                                           ? std::filesystem::current_path() / "Trim" / "trim.dat"
+                                           ? toolkit_.Locations().TrimFile()
                                            : std::filesystem::path(paths.trimFile);
     TrimLoaded = trim.LoadTrimFile(path);
     if (!TrimLoaded)
@@ -77,16 +77,17 @@ void CTavrionDlg::LoadTrimFiles(const FactorySetupPaths& paths) {
 void CTavrionDlg::LoadPositionFile(const std::string& path) {
     PositionFileValues& values = Calibration.positionValues;
     DataPositions& table = Calibration.mainPositions;
-    std::vector<std::string> problems = LoadDataPositions(path, values, table);
+    const std::filesystem::path file =
+        path.empty() ? toolkit_.Locations().DataPositionFile() : std::filesystem::path(path);
+    std::vector<std::string> problems = LoadDataPositions(file, values, table);
     if (!values.wellTexts[0].empty())
         for (auto& problem : BuildDataPositions(values, table))
             problems.push_back(std::move(problem));
     Calibration.currentPositions = &table;
     if (problems.empty())
         return;
-    std::string text = "The data position file " +
-                       (path.empty() ? DefaultDataPositionPath().string() : path) +
-                       " holds more than the instrument can have:";
+    std::string text =
+        "The data position file " + file.string() + " holds more than the instrument can have:";
     for (const auto& problem : problems)
         text += "\n- " + problem;
     toolkit_.ShowMessage(text + "\nThe rest of the file is used.", QuestionCaption,

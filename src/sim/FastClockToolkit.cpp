@@ -44,8 +44,8 @@ long long FastClockToolkit::SteadyMilliseconds() {
     return startMs_ + (inner_.SteadyMilliseconds() - startMs_) * speed_;
 }
 
-std::string FastClockToolkit::ExecutablePath() {
-    return inner_.ExecutablePath();
+const FileLocations& FastClockToolkit::Locations() {
+    return inner_.Locations();
 }
 
 int FastClockToolkit::RealMilliseconds(int programMs) const {

@@ -25,7 +25,7 @@ class FastClockToolkit : public Toolkit {
     void Wait(int ms) override;
     LocalTime Now() override;
     long long SteadyMilliseconds() override;
-    std::string ExecutablePath() override;
+    const FileLocations& Locations() override;
 
   private:
     // The real milliseconds that `programMs` of the program's time take, at least 1 for any

@@ -43,11 +43,11 @@ DataPositions FactoryPositions(const std::filesystem::path& path) {
 FlashMemory::FlashMemory() : cells_(RegionSize, ErasedByte) {}
 
 void FlashMemory::UseFile(const std::filesystem::path& file,
-                          const std::filesystem::path& factoryFolder) {
+                          const std::filesystem::path& trimFolder) {
     file_ = file;
     const LimitedFileText kept = ReadRegularFile(file, cells_.size());
     if (!kept.Read()) {
-        Program(factoryFolder);
+        Program(trimFolder);
         return;
     }
     // A short file leaves the rest of the flash as it was.
@@ -95,12 +95,12 @@ std::vector<PacketBytes> FlashMemory::ReadAllPages() const {
     return replies;
 }
 
-void FlashMemory::Program(const std::filesystem::path& factoryFolder) {
+void FlashMemory::Program(const std::filesystem::path& trimFolder) {
     TrimSet trim;
-    if (!trim.LoadTrimFile(factoryFolder / "Trim" / "trim.dat"))
+    if (!trim.LoadTrimFile(trimFolder / "trim.dat"))
         return;
     trim.ParseTrimBlocks(0);
-    DataPositions table = FactoryPositions(factoryFolder / "Trim" / "dataposition.ini");
+    DataPositions table = FactoryPositions(trimFolder / "dataposition.ini");
     const FlashImage image = BuildFlashImage(table, trim);
     cells_[0] = static_cast<std::uint8_t>(image.pages.size());
     for (std::size_t index = 0; index < image.pages.size(); ++index)

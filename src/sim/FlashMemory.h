@@ -23,9 +23,9 @@ class FlashMemory {
     FlashMemory();
 
     // From now on keeps the flash in `file`: loads it when it can be read, otherwise programs it
-    // with the factory calibration under `factoryFolder` (Trim/trim.dat and
-    // Trim/dataposition.ini), or leaves it erased when there is no trim file.
-    void UseFile(const std::filesystem::path& file, const std::filesystem::path& factoryFolder);
+    // with the factory calibration of `trimFolder` (trim.dat and dataposition.ini), or leaves it
+    // erased when there is no trim file.
+    void UseFile(const std::filesystem::path& file, const std::filesystem::path& trimFolder);
 
     // Erase (0x01/0x2D 00 01 E0), page write (0x01/0x2D, length 0x39) and read of all pages
     // (0x04/0x2D, one reply per page).
@@ -45,7 +45,7 @@ class FlashMemory {
     void Erase();
     void WritePage(const PacketBytes& packet);
     std::vector<PacketBytes> ReadAllPages() const;
-    void Program(const std::filesystem::path& factoryFolder);
+    void Program(const std::filesystem::path& trimFolder);
     void Save() const;
     std::uint8_t* Page(std::size_t index);
     const std::uint8_t* Page(std::size_t index) const;

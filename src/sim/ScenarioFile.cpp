@@ -224,10 +224,10 @@ const PlateScenario& BuiltInPlateScenario() {
 }
 
 ScenarioReading LoadPlateScenario(const std::filesystem::path& file,
-                                  const std::filesystem::path& workingFolder) {
+                                  const std::filesystem::path& workFolder) {
     if (!file.empty())
         return ReadScenarioFile(file);
-    const std::filesystem::path inFolder = workingFolder / DefaultScenarioFileName;
+    const std::filesystem::path inFolder = workFolder / DefaultScenarioFileName;
     std::error_code error;
     if (std::filesystem::exists(inFolder, error))
         return ReadScenarioFile(inFolder);

@@ -28,9 +28,9 @@ std::string_view BuiltInScenarioText();
 const PlateScenario& BuiltInPlateScenario();
 
 // The plate of `file` when one is given (--scenario), otherwise of Scenario.json in
-// `workingFolder` when it is there, otherwise the built-in one. A file that cannot be read or
+// `workFolder` when it is there, otherwise the built-in one. A file that cannot be read or
 // is no JSON object gives the built-in plate and says so.
 ScenarioReading LoadPlateScenario(const std::filesystem::path& file,
-                                  const std::filesystem::path& workingFolder);
+                                  const std::filesystem::path& workFolder);
 
 } // namespace tavrion::sim

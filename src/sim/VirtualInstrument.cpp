@@ -70,15 +70,12 @@ HidDeviceInfo BoardInfo(std::string_view path, std::uint16_t vendor, std::uint16
 
 } // namespace
 
-VirtualInstrument::VirtualInstrument(Toolkit& toolkit, const std::filesystem::path& flashFile)
+VirtualInstrument::VirtualInstrument(Toolkit& toolkit)
     : toolkit_(toolkit), startMs_(toolkit.SteadyMilliseconds()),
       firmware_([this] { return InstrumentMilliseconds(); }) {
-    firmware_.Flash().UseFile(flashFile, std::filesystem::current_path());
+    const FileLocations& locations = toolkit.Locations();
+    firmware_.Flash().UseFile(locations.WorkFolder() / "VirtualFlash.bin", locations.TrimFolder());
     SetScenario(BuiltInPlateScenario());
-}
-
-std::filesystem::path VirtualInstrument::DefaultFlashFile() {
-    return std::filesystem::current_path() / "VirtualFlash.bin";
 }
 
 long long VirtualInstrument::InstrumentMilliseconds() const {

@@ -29,12 +29,10 @@ class VirtualInstrument : public HidBackend {
     static constexpr std::string_view ImagingBoardPath = "sim:imaging";
     static constexpr std::size_t ReportLength = 65; // report id and 64 packet bytes, both ways
 
-    // The calibration flash is kept in `flashFile`; a fresh one (no file yet) holds the factory
-    // calibration of the working folder's Trim files. The plate is the built-in one.
-    explicit VirtualInstrument(Toolkit& toolkit,
-                               const std::filesystem::path& flashFile = DefaultFlashFile());
-    // "VirtualFlash.bin" in the working folder.
-    static std::filesystem::path DefaultFlashFile();
+    // The calibration flash is kept in "VirtualFlash.bin" in the program's work folder; a fresh
+    // one (no file yet) holds the factory calibration of the program's Trim files. The plate is
+    // the built-in one.
+    explicit VirtualInstrument(Toolkit& toolkit);
 
     std::vector<HidDeviceInfo> Enumerate() override;
     std::unique_ptr<HidDevice> Open(const std::string& path) override;

@@ -33,7 +33,7 @@ void CopyTexts(const std::array<PF, N>& fields, const ProtocolTexts& from, Proto
 } // namespace
 
 std::string COperationDlg::ConfigurationPath() const {
-    return tavrion::ConfigurationPath(context_.toolkit.ExecutablePath()).string();
+    return context_.toolkit.Locations().ConfigurationFile().string();
 }
 
 void COperationDlg::LoadDefaultConfiguration() {

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 
+#include "common/FileLocations.h"
 #include "ports/ProductInfo.h"
 #include "sim/FastClockToolkit.h"
 
@@ -16,6 +17,9 @@ const QCommandLineOption
 const QCommandLineOption ScenarioOption("scenario",
                                         "The virtual instrument's plate scenario (JSON).", "FILE");
 const QCommandLineOption TraceOption("trace", "Write every report exchanged to FILE.", "FILE");
+const QCommandLineOption
+    DataFolderOption("data-folder", "Keep the data files in DIR (default ImgData, see Files).",
+                     "DIR");
 const QCommandLineOption VersionOption("version", "Print the program's version and exit.");
 
 struct Parser : QCommandLineParser {
@@ -23,7 +27,8 @@ struct Parser : QCommandLineParser {
         setApplicationDescription("Control and factory test of the PCR instrument.");
         addHelpOption();
         addOption(VersionOption);
-        addOptions({SimulatorOption, SimSpeedOption, ScenarioOption, TraceOption});
+        addOptions(
+            {SimulatorOption, SimSpeedOption, ScenarioOption, TraceOption, DataFolderOption});
     }
 };
 
@@ -46,13 +51,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     line.simulator = parser.isSet(SimulatorOption);
     line.scenarioFile = parser.value(ScenarioOption);
     line.traceFile = parser.value(TraceOption);
+    line.dataFolder = parser.value(DataFolderOption);
     line.help = parser.isSet("help") || parser.isSet("help-all");
     line.version = parser.isSet(VersionOption);
     return line;
 }
 
 QString CommandLineUsage() {
-    return Parser().helpText();
+    return Parser().helpText() + "\n" + QString::fromStdString(FileLocationsHelp());
 }
 
 QString VersionLine() {

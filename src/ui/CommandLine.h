@@ -11,6 +11,7 @@ struct CommandLine {
     int simSpeed = 1;       // the virtual instrument's time against the clock
     QString scenarioFile;   // the virtual instrument's plate; empty: Scenario.json or built in
     QString traceFile;      // every report exchanged is written here; empty: no trace
+    QString dataFolder;     // the data files' folder; empty: the default one
     bool help = false;
     bool version = false;
     QString error; // not empty: the command line was wrong and nothing else holds

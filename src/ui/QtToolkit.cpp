@@ -98,7 +98,7 @@ class QtToolkit::BlockingScope {
     QtToolkit& toolkit_;
 };
 
-QtToolkit::QtToolkit() {
+QtToolkit::QtToolkit(FileLocations locations) : locations_(std::move(locations)) {
     steadyClock_.start();
 }
 
@@ -187,10 +187,6 @@ LocalTime QtToolkit::Now() {
 
 long long QtToolkit::SteadyMilliseconds() {
     return steadyClock_.elapsed();
-}
-
-std::string QtToolkit::ExecutablePath() {
-    return QCoreApplication::applicationFilePath().toStdString();
 }
 
 } // namespace tavrion::ui

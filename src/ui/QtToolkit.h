@@ -18,7 +18,7 @@ namespace tavrion::ui {
 // thread, and the system clock.
 class QtToolkit : public Toolkit {
   public:
-    QtToolkit();
+    explicit QtToolkit(FileLocations locations);
     ~QtToolkit() override;
 
     // The window that owns the boxes once it is on screen.
@@ -40,7 +40,7 @@ class QtToolkit : public Toolkit {
     void Wait(int ms) override;
     LocalTime Now() override;
     long long SteadyMilliseconds() override;
-    std::string ExecutablePath() override;
+    const FileLocations& Locations() override { return locations_; }
 
   private:
     class BlockingScope;
@@ -53,6 +53,7 @@ class QtToolkit : public Toolkit {
     QWidget* BoxOwner() const;
     void Tick(TimerKey key);
 
+    const FileLocations locations_;
     QWidget* owner_ = nullptr;
     // A box shown by a handler runs its own event loop; ticks that fall due meanwhile are
     // dropped, as a window timer's ticks are merged, so that handlers never overlap.

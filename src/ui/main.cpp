@@ -38,7 +38,7 @@ void AddThermalFaultActions(ui::MainWindow& window, sim::VirtualInstrument& inst
 // The plate the virtual instrument shows; what is wrong with its file is told before start-up.
 void UsePlateScenario(sim::VirtualInstrument& instrument, const QString& file, Toolkit& toolkit) {
     const sim::ScenarioReading reading =
-        sim::LoadPlateScenario(file.toStdString(), std::filesystem::current_path());
+        sim::LoadPlateScenario(file.toStdString(), toolkit.Locations().WorkFolder());
     instrument.SetScenario(reading.scenario);
     std::string text;
     for (const std::string& problem : reading.problems)
@@ -47,8 +47,18 @@ void UsePlateScenario(sim::VirtualInstrument& instrument, const QString& file, T
         toolkit.ShowMessage(text, {}, MessageButtons::Ok, MessageIcon::Warning);
 }
 
+// An installed program's user folders are made and given the shipped defaults first.
+void PrepareUserFolders(Toolkit& toolkit) {
+    std::string text;
+    for (const std::string& problem : toolkit.Locations().PrepareUserFolders())
+        text += problem + "\n";
+    if (!text.empty())
+        toolkit.ShowMessage(text, {}, MessageButtons::Ok, MessageIcon::Warning);
+}
+
 int Run(QApplication& app, const ui::CommandLine& options, std::ostream* trace) {
-    ui::QtToolkit qtToolkit;
+    ui::QtToolkit qtToolkit(FileLocations(FactsOfThisProcess(options.dataFolder.toStdString())));
+    PrepareUserFolders(qtToolkit);
     InstanceGuard guard;
     if (!CTavrionApp(guard, qtToolkit).InitInstance())
         return 0;

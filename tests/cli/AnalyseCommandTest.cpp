@@ -229,7 +229,7 @@ TEST(AnalyseCommand, AFitThatDivergesIsNotFittedAndNoFieldIsNan) {
 std::string AmplifyingDataFile() {
     PositionFileValues values;
     DataPositions positions;
-    LoadDataPositions({}, values, positions);
+    LoadDataPositions("Trim/dataposition.ini", values, positions);
     BuildDataPositions(values, positions);
     EXPECT_FALSE(positions.cells[0][0].empty());
     std::string text;
@@ -252,7 +252,7 @@ TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositionsAndWellsWithoutPixelsA
 
     // Without positions every well would read empty: a plate of plausible negatives.
     WriteText("empty.ini", "");
-    std::filesystem::remove(DefaultDataPositionPath());
+    std::filesystem::remove("Trim/dataposition.ini");
     for (const std::string& positions : {std::string(), std::string(" --positions empty.ini")}) {
         const Outcome refused = RunCli("analyse data.txt" + positions);
         EXPECT_EQ(refused.status, 2) << positions;

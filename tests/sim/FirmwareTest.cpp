@@ -138,7 +138,7 @@ TEST(FlashFile, APathThatIsNoReadableFileGivesTheFactoryFlash) {
     testing::WorkingFolder folder;
     const auto chipName = [](const std::filesystem::path& file) {
         FlashMemory flash;
-        flash.UseFile(file, TAVRION_ASSETS_DIR);
+        flash.UseFile(file, TAVRION_ASSETS_DIR "/Trim");
         DataPositions table;
         TrimSet trim;
         DecodeFlashImage(flash.Pages(), table, trim);

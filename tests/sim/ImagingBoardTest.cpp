@@ -36,7 +36,7 @@ WellCurve Flat(double baseline) {
 class ImagingBoardTest : public ::testing::Test {
   protected:
     ImagingBoardTest() {
-        firmware.Flash().UseFile({}, TAVRION_ASSETS_DIR);
+        firmware.Flash().UseFile({}, TAVRION_ASSETS_DIR "/Trim");
         DecodeFlashImage(firmware.Flash().Pages(), positions, trim);
         SetPlate({});
         // Outside a run the plate reads its values at the reference exposure.

@@ -75,9 +75,10 @@ std::vector<std::string> FakeToolkit::ShownTexts() const {
     return texts;
 }
 
-std::string FakeToolkit::ExecutablePath() {
-    return executablePath.empty() ? (std::filesystem::current_path() / "tavrion").string()
-                                  : executablePath;
+const FileLocations& FakeToolkit::Locations() {
+    // Asked afresh, as a test may enter its working folder after making the toolkit.
+    locations_ = FileLocations::InFolder(std::filesystem::current_path());
+    return locations_;
 }
 
 } // namespace tavrion::testing

@@ -45,9 +45,8 @@ class FakeToolkit : public Toolkit {
     void Wait(int ms) override { nowMs_ += ms; }
     LocalTime Now() override;
     long long SteadyMilliseconds() override { return nowMs_; }
-    // Empty: the program sits in the working folder, as the run script installs it.
-    std::string executablePath;
-    std::string ExecutablePath() override;
+    // The program and its files sit in the working folder, as the run script puts them.
+    const FileLocations& Locations() override;
 
     // Moves the clock on by `ms`, firing each due timer once per period passed.
     void Advance(long long ms);
@@ -55,6 +54,7 @@ class FakeToolkit : public Toolkit {
     std::vector<std::string> ShownTexts() const;
 
   private:
+    FileLocations locations_ = FileLocations::InFolder({});
     struct Timer {
         int periodMs;
         long long dueMs;

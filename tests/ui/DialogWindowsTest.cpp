@@ -54,7 +54,7 @@ TEST(DialogWindows, FactorySetupBindsEachFieldToItsPath) {
 
 TEST(DialogWindows, SerialNumberReplacesTheModelTextOnlyOnOk) {
     ui::testing::TestApplication();
-    QtToolkit toolkit;
+    QtToolkit toolkit{FileLocations::InFolder(std::filesystem::current_path())};
     for (const auto button : {QDialogButtonBox::Cancel, QDialogButtonBox::Ok}) {
         std::string modelText = "T-24-117";
         QString shown;

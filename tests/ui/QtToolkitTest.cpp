@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -21,7 +23,7 @@ using testing::WhenModalOpens;
 class QtToolkitTest : public ::testing::Test {
   protected:
     QApplication& application = testing::TestApplication();
-    QtToolkit toolkit;
+    QtToolkit toolkit{FileLocations::InFolder(std::filesystem::current_path())};
     const int window = 0; // stands for the window that owns the timers
 };
 

@@ -8,9 +8,6 @@
 
 namespace tavrion {
 
-// "Config.json" in the directory of the program's executable.
-std::filesystem::path ConfigurationPath(const std::filesystem::path& executable);
-
 // Far above any experiment (a 100-cycle run of 16 wells in four channels takes about 150 kB);
 // a larger file is not a file of ours and would only exhaust memory.
 inline constexpr std::uintmax_t MaxExperimentFileBytes = 4 * 1024 * 1024;

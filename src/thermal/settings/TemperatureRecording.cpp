@@ -43,7 +43,8 @@ void TemperatureRecording::Stop() {
 
 // A file that cannot be made is reported; recording goes on into the other one and the display.
 void TemperatureRecording::Open(std::ofstream& file, const std::string& prefix) {
-    const std::string name = prefix + stamp_ + ".txt";
+    const std::string name =
+        (context_.toolkit.Locations().WorkFolder() / (prefix + stamp_ + ".txt")).string();
     file.open(name, std::ios::binary | std::ios::trunc);
     if (!file)
         context_.toolkit.ShowMessage("Cannot create the recording file " + name);

@@ -136,8 +136,9 @@ TEST_F(CaptureTest, CaptureFilesThatCannotBeOpenedAreLoggedOnceForEachCapture) {
         SelectChannels(0b0001);
         page.OnTestCapture();
     }
-    EXPECT_EQ(Occurrences(page.DebugLog, "Can't create the data folder ImgData"), 2U)
-        << page.DebugLog;
+    const std::string folderProblem =
+        "Can't create the data folder " + (std::filesystem::current_path() / "ImgData").string();
+    EXPECT_EQ(Occurrences(page.DebugLog, folderProblem), 2U) << page.DebugLog;
     EXPECT_EQ(dlg.Wells.Values(1, 0).size(), 3U) << "both captures went on";
     EXPECT_EQ(testing::FileText("ImgData"), "a file in the folder's place");
 }

@@ -180,7 +180,8 @@ TEST_F(CyclerPageTest, ARecordingFileThatCannotBeCreatedIsReported) {
     std::filesystem::create_directory("PITemp_2026-12-15_093005.txt");
     page.ToggleRecording();
     EXPECT_THAT(toolkit.ShownTexts(),
-                ElementsAre("Cannot create the recording file PITemp_2026-12-15_093005.txt"));
+                ElementsAre("Cannot create the recording file " +
+                            (folder.Path() / "PITemp_2026-12-15_093005.txt").string()));
     toolkit.Advance(500);
     EXPECT_THAT(FileText("PELTemp_2026-12-15_093005.txt"), StartsWith("Fan Status: "));
 }

@@ -1,0 +1,23 @@
+#include "cli/ConsoleLocations.h"
+
+#include <iostream>
+
+namespace tavrion {
+
+namespace {
+
+FileLocations PrepareLocations() {
+    FileLocations locations(FactsOfThisProcess());
+    for (const std::string& problem : locations.PrepareUserFolders())
+        std::cerr << "tavrion-cli: warning: " << problem << "\n";
+    return locations;
+}
+
+} // namespace
+
+const FileLocations& ConsoleLocations() {
+    static const FileLocations locations = PrepareLocations();
+    return locations;
+}
+
+} // namespace tavrion

@@ -1,0 +1,129 @@
+#include "common/FileLocations.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "InstallFolders.h"
+
+namespace tavrion {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path EnvironmentPath(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? fs::path(value) : fs::path();
+}
+
+fs::path HomeFolder() {
+    fs::path home = EnvironmentPath("HOME");
+    if (!home.empty())
+        return home;
+    const passwd* user = getpwuid(getuid());
+    return user && user->pw_dir ? fs::path(user->pw_dir) : fs::path();
+}
+
+// An XDG base folder as its specification reads it: a relative or empty value is ignored.
+fs::path BaseFolder(const fs::path& set, const fs::path& home, const char* fallback) {
+    return set.is_absolute() ? set : home / fallback;
+}
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return !a.empty() && !b.empty() && fs::equivalent(a, b, error);
+}
+
+bool HasFolder(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_directory(folder, error);
+}
+
+bool MakeFolder(const fs::path& folder, std::vector<std::string>& problems) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        problems.push_back("Cannot make the folder " + folder.string() + ": " + error.message());
+    return !error;
+}
+
+// Copies `from` to `to` unless `to` exists; a missing shipped file is no problem of the user's.
+void CopyIfMissing(const fs::path& from, const fs::path& to, std::vector<std::string>& problems) {
+    std::error_code error;
+    if (fs::exists(to, error) || !fs::is_regular_file(from, error))
+        return;
+    fs::copy_file(from, to, fs::copy_options::skip_existing, error);
+    if (error)
+        problems.push_back("Cannot copy " + from.string() + " to " + to.string() + ": " +
+                           error.message());
+}
+
+} // namespace
+
+LocationFacts FactsOfThisProcess(const fs::path& dataFolder) {
+    std::error_code error;
+    LocationFacts facts;
+    facts.executable = fs::read_symlink("/proc/self/exe", error);
+    facts.workingFolder = fs::current_path(error);
+    facts.home = HomeFolder();
+    facts.configHome = EnvironmentPath("XDG_CONFIG_HOME");
+    facts.dataHome = EnvironmentPath("XDG_DATA_HOME");
+    facts.installedPrograms = TAVRION_INSTALLED_PROGRAMS;
+    facts.installedDefaults = TAVRION_INSTALLED_DEFAULTS;
+    facts.dataFolder = dataFolder;
+    return facts;
+}
+
+FileLocations::FileLocations(const LocationFacts& facts)
+    : installed_(SameFolder(facts.executable.parent_path(), facts.installedPrograms)),
+      shippedDefaults_(facts.installedDefaults) {
+    if (!installed_) {
+        configurationFile_ = facts.executable.parent_path() / "Config.json";
+    } else {
+        const fs::path configHome = BaseFolder(facts.configHome, facts.home, ".config");
+        configurationFile_ = configHome / "tavrion" / "Config.json";
+    }
+    // An installed program started in a factory's working folder keeps to that folder's files.
+    inUserFolders_ = installed_ && !HasFolder(facts.workingFolder / "Trim");
+    workFolder_ = inUserFolders_
+                      ? BaseFolder(facts.dataHome, facts.home, ".local/share") / "tavrion"
+                      : facts.workingFolder;
+    trimFolder_ = workFolder_ / "Trim";
+    dataFolder_ = facts.dataFolder.empty() ? workFolder_ / "ImgData" : facts.dataFolder;
+}
+
+FileLocations FileLocations::InFolder(const fs::path& folder) {
+    LocationFacts facts;
+    facts.executable = folder / "tavrion";
+    facts.workingFolder = folder;
+    return FileLocations(facts);
+}
+
+std::vector<std::string> FileLocations::PrepareUserFolders() const {
+    std::vector<std::string> problems;
+    if (installed_ && MakeFolder(configurationFile_.parent_path(), problems))
+        CopyIfMissing(shippedDefaults_ / "Config.json", configurationFile_, problems);
+    if (inUserFolders_ && MakeFolder(trimFolder_, problems))
+        for (const char* name : {"trim.dat", "dataposition.ini"})
+            CopyIfMissing(shippedDefaults_ / "Trim" / name, trimFolder_ / name, problems);
+    if (inUserFolders_)
+        MakeFolder(dataFolder_, problems);
+    return problems;
+}
+
+std::string FileLocationsHelp() {
+    return "Files:\n"
+           "  Run from a folder of its own (a build or a factory's working folder), the program\n"
+           "  keeps Config.json beside its executable and Trim/ and ImgData/ in the working\n"
+           "  folder. Installed in " TAVRION_INSTALLED_PROGRAMS ", it keeps Config.json in\n"
+           "  $XDG_CONFIG_HOME/tavrion/ (~/.config/tavrion/) and Trim/, ImgData/, Scenario.json\n"
+           "  and the virtual instrument's flash in $XDG_DATA_HOME/tavrion/\n"
+           "  (~/.local/share/tavrion/), copying in the defaults of " TAVRION_INSTALLED_DEFAULTS
+           "\n"
+           "  on first start; started in a folder that has a Trim/ folder, it uses that\n"
+           "  folder's Trim/ and ImgData/ instead.\n";
+}
+
+} // namespace tavrion
