@@ -1,7 +1,10 @@
 # Writes a help2man include file whose COMMANDS section holds each tavrion-cli command's help.
 execute_process(COMMAND ${CLI} --help OUTPUT_VARIABLE overview COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCH "Subcommands:\n(.*)" listing "${overview}")
-string(REGEX MATCHALL "\n  ([a-z][a-z-]*)" names "\n${CMAKE_MATCH_1}")
+# The listing ends at the first blank line; the footer's text follows it.
+string(FIND "${CMAKE_MATCH_1}" "\n\n" end)
+string(SUBSTRING "${CMAKE_MATCH_1}" 0 ${end} listing)
+string(REGEX MATCHALL "\n  ([a-z][a-z-]*)" names "\n${listing}")
 set(text "[COMMANDS]\n")
 foreach(entry ${names})
     string(STRIP "${entry}" name)
