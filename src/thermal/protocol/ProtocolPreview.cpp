@@ -30,6 +30,8 @@ void PrepareProtocolChart(Chart& chart) {
     chart.CreateAxes();
     chart.SetAxisRange(ChartAxis::Left, {});
     chart.SetAxisRange(ChartAxis::Bottom, {});
+    chart.SetAxisTitle(ChartAxis::Left, "Temperature (°C)");
+    chart.SetAxisTitle(ChartAxis::Bottom, "Time (s)");
     chart.SetLegendVisible(true);
 }
 

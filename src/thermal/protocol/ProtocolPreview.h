@@ -6,7 +6,7 @@ class Chart;
 struct ProtocolPageState;
 struct RunProgress;
 
-// A freshly opened page's chart: both axes automatic, legend shown.
+// A freshly opened page's chart: both axes automatic and titled, legend shown.
 void PrepareProtocolChart(Chart& chart);
 
 // Simulates the cycle the edit boxes describe, draws its set point and sample temperature in

@@ -89,6 +89,8 @@ class PreviewDrawingTest : public CyclerPageFixture {};
 TEST_F(PreviewDrawingTest, OpeningThePageDrawsTheDefaultProtocol) {
     EXPECT_TRUE(chart.axesCreated);
     EXPECT_TRUE(chart.legendVisible);
+    EXPECT_EQ(chart.titles[ChartAxis::Left], "Temperature (°C)");
+    EXPECT_EQ(chart.titles[ChartAxis::Bottom], "Time (s)");
     EXPECT_TRUE(chart.ranges[ChartAxis::Bottom].automatic);
     ASSERT_EQ(chart.series.size(), 2U);
 
