@@ -65,16 +65,11 @@ void WellSeries::AppendFactor(int channel, double factor) {
     AppendCapture(Factors(channel), factor);
 }
 
-void WellSeries::ClearValues(int nWells) {
+void WellSeries::Clear(int nWells) {
     const int wells = std::clamp(nWells, 0, Wells);
-    for (Channel& channel : channels_)
+    for (Channel& channel : channels_) {
         for (int well = 0; well < wells; ++well)
             channel.values[static_cast<std::size_t>(well)].clear();
-}
-
-void WellSeries::Clear(int nWells) {
-    ClearValues(nWells);
-    for (Channel& channel : channels_) {
         channel.factors.clear();
         channel.temperatures.clear();
     }

@@ -37,9 +37,8 @@ class WellSeries {
     void AppendValue(int channel, int well, double value);
     void AppendFactor(int channel, double factor);
 
-    // "Clear Buffer": the value lists of wells 0 .. nWells - 1 of every channel.
-    void ClearValues(int nWells);
-    // A run start or a data file load: those value lists, the factor and temperature lists.
+    // A run start, a data file load or "Clear Buffer": the value lists of wells 0 .. nWells - 1
+    // of every channel, and the factor and temperature lists that stand beside them.
     void Clear(int nWells);
     // How often Clear ran: an entry remembered by its position is gone once this changed.
     unsigned Clears() const { return clears_; }

@@ -29,13 +29,9 @@ TEST(WellSeries, ClearingReachesOnlyTheConfiguredWells) {
     wells.AppendFactor(2, 1.0);
     wells.Temperatures(2).push_back(60.0);
 
-    wells.ClearValues(8); // "Clear Buffer" with eight wells
+    wells.Clear(8); // with eight wells
     EXPECT_THAT(wells.Values(2, 7), IsEmpty());
     EXPECT_EQ(wells.Values(2, 8).size(), 2U);
-    EXPECT_EQ(wells.Factors(2).size(), 2U);
-
-    wells.Clear(16); // a run start
-    EXPECT_THAT(wells.Values(2, 8), IsEmpty());
     EXPECT_THAT(wells.Factors(2), IsEmpty());
     EXPECT_THAT(wells.Temperatures(2), IsEmpty());
 }

@@ -26,8 +26,9 @@ void CGraDlg::OnTestCapture() {
     Capture(true);
 }
 
+// The factor and temperature of capture n stand beside its values, so they go with them.
 void CGraDlg::OnClearBuffer() {
-    frameShared_.wells.ClearValues(frameShared_.calibration.positionValues.NWells);
+    frameShared_.wells.Clear(frameShared_.calibration.positionValues.NWells);
     PixelOutputText.clear();
 }
 

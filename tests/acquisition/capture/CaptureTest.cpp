@@ -129,6 +129,21 @@ TEST_F(CaptureTest, AManualCaptureLeavesTheOverflowFlagForTheNextRunCapture) {
     EXPECT_EQ(run.CycleCount, 0);
 }
 
+TEST_F(CaptureTest, ClearBufferKeepsEachCapturesFactorBesideItsValues) {
+    for (int capture = 0; capture < 2; ++capture) {
+        SelectChannels(0b0001);
+        page.OnTestCapture();
+    }
+    page.OnClearBuffer();
+    EXPECT_TRUE(dlg.Wells.Values(1, 0).empty());
+    EXPECT_TRUE(page.PixelOutputText.empty());
+    SelectChannels(0b0001);
+    page.OnTestCapture();
+    EXPECT_FALSE(dlg.Wells.Values(1, 0).empty());
+    EXPECT_EQ(dlg.Wells.Factors(1).size(), dlg.Wells.Values(1, 0).size())
+        << "the cleared captures' factors went too";
+}
+
 TEST_F(CaptureTest, CaptureFilesThatCannotBeOpenedAreLoggedOnceForEachCapture) {
     std::filesystem::remove_all("ImgData");
     std::ofstream("ImgData") << "a file in the folder's place";
