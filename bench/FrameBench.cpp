@@ -17,8 +17,9 @@ constexpr double UsbSecondsPerCapture = 0.048;
 // The page behind the router, a six-coefficient trim in every slot and 16 wells of 4 cells.
 struct FramePage : testing::InstrumentLink {
     WellSeries wells;
+    Plate plate;
     CTrimDlg imager{context, calibration, page};
-    CGraDlg page{context, {calibration, wells, imager}};
+    CGraDlg page{context, {calibration, wells, imager, plate}};
 
     FramePage() {
         router.SetTargets(page, imager, cycler);
@@ -62,7 +63,7 @@ void FourChannelCapture(benchmark::State& state) {
         for (int row = 0; row < 12; ++row)
             replies.push_back(FramePage::RowReport(index, row));
     for (auto _ : state) {
-        f.page.Files.Open("bench");
+        f.page.Files.Open("bench", f.plate);
         f.imager.Sensor.ChannelMask = 0; // the capture has taken every channel off the mask
         for (const auto& reply : replies)
             f.router.Route(reply);

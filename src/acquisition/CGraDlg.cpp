@@ -12,7 +12,8 @@ CGraDlg::CGraDlg(PageContext& context, FrameShared frameShared)
       FluorescenceTest(context, *this, *this, this,
                        {frameShared.wells, frameShared.calibration.positionValues.NWells}),
       LidAndPower(context, *this, this), Files(context.toolkit.Locations().DataFolder()),
-      context_(context), frameShared_(frameShared), capture_(context, *this, Files, DebugLog) {}
+      context_(context), frameShared_(frameShared),
+      capture_(context, *this, Files, DebugLog, frameShared.plate) {}
 
 void CGraDlg::AppendDebugLog(const std::string& message) {
     if (message == lastDebugMessage_)

@@ -16,6 +16,7 @@
 #include "acquisition/run/RunControl.h"
 #include "link/PageContext.h"
 #include "link/PageTargets.h"
+#include "plate/Plate.h"
 #include "plate/WellSeries.h"
 
 namespace tavrion {
@@ -29,7 +30,8 @@ struct CalibrationState;
 struct FrameShared {
     CalibrationState& calibration; // the current trim, the data positions, NWells
     WellSeries& wells;
-    CTrimDlg& imager; // LowGainFlag, ChannelMask and the channel check boxes
+    CTrimDlg& imager;   // LowGainFlag, ChannelMask and the channel check boxes
+    const Plate& plate; // written beside each data file
 };
 
 // The "Main control" page: capture, run control, data positions, factory tests and data files.

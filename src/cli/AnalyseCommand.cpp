@@ -28,7 +28,7 @@ struct AnalyseOptions {
 };
 
 int Analyse(const AnalyseOptions& options) {
-    const auto [input, samples] = ReadPlateInput(options.plate, options.melt);
+    const auto [input, samples, named] = ReadPlateInput(options.plate, options.melt);
     CurveReportSettings settings{input.nWells, input.thresholdFraction, options.melt, std::nullopt};
     if (!options.thresholds.empty()) {
         settings.logThreshold.emplace();
@@ -37,7 +37,7 @@ int Analyse(const AnalyseOptions& options) {
     }
     const auto rows = AnalyseCurves(input.wells, settings);
     const bool json = options.format == "json";
-    if (options.plate.samples.empty())
+    if (!named)
         std::cout << (json ? FormatJson(rows) : FormatCsv(rows));
     else {
         const PlateReport report = BuildPlateReport(rows, samples, options.limits);
@@ -56,7 +56,7 @@ void AddAnalyseCommand(CLI::App& app, int& status) {
     AddPlateInputOptions(
         *analyse, options->plate,
         "Samples file (well,sample,type,quantity[,channel]): adds the sample columns and "
-        "the standard curves");
+        "the standard curves (default: the plate the run recorded)");
     analyse->add_flag("--melt", options->melt, "Melt curves, as with \"Melt curve\" checked");
     analyse->add_option("--thresholds", options->thresholds, "Log thresholds P1,P2,P3,P4 in %")
         ->delimiter(',')

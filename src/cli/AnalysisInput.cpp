@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/files/CompanionFile.h"
 #include "acquisition/files/FluorescenceDataReader.h"
 #include "acquisition/frames/PixelFrame.h"
 #include "analysis/curves/CurveStyle.h"
 #include "cli/ConsoleLocations.h"
 #include "common/RegularFile.h"
 #include "common/TextFormat.h"
+#include "exchange/PlateSheet.h"
 #include "plate/DataPositions.h"
 #include "thermal/configuration/ExperimentFile.h"
 #include "thermal/configuration/ExperimentJson.h"
@@ -98,6 +100,20 @@ void ReadExperiment(const std::filesystem::path& file, AnalysisInput& input) {
         Fail(file, "is not a JSON object");
     WarnOrRefuse(file, reading.ignored, input.wells);
     input.thresholdFraction = reading.settings->thresholdFraction;
+    input.plate = reading.settings->plate;
+}
+
+// The plate the run wrote beside its data file.
+void ReadPlateBeside(const std::filesystem::path& file, AnalysisInput& input) {
+    const std::filesystem::path plateFile = PlateFilePath(file);
+    std::error_code error;
+    if (!std::filesystem::exists(plateFile, error))
+        return;
+    try {
+        input.plate = PlateOf(SampleSheet::Read(plateFile), plateFile.string());
+    } catch (const SampleSheetError& problem) {
+        throw InputError(problem.what());
+    }
 }
 
 // A captured channel whose wells the data positions give no pixel would read as empty wells,
@@ -143,6 +159,7 @@ void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path
     if (melt)
         RequireTemperatures(file, *reading);
     RequireCellsForCapturedChannels(positionsFile, positions, input);
+    ReadPlateBeside(file, input);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "exchange/SampleSheet.h"
+#include "plate/Plate.h"
 #include "plate/ThresholdFraction.h"
 #include "plate/WellSeries.h"
 
@@ -20,12 +21,14 @@ struct AnalysisInput {
     WellSeries wells;
     int nWells = WellSeries::Wells;
     ThresholdFractions thresholdFraction = DefaultThresholdFractions;
+    // The experiment file's plate, or the plate file beside a data file; else blank.
+    Plate plate;
 };
 
 // Reads an experiment file (a JSON object) or a fluorescence data file, whose wells are
 // extracted with the data positions of `positions` (empty: Trim/dataposition.ini, when there
-// is one, else the built-in table). For `melt` curves every capture needs the block temperature
-// it was taken at. Throws InputError.
+// is one, else the built-in table), with the plate it records. For `melt` curves every capture
+// needs the block temperature it was taken at. Throws InputError.
 AnalysisInput ReadAnalysisInput(const std::filesystem::path& file,
                                 const std::filesystem::path& positions, bool melt);
 

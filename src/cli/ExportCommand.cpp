@@ -25,7 +25,7 @@ struct ExportOptions {
 };
 
 int Export(const ExportOptions& options) {
-    const auto [input, samples] = ReadPlateInput(options.plate, options.melt);
+    const auto [input, samples, named] = ReadPlateInput(options.plate, options.melt);
     const CurveReportSettings settings{input.nWells, input.thresholdFraction, options.melt,
                                        std::nullopt};
     const PlateReport report =
@@ -52,7 +52,8 @@ void AddExportCommand(CLI::App& app, int& status) {
         "export", "Write the plate's analysis, samples and standard curves as RDML 1.3 or CSV");
     AddPlateInputOptions(
         *command, options->plate,
-        "Samples file (well,sample,type,quantity[,channel]); default: \"Well N\", unkn");
+        "Samples file (well,sample,type,quantity[,channel]); default: the plate the run "
+        "recorded, else \"Well N\", unkn");
     CLI::Option* rdml = command->add_option("--rdml", options->rdml, "RDML archive to write");
     CLI::Option* csv = command->add_option("--csv", options->csv, "CSV table to write");
     command->add_flag("--melt", options->melt,

@@ -1,5 +1,7 @@
 #include "cli/PlateInput.h"
 
+#include "exchange/PlateSheet.h"
+
 namespace tavrion {
 
 void AddPlateInputOptions(CLI::App& command, PlateInputOptions& options,
@@ -12,8 +14,21 @@ void AddPlateInputOptions(CLI::App& command, PlateInputOptions& options,
 }
 
 PlateInput ReadPlateInput(const PlateInputOptions& options, bool melt) {
-    return {ReadAnalysisInput(options.file, options.positions, melt),
-            ReadSamplesInput(options.samples)};
+    PlateInput input{ReadAnalysisInput(options.file, options.positions, melt),
+                     ReadSamplesInput(options.samples), !options.samples.empty()};
+    if (!input.named && !input.analysis.plate.IsBlank()) {
+        input.samples = SheetOf(input.analysis.plate);
+        input.named = true;
+    }
+    return input;
+}
+
+Plate PlateOfSamples(const SampleSheet& samples, const std::string& source) {
+    try {
+        return PlateOf(samples, source);
+    } catch (const SampleSheetError& error) {
+        throw InputError(error.what());
+    }
 }
 
 } // namespace tavrion

@@ -22,9 +22,14 @@ void AddPlateInputOptions(CLI::App& command, PlateInputOptions& options,
 struct PlateInput {
     AnalysisInput analysis;
     SampleSheet samples;
+    bool named = false; // by --samples or by the plate the file records
 };
 
-// Throws InputError.
+// The samples of --samples, else those of the plate the file records. Throws InputError.
 PlateInput ReadPlateInput(const PlateInputOptions& options, bool melt);
+
+// The samples as the plate set-up holds them, one per well; `source` names them in the message
+// of the InputError thrown for samples it cannot hold.
+Plate PlateOfSamples(const SampleSheet& samples, const std::string& source);
 
 } // namespace tavrion

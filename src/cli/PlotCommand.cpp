@@ -15,6 +15,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/InputFailure.h"
 #include "cli/NumberList.h"
+#include "cli/PlateInput.h"
 #include "common/TextFormat.h"
 #include "link/RunProgress.h"
 #include "plate/DataPositions.h"
@@ -26,8 +27,7 @@ namespace tavrion {
 namespace {
 
 struct PlotOptions {
-    std::string file;
-    std::string positions;
+    PlateInputOptions plate;
     std::string png;
     bool melt = false;
     bool log = false;
@@ -72,7 +72,7 @@ void PassOnQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
 void RequireWellOffered(const CCurveShow& show, int well, const PlotOptions& options, int nWells) {
     if (!show.WellEnabled[well - 1])
         throw InputError(Format("%s: the plate has %d wells, so well %d cannot be plotted",
-                                options.file.c_str(), nWells, well));
+                                options.plate.file.c_str(), nWells, well));
 }
 
 // The boxes of the window as the command line sets them; wells and channels not named are
@@ -110,13 +110,16 @@ void WarnOfEmptyWells(const CCurveShow& show, const WellSeries& wells, const Plo
         for (int c = 0; c < CurveChannels; ++c)
             hasValues = hasValues || (show.ChannelChecked[c] && !wells.Values(c + 1, w).empty());
         if (show.WellChecked[w] && !hasValues)
-            std::cerr << "tavrion-cli: " << options.file << ": well " << w + 1
+            std::cerr << "tavrion-cli: " << options.plate.file << ": well " << w + 1
                       << " has no values in the channels checked, so nothing of it is drawn\n";
     }
 }
 
 int Plot(const PlotOptions& options) {
-    AnalysisInput input = ReadAnalysisInput(options.file, options.positions, options.melt);
+    auto [input, samples, named] = ReadPlateInput(options.plate, options.melt);
+    // The curves are named as the plate set-up names them.
+    const Plate plate = PlateOfSamples(
+        samples, options.plate.samples.empty() ? options.plate.file : options.plate.samples);
     UseOffscreenWithoutDisplay();
     qtOwnHandler = qInstallMessageHandler(PassOnQtMessage);
     int argc = 1;
@@ -134,7 +137,9 @@ int Plot(const PlotOptions& options) {
                      noRun,
                      {pixels, input.wells, noPositions, input.nWells},
                      input.thresholdFraction,
-                     frame});
+                     frame,
+                     nullptr,
+                     &plate});
     show.ShowCurveWindow();
     CheckBoxes(show, options, input.nWells);
     RefreshUntilSettled([&] { show.Refresh(); }, show.Analysis());
@@ -160,10 +165,9 @@ void AddPlotCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<PlotOptions>();
     CLI::App* plot = app.add_subcommand(
         "plot", "Draw what the curve window shows after an import into a PNG, off-screen");
-    plot->add_option("FILE", options->file, "Fluorescence data file or experiment file")
-        ->required();
-    plot->add_option("--positions", options->positions,
-                     "Data-position file (default Trim/dataposition.ini)");
+    AddPlateInputOptions(*plot, options->plate,
+                         "Samples file (well,sample,type,quantity): names the curves (default: "
+                         "the plate the run recorded)");
     plot->add_option("--png", options->png, "The image to write")->required();
     CLI::Option* melt =
         plot->add_flag("--melt", options->melt, "Melt curves, as with \"Melt curve\" checked");

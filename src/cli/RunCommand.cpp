@@ -13,10 +13,12 @@
 #include "cli/ExitStatus.h"
 #include "cli/InputFailure.h"
 #include "cli/OutputFolder.h"
+#include "cli/PlateInput.h"
 #include "cli/RunConfiguration.h"
 #include "cli/RunProgressLine.h"
 #include "cli/StopSignal.h"
 #include "common/AtomicFile.h"
+#include "exchange/PlateSheet.h"
 #include "exchange/ReportFormat.h"
 #include "shell/CTavrionDlg.h"
 #include "sim/VirtualInstrument.h"
@@ -28,6 +30,7 @@ namespace {
 struct RunOptions {
     InstrumentOptions instrument;
     std::string config;
+    std::string samples; // the plate, in place of the one the configuration records
     bool melt = false;
     bool noTrim = false;
     std::string out; // empty: the data folder
@@ -84,6 +87,8 @@ bool HeadlessRun::Prepare() {
                          "would not be corrected; --no-trim runs without it");
     if (!options_.config.empty())
         dlg_.Operation.LoadConfigurationFile(options_.config);
+    if (!options_.samples.empty())
+        dlg_.PlateSetUp = PlateOfSamples(ReadSamplesInput(options_.samples), options_.samples);
     // Sent as the Cycler page would: never a value its fields refuse.
     if (const std::string problem = ProtocolProblem(dlg_.Operation, options_.melt);
         !problem.empty())
@@ -143,7 +148,14 @@ int HeadlessRun::WriteAnalysis() {
                                  std::nullopt};
     const auto rows = AnalyseCurves(dlg_.Wells, settings);
     const bool json = options_.format == "json";
-    const std::string table = json ? FormatJson(rows) : FormatCsv(rows);
+    // The same table as "analyse" gives for the run's files: with samples once the plate names any.
+    std::string table;
+    if (dlg_.PlateSetUp.IsBlank())
+        table = json ? FormatJson(rows) : FormatCsv(rows);
+    else {
+        const PlateReport report = BuildPlateReport(rows, SheetOf(dlg_.PlateSetUp));
+        table = json ? FormatJson(report) : FormatCsv(report);
+    }
     std::cout << table;
     const std::filesystem::path file = OutFile("Analysis_", json ? ".json" : ".csv");
     if (WriteFileAtomically(file, table))
@@ -200,6 +212,9 @@ void AddRunCommand(CLI::App& app, int& status) {
     run->add_option("--config", options->config,
                     "Configuration file (default: Config.json "
                     "beside the program)");
+    run->add_option("--samples", options->samples,
+                    "Samples file (well,sample,type,quantity) of the plate: written beside the "
+                    "data file and into the experiment file");
     run->add_flag("--melt", options->melt, "A melt run instead of the cycling protocol");
     run->add_flag("--no-trim", options->noTrim, "Run even when no trim is loaded (uncorrected)");
     run->add_option("--out", options->out,

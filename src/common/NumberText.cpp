@@ -37,4 +37,17 @@ std::string ShortestText(double value) {
     return Converted(value);
 }
 
+std::optional<double> WholeNumber(const std::string& text) {
+    if (text.empty())
+        return std::nullopt;
+    std::size_t used = 0;
+    try {
+        const double value = std::stod(text, &used);
+        if (used == text.size() && std::isfinite(value))
+            return value;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
 } // namespace tavrion

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tavrion {
@@ -12,5 +13,8 @@ std::string FixedText(double value, int decimals);
 
 // The shortest text that reads back as the same number.
 std::string ShortestText(double value);
+
+// The finite number the whole text is ("1e5", "-2.5"); nothing for any other text.
+std::optional<double> WholeNumber(const std::string& text);
 
 } // namespace tavrion

@@ -1,7 +1,9 @@
 #include "exchange/PlateExchange.h"
 
+#include "acquisition/files/CompanionFile.h"
 #include "exchange/ExportError.h"
 #include "exchange/PlateExport.h"
+#include "exchange/PlateSheet.h"
 #include "ports/Toolkit.h"
 
 namespace tavrion {
@@ -18,27 +20,42 @@ bool HasStandards(const SampleSheet& samples) {
     return false;
 }
 
+// The plate file a run wrote beside its data file, else a samples file in its folder.
+std::filesystem::path PlateFileOf(const std::filesystem::path& dataFile) {
+    std::error_code error;
+    const std::filesystem::path own = PlateFilePath(dataFile);
+    if (std::filesystem::exists(own, error))
+        return own;
+    const std::filesystem::path shared = dataFile.parent_path() / PlateExchange::SamplesFileName;
+    return std::filesystem::exists(shared, error) ? shared : std::filesystem::path();
+}
+
 } // namespace
 
 PlateExchange::PlateExchange(Toolkit& toolkit, const WellSeries& wells, const int& nWells,
-                             const ThresholdFractions& fractions)
-    : toolkit_(toolkit), wells_(wells), nWells_(nWells), fractions_(fractions) {}
+                             const ThresholdFractions& fractions, Plate& plate)
+    : toolkit_(toolkit), wells_(wells), nWells_(nWells), fractions_(fractions), plate_(plate) {}
 
 void PlateExchange::DataChanged(const std::string& dataFile, bool temperaturesRecorded) {
     dataFile_ = dataFile;
     temperaturesRecorded_ = temperaturesRecorded;
-    samples_ = {};
-    const std::filesystem::path samplesFile =
-        dataFile_.empty() ? std::filesystem::path() : dataFile_.parent_path() / SamplesFileName;
-    std::error_code error;
-    if (!samplesFile.empty() && std::filesystem::exists(samplesFile, error)) {
-        try {
-            samples_ = SampleSheet::Read(samplesFile);
-        } catch (const SampleSheetError& problem) {
-            toolkit_.ShowMessage(problem.what());
-        }
+    if (dataFile_.empty())
+        return;
+    plate_ = {};
+    fileSamples_.reset();
+    const std::filesystem::path plateFile = PlateFileOf(dataFile_);
+    if (plateFile.empty())
+        return;
+    try {
+        fileSamples_ = SampleSheet::Read(plateFile);
+        plate_ = plateOfFile_ = PlateNamedBy(*fileSamples_);
+    } catch (const SampleSheetError& problem) {
+        toolkit_.ShowMessage(problem.what());
     }
-    standardsKnown_ = HasStandards(samples_);
+}
+
+SampleSheet PlateExchange::Samples() const {
+    return fileSamples_ && plate_ == plateOfFile_ ? *fileSamples_ : SheetOf(plate_);
 }
 
 PlateReport PlateExchange::Report(bool melt) const {
@@ -46,7 +63,7 @@ PlateReport PlateExchange::Report(bool melt) const {
     settings.melt = melt;
     settings.nWells = nWells_;
     settings.thresholdFraction = fractions_;
-    return BuildPlateReport(AnalyseCurves(wells_, settings), samples_);
+    return BuildPlateReport(AnalyseCurves(wells_, settings), Samples());
 }
 
 // Melt points over stand-in temperatures would be a plausible, wrong melt curve.
@@ -75,7 +92,7 @@ void PlateExchange::Export(bool melt) {
 }
 
 std::string PlateExchange::EfficiencyLine() {
-    if (!standardsKnown_)
+    if (!HasStandards(Samples()))
         return {};
     return tavrion::EfficiencyLine(Report());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "analysis/window/CurveExchange.h"
@@ -12,9 +13,11 @@ namespace tavrion {
 
 class Toolkit;
 
-// The curve window's exports and standard curves. The samples come from "samples.csv" beside
-// the imported data file; a run's own captures, or a file without one, have the default
-// samples ("Well N", unkn).
+// The curve window's exports and standard curves, with the samples of the program's plate
+// set-up. Importing a data file sets the plate up from the plate file beside it, else from
+// "samples.csv" in its folder, else blank; a run's own captures keep the plate they ran with.
+// Until the plate is edited, the file's own lines serve the exports, a type per channel
+// included.
 class PlateExchange : public CurveExchange {
   public:
     static constexpr const char* SamplesFileName = "samples.csv";
@@ -23,27 +26,31 @@ class PlateExchange : public CurveExchange {
     static constexpr const char* ExportFailure = "Export failed: ";
 
     PlateExchange(Toolkit& toolkit, const WellSeries& wells, const int& nWells,
-                  const ThresholdFractions& fractions);
+                  const ThresholdFractions& fractions, Plate& plate);
 
     static constexpr const char* NoMeltExport =
         "This data file records no block temperatures, so its melt curves cannot be exported. "
         "The run's experiment file (\"Load Json\") has them.";
 
-    // Reads the samples file beside `dataFile`; a bad one is shown and left unused.
+    // Reads the plate beside `dataFile`; a bad one is shown and left unused.
     void DataChanged(const std::string& dataFile, bool temperaturesRecorded) override;
     void Export(bool melt) override;
     std::string EfficiencyLine() override;
+    // The imported data file the plate belongs to; empty for a run's own captures.
+    const std::filesystem::path& DataFile() const { return dataFile_; }
 
   private:
     PlateReport Report(bool melt = false) const;
+    SampleSheet Samples() const;
 
     Toolkit& toolkit_;
     const WellSeries& wells_;
     const int& nWells_;
     const ThresholdFractions& fractions_;
+    Plate& plate_;
+    std::optional<SampleSheet> fileSamples_; // the imported file's, while the plate is its
+    Plate plateOfFile_;
     std::filesystem::path dataFile_;
-    SampleSheet samples_;
-    bool standardsKnown_ = false;
     bool temperaturesRecorded_ = true;
 };
 

@@ -36,7 +36,11 @@ std::string EfficiencyFigure(double efficiency) {
 PlateReport BuildPlateReport(const std::vector<CurveRow>& rows, const SampleSheet& samples,
                              const StandardCurveLimits& limits) {
     PlateReport report;
+    for (int channel = 0; channel < WellSeries::Channels; ++channel)
+        report.targets[static_cast<std::size_t>(channel)] = samples.Target(channel).name;
     for (const CurveRow& row : rows) {
+        if (!samples.Target(row.channel - 1).used)
+            continue;
         const Sample sample = samples.Of(row.well - 1, row.channel - 1);
         report.rows.push_back({row, sample, sample.quantity});
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,10 +30,12 @@ struct ChannelCurve {
 struct PlateReport {
     std::vector<PlateRow> rows;
     std::vector<ChannelCurve> curves; // channels with enough standards, in channel order
+    std::array<std::string, WellSeries::Channels> targets; // what each channel measures
 };
 
-// Joins the rows with their samples and fits a standard curve per channel from the standards
-// whose reported call is positive; only a curve within `limits` quantifies the unknowns.
+// Joins the rows of the channels the samples use with their samples and fits a standard curve per
+// channel from the standards whose reported call is positive; only a curve within `limits`
+// quantifies the unknowns.
 PlateReport BuildPlateReport(const std::vector<CurveRow>& rows, const SampleSheet& samples,
                              const StandardCurveLimits& limits = {});
 

@@ -156,18 +156,24 @@ class DocumentBuilder {
         }
     }
 
-    // <name targetId="dye">...</name>, or without the attribute for every target.
+    // The plate's target of the channel (0-3), else the dye's name.
+    std::string TargetId(int channel) const {
+        const std::string& target = report_.targets.at(static_cast<std::size_t>(channel));
+        return target.empty() ? DyeName(channel) : target;
+    }
+
+    // <name targetId="target">...</name>, or without the attribute for every target.
     template <typename Fill> void ForTarget(const char* name, int channel, Fill&& fill) {
         writer_.Start(name);
         if (channel != NoTarget)
-            writer_.Attribute("targetId", DyeName(channel - 1));
+            writer_.Attribute("targetId", TargetId(channel - 1));
         fill();
         writer_.End();
     }
 
     void Target(int channel) {
         writer_.Start("target");
-        writer_.Attribute("id", DyeName(channel - 1));
+        writer_.Attribute("id", TargetId(channel - 1));
         writer_.Element("type", TargetType);
         for (const ChannelCurve& fitted : report_.curves)
             if (fitted.channel == channel && fitted.unusable.empty()) {
@@ -229,7 +235,7 @@ class DocumentBuilder {
         const int channel = row.curve.channel - 1;
         const int well = row.curve.well - 1;
         writer_.Start("data");
-        writer_.Reference("tar", DyeName(channel));
+        writer_.Reference("tar", TargetId(channel));
         const std::vector<double> values = NormalisedValues(wells_, channel, well);
         // A run is an amplification run or a melt run, and gives only its own points.
         if (row.curve.melt)

@@ -6,6 +6,8 @@
 
 #include "analysis/curves/CurveStyle.h"
 #include "common/AsciiCase.h"
+#include "common/NumberText.h"
+#include "plate/SamplesText.h"
 #include "plate/WellSeries.h"
 
 namespace tavrion {
@@ -40,20 +42,6 @@ std::size_t FilledFields(const CsvRecord& record) {
     const auto last = std::find_if(record.fields.rbegin(), record.fields.rend(),
                                    [](const std::string& field) { return !field.empty(); });
     return static_cast<std::size_t>(record.fields.rend() - last);
-}
-
-// The whole text must be the number; nothing else passes for one.
-std::optional<double> WholeNumber(const std::string& text) {
-    if (text.empty())
-        return std::nullopt;
-    std::size_t used = 0;
-    try {
-        const double value = std::stod(text, &used);
-        if (used == text.size() && std::isfinite(value))
-            return value;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
 }
 
 std::string ChannelChoices() {
@@ -106,6 +94,14 @@ class FieldReader {
         if (!quantity || *quantity <= 0)
             Fail("quantity \"" + text + "\" is not a positive number");
         return quantity;
+    }
+
+    bool Used(const std::string& text) const {
+        if (text.empty() || SameIgnoringCase(text, "used"))
+            return true;
+        if (!SameIgnoringCase(text, UnusedTarget))
+            Fail("\"" + text + "\" is not used or unused");
+        return false;
     }
 
     std::optional<int> Channel(const std::string& text) const {
@@ -192,6 +188,25 @@ SampleRow SampleColumns::Read(const CsvRecord& record, const std::string& source
     if (row.sample.type == SampleType::Standard && !row.sample.quantity)
         reader.Fail("a standard needs its quantity");
     return row;
+}
+
+bool ReadTargetLine(const CsvRecord& record, const std::string& source, int& channel,
+                    ChannelTarget& target) {
+    if (!SameIgnoringCase(record.fields.front(), TargetLineKey))
+        return false;
+    const FieldReader reader(record, source);
+    const std::size_t fields = FilledFields(record);
+    if (fields < 3 || fields > 4)
+        reader.Fail("expected dye,channel,target[,unused]");
+    const auto named = reader.Channel(record.fields[1]);
+    if (!named)
+        reader.Fail("the dye line names no channel");
+    channel = *named;
+    target.name = record.fields[2];
+    if (target.name.empty())
+        reader.Fail("the target has no name");
+    target.used = reader.Used(fields == 4 ? record.fields[3] : std::string());
+    return true;
 }
 
 } // namespace tavrion

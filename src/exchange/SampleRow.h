@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "common/CsvRecords.h"
-#include "exchange/Sample.h"
+#include "exchange/SampleSheetError.h"
+#include "plate/Plate.h"
+#include "plate/Sample.h"
 
 namespace tavrion {
 
@@ -41,5 +43,11 @@ class SampleColumns {
     Named named_;
     std::size_t required_ = 0; // fields up to the last of well, sample and type
 };
+
+// A "dye" line: dye,<channel 1-4 or the dye's name>,<target name>[,used|unused]. True, with the
+// channel (0-3) and its target, for such a line; false for a line of another kind. Throws
+// SampleSheetError for a "dye" line that is wrong.
+bool ReadTargetLine(const CsvRecord& record, const std::string& source, int& channel,
+                    ChannelTarget& target);
 
 } // namespace tavrion

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/curves/CurveStyle.h"
@@ -82,6 +83,11 @@ SampleSheet SampleSheet::Parse(const std::string& text, const std::string& sourc
     for (const CsvRecord& record : RecordsOf(body, source)) {
         if (Blank(record))
             continue;
+        int channel = 0;
+        if (ChannelTarget target; ReadTargetLine(record, source, channel, target)) {
+            sheet.AddTarget(record, channel, std::move(target), source);
+            continue;
+        }
         if (!columns && (columns = SampleColumns::FromHeader(record, source)))
             continue;
         if (!columns)
@@ -89,6 +95,7 @@ SampleSheet SampleSheet::Parse(const std::string& text, const std::string& sourc
         sheet.Add(columns->Read(record, source), source);
     }
     sheet.CheckOneSamplePerName(source);
+    sheet.CheckOneChannelPerTarget(source);
     return sheet;
 }
 
@@ -108,6 +115,28 @@ void SampleSheet::Add(SampleRow row, const std::string& source) {
                             ": a well holds one sample");
     names_.insert(row.sample.name);
     slot = std::move(row);
+}
+
+void SampleSheet::AddTarget(const CsvRecord& record, int channel, ChannelTarget target,
+                            const std::string& source) {
+    const auto slot = static_cast<std::size_t>(channel);
+    if (targetLines_[slot] != 0)
+        throw LineError(source, record.line,
+                        std::string("the target of ") + DyeName(channel) + " is named twice");
+    targetLines_[slot] = record.line;
+    targets_[slot] = std::move(target);
+}
+
+// Each channel measures a target of its own, once every line has named its own.
+void SampleSheet::CheckOneChannelPerTarget(const std::string& source) const {
+    for (std::size_t channel = 0; channel < targets_.size(); ++channel)
+        for (std::size_t other = 0; other < channel; ++other)
+            if (targets_[other].name == targets_[channel].name)
+                throw LineError(source, std::max(targetLines_[channel], targetLines_[other]),
+                                "target \"" + targets_[channel].name + "\" is measured by " +
+                                    DyeName(static_cast<int>(other)) + " and " +
+                                    DyeName(static_cast<int>(channel)) +
+                                    ": each channel needs a target of its own");
 }
 
 // The line that gives the well's sample on the channel: a well named only for other channels
@@ -151,6 +180,14 @@ Sample SampleSheet::Of(int well, int channel) const {
     if (line.channel && *line.channel != channel)
         return {line.sample.name, SampleType::Unknown, std::nullopt};
     return line.sample;
+}
+
+bool SampleSheet::Holds(int well) const {
+    return AnyGiven(wells_.at(static_cast<std::size_t>(well)));
+}
+
+const ChannelTarget& SampleSheet::Target(int channel) const {
+    return targets_.at(static_cast<std::size_t>(channel));
 }
 
 std::string SampleSheet::DefaultName(int well) const {

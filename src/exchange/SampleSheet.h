@@ -6,8 +6,9 @@
 #include <set>
 #include <string>
 
-#include "exchange/Sample.h"
 #include "exchange/SampleRow.h"
+#include "exchange/SampleSheetError.h"
+#include "plate/Sample.h"
 #include "plate/WellSeries.h"
 
 namespace tavrion {
@@ -18,7 +19,8 @@ class SampleSheet {
     // UTF-8 comma-separated text (a byte-order mark, CRLF line ends and quoted fields allowed):
     // lines "well,sample,type,quantity,channel" (well 1-16; type in any case; quantity empty or
     // a positive number, which a standard needs; channel empty for every channel, else 1-4 or
-    // the dye's name), an optional header line naming the columns, and blank lines. A well holds
+    // the dye's name), an optional header line naming the columns, "dye" lines naming a
+    // channel's target, and blank lines. A well holds
     // one sample; a line with a channel overrides the well's line without one on that channel.
     // A sample name stands for one sample: on each channel it keeps its type and quantity in
     // every well. Throws SampleSheetError.
@@ -29,6 +31,10 @@ class SampleSheet {
     // its line for every channel, else type unkn. A well the sheet leaves out holds "Well N",
     // or "Well N #2" and so on when the sheet gives that name to a sample of its own.
     Sample Of(int well, int channel) const;
+    // Whether the sheet has a line for the well.
+    bool Holds(int well) const;
+    // What the channel (0-3) measures: a "dye" line's target, else the dye's name, used.
+    const ChannelTarget& Target(int channel) const;
 
   private:
     // A well's lines by channel; the last slot holds its line for every channel.
@@ -36,12 +42,17 @@ class SampleSheet {
     static constexpr std::size_t EveryChannel = WellSeries::Channels;
 
     void Add(SampleRow row, const std::string& source);
+    void AddTarget(const CsvRecord& record, int channel, ChannelTarget target,
+                   const std::string& source);
     const SampleRow& LineOf(int well, int channel) const;
     void CheckOneSamplePerName(const std::string& source) const;
+    void CheckOneChannelPerTarget(const std::string& source) const;
     std::string DefaultName(int well) const;
 
     std::array<WellRows, WellSeries::Wells> wells_;
     std::set<std::string> names_;
+    std::array<ChannelTarget, WellSeries::Channels> targets_ = Plate().targets;
+    std::array<int, WellSeries::Channels> targetLines_{}; // 0: the dye's own name
 };
 
 } // namespace tavrion

@@ -15,8 +15,9 @@ namespace tavrion {
 CTavrionDlg::CTavrionDlg(Toolkit& toolkit, HidBackend& backend)
     : Ports(backend, toolkit), Router(Run, toolkit),
       Relay(Tx, Ports, Router, toolkit), Context{Tx, Relay, Ports, Router, Run, toolkit},
-      Gra(Context, {Calibration, Wells, Trim}), Trim(Context, Calibration, Gra),
-      Operation(Context, {Trim, Wells, ThresholdFraction, Calibration.positionValues.NWells}),
+      Gra(Context, {Calibration, Wells, Trim, PlateSetUp}), Trim(Context, Calibration, Gra),
+      Operation(Context,
+                {Trim, Wells, ThresholdFraction, Calibration.positionValues.NWells, PlateSetUp}),
       toolkit_(toolkit) {
     Router.SetTargets(Gra, Trim, Operation);
     Relay.SetTargets(Gra, Trim, Operation);

@@ -72,6 +72,7 @@ class CTavrionDlg {
     PageContext Context;
     CalibrationState Calibration;
     WellSeries Wells;
+    Plate PlateSetUp; // what each well holds, for labels, exports and the run's files
     ThresholdFractions ThresholdFraction = DefaultThresholdFractions;
     CGraDlg Gra;
     CTrimDlg Trim;

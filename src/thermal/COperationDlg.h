@@ -4,6 +4,7 @@
 
 #include "link/PageContext.h"
 #include "link/PageTargets.h"
+#include "plate/Plate.h"
 #include "plate/ThresholdFraction.h"
 #include "plate/WellSeries.h"
 #include "thermal/protocol/ProtocolDownload.h"
@@ -26,6 +27,7 @@ struct CyclerShared {
     WellSeries& wells;
     ThresholdFractions& thresholdFraction;
     const int& nWells; // wells per channel the data positions configure
+    Plate& plate;      // an experiment file carries it
 };
 
 // The "Cycler parameters" page: the protocol and its download, the configuration file, the
@@ -96,7 +98,7 @@ class COperationDlg : public CyclerTarget, public ProtocolPageState {
 
   private:
     void LoadConfiguration(const std::string& path, const char* missingMessage, bool showMeltRange);
-    ExperimentSettings CollectSettings();
+    ExperimentSettings CollectSettings(bool withPlate);
     void ApplySettings(const ExperimentSettings& settings);
     void ApplySwitches(const ProtocolSwitches& switches);
     void ReportIgnored(const std::string& path, const std::string& what);

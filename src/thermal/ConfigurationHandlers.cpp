@@ -70,13 +70,14 @@ void COperationDlg::LoadConfiguration(const std::string& path, const char* missi
 }
 
 void COperationDlg::WriteExperimentFile(const std::string& path, bool withData) {
-    const ExperimentSettings settings = CollectSettings();
+    const ExperimentSettings settings = CollectSettings(withData);
     // A file that cannot be written leaves the old one as it was; nothing is said.
     WriteFileAtomically(
         path, FormatExperiment(settings, withData ? &shared_.wells : nullptr, shared_.nWells));
 }
 
-ExperimentSettings COperationDlg::CollectSettings() {
+// The plate belongs to an experiment: the default configuration never carries one.
+ExperimentSettings COperationDlg::CollectSettings(bool withPlate) {
     CopyTexts(OvershootFields, FieldText, ProtocolText);
     ExperimentSettings settings;
     settings.protocol = ProtocolText;
@@ -87,6 +88,8 @@ ExperimentSettings COperationDlg::CollectSettings() {
     settings.thresholdFraction = shared_.thresholdFraction;
     settings.gainMode = shared_.imager.LowGainChecked() ? 0 : 1;
     settings.channelMask = shared_.imager.ReadChannelMask();
+    if (withPlate)
+        settings.plate = shared_.plate;
     return settings;
 }
 
@@ -125,6 +128,9 @@ void COperationDlg::ApplySettings(const ExperimentSettings& settings) {
     shared_.thresholdFraction = settings.thresholdFraction;
     shared_.imager.CheckGainMode(settings.gainMode == 0);
     shared_.imager.SetChannelMask(settings.channelMask);
+    // A file without a plate (a configuration) leaves the operator's as it is.
+    if (!settings.plate.IsBlank())
+        shared_.plate = settings.plate;
 }
 
 // A loaded switch only enables or disables its fields; its other effects follow the operator.

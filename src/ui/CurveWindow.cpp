@@ -27,8 +27,8 @@ void PrepareCurveChart(ChartView& chart) {
     chart.chart()->legend()->setAlignment(Qt::AlignRight);
 }
 
-CurveWindow::CurveWindow(CCurveShow& show, QWidget* parent)
-    : QWidget(parent, Qt::Window), show_(show),
+CurveWindow::CurveWindow(CCurveShow& show, std::function<void()> openPlateSetup, QWidget* parent)
+    : QWidget(parent, Qt::Window), show_(show), openPlateSetup_(std::move(openPlateSetup)),
       bind_([this](const std::function<void()>& event) { Forward(event); }), chart_(new ChartView),
       efficiency_(new QLabel) {
     setObjectName("curveWindow");
@@ -86,6 +86,11 @@ QLayout* CurveWindow::OptionRow() {
     QPushButton* exportButton = bind_.Button("Export...", [this] { show_.OnExport(); });
     bind_.Reveal(*exportButton, show_.ExportOffered);
     row->addWidget(exportButton);
+    if (openPlateSetup_) {
+        auto* plate = new QPushButton("Plate set-up");
+        connect(plate, &QPushButton::clicked, this, [this] { openPlateSetup_(); });
+        row->addWidget(plate);
+    }
     return row;
 }
 
@@ -134,7 +139,7 @@ void CurveWindow::Refresh() {
 }
 
 Chart& CurveWindowLauncher::BuildWindow() {
-    window_ = new CurveWindow(*show_, owner_);
+    window_ = new CurveWindow(*show_, openPlateSetup_, owner_);
     return window_->Chart();
 }
 

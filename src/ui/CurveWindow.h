@@ -18,7 +18,8 @@ void PrepareCurveChart(ChartView& chart);
 // events to it. Modeless; it deletes itself when closed, and the page then forgets it.
 class CurveWindow : public QWidget {
   public:
-    CurveWindow(CCurveShow& show, QWidget* parent);
+    // `openPlateSetup`: the "Plate set-up" button; none, no button.
+    CurveWindow(CCurveShow& show, std::function<void()> openPlateSetup, QWidget* parent);
     ~CurveWindow() override;
 
     ChartView& Chart() const { return *chart_; }
@@ -33,6 +34,7 @@ class CurveWindow : public QWidget {
     void Forward(const std::function<void()>& event);
 
     CCurveShow& show_;
+    std::function<void()> openPlateSetup_;
     PageBinder bind_;
     ChartView* chart_;
     QLabel* efficiency_;
@@ -51,11 +53,13 @@ class CurveWindowLauncher : public CurveWindowFrame {
     void CloseWindow() override;
     // The page the windows show; set once, before the first window is built.
     void SetPage(CCurveShow& show) { show_ = &show; }
+    void SetPlateOpener(std::function<void()> open) { openPlateSetup_ = std::move(open); }
     CurveWindow* Window() const { return window_; }
 
   private:
     QWidget* owner_;
     CCurveShow* show_ = nullptr;
+    std::function<void()> openPlateSetup_;
     QPointer<CurveWindow> window_;
 };
 

@@ -38,8 +38,10 @@ QVBoxLayout* Buttons(std::initializer_list<QWidget*> buttons) {
 
 } // namespace
 
-MainControlPage::MainControlPage(CGraDlg& page, Forwarder forward, QWidget* parent)
-    : QWidget(parent), page_(page), bind_(std::move(forward)) {
+MainControlPage::MainControlPage(CGraDlg& page, Forwarder forward,
+                                 std::function<void()> openPlateSetup, QWidget* parent)
+    : QWidget(parent), page_(page), bind_(std::move(forward)),
+      openPlateSetup_(std::move(openPlateSetup)) {
     auto* controls = new QVBoxLayout;
     for (QWidget* group : {CaptureGroup(), CyclerGroup(), FactoryTestsGroup(), DataFilesGroup()}) {
         // The buttons keep their height; the space left stays below them.
@@ -76,6 +78,8 @@ QWidget* MainControlPage::CyclerGroup() {
     QLineEdit* cyclerState = bind_.Display("cyclerState", page_.CyclerStateText);
     cyclerState->setVisible(false);
     auto* column = new QVBoxLayout;
+    // The plate is set up before the run that records it.
+    column->addWidget(bind_.Button("Plate set-up", [this] { openPlateSetup_(); }));
     column->addWidget(testCycler);
     column->addWidget(bind_.Button("Start recording", Call(&CGraDlg::OnStartRecording)));
     column->addWidget(bind_.Button("Stop recording", Call(&CGraDlg::OnStopRecording)));

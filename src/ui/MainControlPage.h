@@ -14,7 +14,9 @@ namespace tavrion::ui {
 // events to it.
 class MainControlPage : public QWidget {
   public:
-    MainControlPage(CGraDlg& page, Forwarder forward, QWidget* parent = nullptr);
+    // `openPlateSetup` opens the "Plate set-up" window.
+    MainControlPage(CGraDlg& page, Forwarder forward, std::function<void()> openPlateSetup,
+                    QWidget* parent = nullptr);
     void Refresh();
 
   private:
@@ -28,6 +30,7 @@ class MainControlPage : public QWidget {
 
     CGraDlg& page_;
     PageBinder bind_;
+    std::function<void()> openPlateSetup_;
 };
 
 } // namespace tavrion::ui

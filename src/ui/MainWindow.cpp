@@ -20,6 +20,7 @@
 #include "ui/CyclerPage.h"
 #include "ui/ImagerPage.h"
 #include "ui/MainControlPage.h"
+#include "ui/PlateSetupWindow.h"
 
 namespace tavrion::ui {
 
@@ -92,7 +93,8 @@ void MainWindow::MakeTabs() {
     tabs_ = new QTabWidget;
     tabs_->setObjectName("tabs");
     mainControl_ = new MainControlPage(
-        dlg_.Gra, [this](const std::function<void()>& event) { Forward(event); });
+        dlg_.Gra, [this](const std::function<void()>& event) { Forward(event); },
+        [this] { OpenPlateSetup(); });
     tabs_->addTab(Scrolled(mainControl_), CTavrionDlg::TabTitles[CTavrionDlg::MainControlTab]);
     imager_ =
         new ImagerPage(dlg_.Trim, [this](const std::function<void()>& event) { Forward(event); });
@@ -155,14 +157,31 @@ void MainWindow::PrepareCurveWindow() {
     const DataFileTarget files{dlg_.Gra.Frames.Latest, dlg_.Wells, calibration.currentPositions,
                                calibration.positionValues.NWells};
     curveLauncher_ = std::make_unique<CurveWindowLauncher>(this);
-    plateExchange_ =
-        std::make_unique<PlateExchange>(dlg_.Context.toolkit, dlg_.Wells,
-                                        calibration.positionValues.NWells, dlg_.ThresholdFraction);
+    plateExchange_ = std::make_unique<PlateExchange>(dlg_.Context.toolkit, dlg_.Wells,
+                                                     calibration.positionValues.NWells,
+                                                     dlg_.ThresholdFraction, dlg_.PlateSetUp);
     curveShow_ = std::make_unique<CCurveShow>(
         CurveShowContext{dlg_.Context.toolkit, dlg_.Run, files, dlg_.ThresholdFraction,
-                         *curveLauncher_, plateExchange_.get()});
+                         *curveLauncher_, plateExchange_.get(), &dlg_.PlateSetUp});
     curveLauncher_->SetPage(*curveShow_);
+    curveLauncher_->SetPlateOpener([this] { OpenPlateSetup(); });
     dlg_.Gra.SetCurveWindow(*curveShow_);
+    plateSetup_ = std::make_unique<PlateSetupLauncher>(
+        this, PlateSetupContext{
+                  dlg_.Context.toolkit, dlg_.PlateSetUp, calibration.positionValues.NWells,
+                  [this] { return plateExchange_->DataFile(); }, [this] { PlateChanged(); }});
+}
+
+// Before start-up has read the plate's wells there is no plate to set up.
+void MainWindow::OpenPlateSetup() {
+    if (plateSetup_)
+        plateSetup_->Open();
+}
+
+void MainWindow::PlateChanged() {
+    curveShow_->PlateChanged();
+    if (CurveWindow* window = curveLauncher_->Window())
+        window->Refresh();
 }
 
 void MainWindow::OnDeviceNotice(DeviceNotice notice) {

@@ -20,6 +20,7 @@ class PlateExchange;
 namespace tavrion::ui {
 
 class CurveWindowLauncher;
+class PlateSetupLauncher;
 class CyclerPage;
 class ImagerPage;
 class MainControlPage;
@@ -37,6 +38,8 @@ class MainWindow : public QWidget {
     void OnDeviceNotice(DeviceNotice notice);
     // The curve window, once start-up has read the plate's wells; nothing before.
     CurveWindowLauncher* CurveWindows() const { return curveLauncher_.get(); }
+    // The plate set-up window, likewise.
+    PlateSetupLauncher* PlateSetup() const { return plateSetup_.get(); }
     // An entry of the window's context menu; the window shows its effect.
     QAction* AddContextAction(const QString& text, std::function<void()> action);
     void AddContextSeparator();
@@ -51,6 +54,8 @@ class MainWindow : public QWidget {
     void AddAboutEntries();
     void Forward(const std::function<void()>& event);
     void PrepareCurveWindow();
+    void OpenPlateSetup();
+    void PlateChanged(); // the curves are named afresh
 
     CTavrionDlg& dlg_;
     QLabel* detection_;
@@ -63,6 +68,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<PlateExchange> plateExchange_;
     std::unique_ptr<CCurveShow> curveShow_;
     std::unique_ptr<CurveWindowLauncher> curveLauncher_;
+    std::unique_ptr<PlateSetupLauncher> plateSetup_;
 };
 
 } // namespace tavrion::ui

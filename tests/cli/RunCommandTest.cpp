@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -11,6 +12,7 @@
 
 #include "CliProcess.h"
 #include "cli/AnalysisInput.h"
+#include "support/ZipEntry.h"
 #include "thermal/configuration/ExperimentJson.h"
 
 namespace tavrion {
@@ -101,6 +103,45 @@ TEST_F(RunCommand, ARunLeavesItsFilesAnExperimentFileAndTheTableOfAnalyse) {
     EXPECT_EQ(wells.Factors(2).size(), 4U);
     ASSERT_EQ(wells.Temperatures(1).size(), 4U);
     EXPECT_NEAR(wells.Temperatures(1)[3], 72, 1.5) << "captured in the extension step";
+}
+
+// The plate a run is given names its wells in the files the run leaves, and what is made of
+// them later needs no option to find it.
+TEST_F(RunCommand, ThePlateOfARunTravelsWithItsFiles) {
+    WriteShortConfig(3);
+    std::ofstream("plate.csv") << "well,sample,type,quantity\n1,Std 1e5,std,1e5\n"
+                                  "2,Std 1e4,std,1e4\n15,NTC,ntc,\ndye,HEX,GAPDH\n";
+    ASSERT_EQ(RunCliToEnd(RunArguments({"--samples", "plate.csv"})), ShortRunStatus)
+        << CliProcess::Err();
+    EXPECT_EQ(FileText(OutFile("Plate_Data_")),
+              "well,sample,type,quantity\n1,Std 1e5,std,1e+05\n2,Std 1e4,std,10000\n"
+              "15,NTC,ntc,\ndye,HEX,GAPDH\n");
+    EXPECT_NE(CliProcess::Out().find(",Std 1e5,std,"), std::string::npos) << CliProcess::Out();
+
+    WellSeries wells;
+    const ExperimentReading reading = ParseExperiment(FileText(OutFile("Experiment_")), wells);
+    ASSERT_TRUE(reading.settings);
+    EXPECT_EQ(reading.settings->plate.wells[14],
+              (Sample{"NTC", SampleType::NoTemplate, std::nullopt}));
+    EXPECT_EQ(reading.settings->plate.targets[1].name, "GAPDH");
+
+    for (const std::filesystem::path& file :
+         {OutFile("Fluorescence_Data_"), OutFile("Experiment_")}) {
+        ASSERT_EQ(RunCliToEnd({"export", file.string(), "--rdml", "run.rdml"}), 0)
+            << CliProcess::Err();
+        const std::string xml = testing::ZipEntry("run.rdml", "rdml_data.xml");
+        for (const char* part : {"<sample id=\"Std 1e5\">\n  <type>std</type>",
+                                 "<sample id=\"NTC\">\n  <type>ntc</type>",
+                                 "<target id=\"GAPDH\">\n  <type>toi</type>\n  <dyeId id=\"HEX\"/>",
+                                 "<react id=\"1\">\n    <sample id=\"Std 1e5\"/>"})
+            EXPECT_NE(xml.find(part), std::string::npos) << file << ": " << part;
+    }
+
+    std::ofstream("bad.csv") << "1,Std,std,\n";
+    EXPECT_EQ(RunCliToEnd(RunArguments({"--samples", "bad.csv"})), 2);
+    EXPECT_THAT(
+        CliProcess::Err(),
+        ::testing::EndsWith("tavrion-cli: bad.csv: line 1: a standard needs its quantity\n"));
 }
 
 TEST_F(RunCommand, AMeltRunFindsThePlatesMeltingTemperaturesOverTheBlockTemperature) {

@@ -20,7 +20,8 @@ struct DilutionPlate {
     WellSeries wells;
     int nWells = 4;
     ThresholdFractions fractions = DefaultThresholdFractions;
-    PlateExchange exchange{toolkit, wells, nWells, fractions};
+    Plate plate;
+    PlateExchange exchange{toolkit, wells, nWells, fractions, plate};
 
     DilutionPlate() {
         for (int w = 0; w < nWells; ++w)
@@ -85,6 +86,28 @@ TEST(PlateExchange, StandardsGivenForOneChannelMakeOnlyThatChannelsCurve) {
     const std::string line = plate.exchange.EfficiencyLine();
     EXPECT_EQ(line.rfind("FAM: E = ", 0), 0U) << line;
     EXPECT_EQ(line.find("HEX"), std::string::npos) << line;
+}
+
+// The plate file a run left beside its data file comes before a folder's samples file; the
+// plate, once edited, is what the standard curves and the exports take.
+TEST(PlateExchange, ARunsPlateFileSetsThePlateUpAndTheEditedPlateIsExported) {
+    testing::WorkingFolder folder;
+    DilutionPlate plate;
+    WriteText("samples.csv", "1,Other,unkn,\n");
+    WriteText("Plate_Data_2026-01-02_030405.csv",
+              "well,sample,type,quantity\n1,D6,std,1e6\n2,D5,std,1e5\n3,D4,std,1e4\n");
+    const std::string data = (folder.Path() / "Fluorescence_Data_2026-01-02_030405.txt").string();
+    plate.exchange.DataChanged(data, true);
+    EXPECT_EQ(plate.plate.wells[0], (Sample{"D6", SampleType::Standard, 1e6}));
+    EXPECT_EQ(plate.exchange.EfficiencyLine().rfind("FAM: E = ", 0), 0U);
+
+    plate.plate.wells[2] = {"Patient", SampleType::Unknown, std::nullopt};
+    EXPECT_EQ(plate.exchange.EfficiencyLine(), "") << "two standards make no curve";
+    plate.toolkit.chosenFiles.push_back("plate.csv");
+    plate.exchange.Export(false);
+    EXPECT_NE(FileText("plate.csv").find(",Patient,unkn,"), std::string::npos);
+    plate.exchange.DataChanged({}, true); // a run's own captures
+    EXPECT_EQ(plate.plate.wells[2].name, "Patient");
 }
 
 TEST(PlateExchange, ABadSamplesFileIsShownAndTheDefaultsStand) {

@@ -15,27 +15,14 @@
 #include "exchange/RdmlDocument.h"
 #include "exchange/ReportFormat.h"
 #include "support/WorkingFolder.h"
+#include "support/ZipEntry.h"
 
 namespace tavrion {
 namespace {
 
 using Document = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 
-std::string ZipEntry(const std::filesystem::path& path, const char* name) {
-    int error = 0;
-    const std::unique_ptr<zip_t, decltype(&zip_discard)> archive(
-        zip_open(path.c_str(), ZIP_RDONLY, &error), zip_discard);
-    if (!archive)
-        return {};
-    zip_stat_t stat;
-    if (zip_stat(archive.get(), name, 0, &stat) < 0)
-        return {};
-    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(
-        zip_fopen(archive.get(), name, 0), zip_fclose);
-    std::string content(stat.size, '\0');
-    zip_fread(entry.get(), content.data(), stat.size);
-    return content;
-}
+using testing::ZipEntry;
 
 // The schema's verdict: empty when valid, else libxml2's first complaint.
 std::string SchemaProblems(xmlDoc* document) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plate/Plate.h"
 #include "plate/ThresholdFraction.h"
 #include "plate/WellSeries.h"
 #include "thermal/COperationDlg.h"
@@ -11,8 +12,11 @@ struct CyclerShares {
     WellSeries wells;
     ThresholdFractions thresholdFraction = DefaultThresholdFractions;
     int nWells = 16;
+    Plate plate;
 
-    CyclerShared For(ImagerTarget& imager) { return {imager, wells, thresholdFraction, nWells}; }
+    CyclerShared For(ImagerTarget& imager) {
+        return {imager, wells, thresholdFraction, nWells, plate};
+    }
 };
 
 } // namespace tavrion::testing

@@ -29,12 +29,7 @@ QCheckBox* Box(QWidget& window, const QString& text) {
     return nullptr;
 }
 
-QPushButton* Button(QWidget& window, const QString& text) {
-    for (auto* button : window.findChildren<QPushButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
+using testing::Button;
 
 // Series of an earlier drawing stay in the chart, hidden, for reuse.
 int VisibleSeries(CurveWindow& window) {

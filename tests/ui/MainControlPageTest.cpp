@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "MainWindowFixture.h"
+#include "ui/PlateSetupWindow.h"
 
 namespace tavrion::ui {
 namespace {
@@ -24,7 +25,7 @@ class MainControlPageTest : public testing::MainWindowFixture {
 TEST_F(MainControlPageTest, EveryControlIsThereAndNamed) {
     for (const char* label :
          {"Test capture", "Test cycler", "Start recording", "Stop recording", "<Copy", "Copy>",
-          "Clear Buffer", "Show fluorescence curve", "Save data", "Report"})
+          "Clear Buffer", "Show fluorescence curve", "Save data", "Report", "Plate set-up"})
         EXPECT_NE(Named(label), nullptr) << label;
     for (const char* box : {"wellBox", "lidBox", "pixelOutput", "debugLog", "reportBox"})
         EXPECT_FALSE(Find<QPlainTextEdit>(box).accessibleName().isEmpty()) << box;
@@ -37,6 +38,17 @@ TEST_F(MainControlPageTest, EveryControlIsThereAndNamed) {
             EXPECT_TRUE(box->isHidden());
         }
     }
+}
+
+TEST_F(MainControlPageTest, PlateSetUpOpensTheWindowOfTheProgramsPlate) {
+    Named("Plate set-up")->click();
+    ASSERT_NE(window.PlateSetup(), nullptr);
+    ASSERT_NE(window.PlateSetup()->Window(), nullptr);
+    EXPECT_TRUE(window.PlateSetup()->Window()->isVisible());
+    window.PlateSetup()->Page().OnNameEdited("NTC");
+    window.PlateSetup()->Page().OnApply();
+    EXPECT_EQ(dlg.PlateSetUp.wells[0].name, "NTC") << "the window edits the program's plate";
+    window.PlateSetup()->Window()->close();
 }
 
 TEST_F(MainControlPageTest, ARunStartedFromThePageShowsItsStateThere) {

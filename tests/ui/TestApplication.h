@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 namespace tavrion::ui::testing {
@@ -31,6 +32,14 @@ inline void RunEventsFor(int ms) {
 inline void TypeOver(QLineEdit& edit, const QString& text) {
     edit.selectAll();
     edit.insert(text);
+}
+
+// The window's button showing `text`; none when it has none.
+inline QPushButton* Button(QWidget& window, const QString& text) {
+    for (auto* button : window.findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
 }
 
 // Acts on the modal window that the next blocking call opens, once its loop runs.

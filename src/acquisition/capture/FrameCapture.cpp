@@ -24,8 +24,8 @@ constexpr float FactorFloor = 0.03F;
 } // namespace
 
 FrameCapture::FrameCapture(PageContext& context, MainControlTarget& page, CaptureFiles& files,
-                           const std::string& debugLog)
-    : context_(context), page_(page), files_(files), debugLog_(debugLog) {}
+                           const std::string& debugLog, const Plate& plate)
+    : context_(context), page_(page), files_(files), debugLog_(debugLog), plate_(plate) {}
 
 bool FrameCapture::Capture(bool applySettings) {
     if (imager_ && context_.run.CycleCount == 0 && applySettings)
@@ -37,7 +37,7 @@ bool FrameCapture::Capture(bool applySettings) {
         return false;
     }
     // The capture goes on without its files; the operator learns why from the log.
-    if (!files_.Open(Stamp()))
+    if (!files_.Open(Stamp(), plate_))
         page_.AppendDebugLog(files_.Problem());
     const bool large = imager_ && imager_->LargeFrameSelected();
     const int mode = large ? commands::Frame24 : commands::Frame12;

@@ -8,6 +8,7 @@
 namespace tavrion {
 
 class CaptureFiles;
+struct Plate;
 class ImagerTarget;
 class MainControlTarget;
 
@@ -17,8 +18,9 @@ class MainControlTarget;
 class FrameCapture {
   public:
     // `debugLog` is the page's whole log, written to the log data file when the capture ends.
+    // `plate` goes beside the data file.
     FrameCapture(PageContext& context, MainControlTarget& page, CaptureFiles& files,
-                 const std::string& debugLog);
+                 const std::string& debugLog, const Plate& plate);
 
     void SetImager(ImagerTarget& imager) { imager_ = &imager; }
 
@@ -37,6 +39,7 @@ class FrameCapture {
     MainControlTarget& page_;
     CaptureFiles& files_;
     const std::string& debugLog_;
+    const Plate& plate_;
     ImagerTarget* imager_ = nullptr;
 };
 

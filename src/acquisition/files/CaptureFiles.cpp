@@ -1,6 +1,9 @@
 #include "acquisition/files/CaptureFiles.h"
 
+#include "acquisition/files/CompanionFile.h"
 #include "acquisition/files/FactorFile.h"
+#include "common/AtomicFile.h"
+#include "plate/SamplesText.h"
 
 namespace tavrion {
 
@@ -25,7 +28,7 @@ std::string CaptureFiles::LogFileName(const std::string& stamp) {
     return "Log_Data_" + stamp + ".txt";
 }
 
-bool CaptureFiles::Open(const std::string& stamp) {
+bool CaptureFiles::Open(const std::string& stamp, const Plate& plate) {
     Close();
     problem_.clear();
     if (!EnsureFolder())
@@ -38,6 +41,8 @@ bool CaptureFiles::Open(const std::string& stamp) {
     if (!data_.is_open())
         problem_ = "Can't open " + dataPath.string();
     OpenFactors(dataPath);
+    if (!plate.IsBlank() && !WriteFileAtomically(PlateFilePath(dataPath), SamplesText(plate)))
+        problem_ = "Can't write " + PlateFilePath(dataPath).string();
     return problem_.empty();
 }
 

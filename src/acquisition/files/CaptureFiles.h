@@ -7,11 +7,14 @@
 
 namespace tavrion {
 
+struct Plate;
+
 // The files every capture writes in the data folder: the fluorescence data file, which takes
 // the capture's frames, the factor file beside it, which takes each frame's integration-time
-// factor, and the log data file, which takes the debug log when the capture ends. The frames
-// and factors reach their files in one write each when the capture ends, so a program stopped
-// in the middle of a capture leaves the files with the captures before it.
+// factor, the plate file, which names the sample of each well, and the log data file, which takes
+// the debug log when the capture ends. The frames and factors reach their files in one write each
+// when the capture ends, so a program stopped in the middle of a capture leaves the files with the
+// captures before it.
 class CaptureFiles {
   public:
     explicit CaptureFiles(std::filesystem::path folder = "ImgData");
@@ -20,7 +23,8 @@ class CaptureFiles {
     // its factor file and "Log_Data_" + stamp + ".txt", keeping what they hold; a missing data
     // folder is created. False when they could not be opened (Problem() says why); the capture goes
     // on without them.
-    bool Open(const std::string& stamp);
+    // A plate the operator set up is written beside the data file, whole.
+    bool Open(const std::string& stamp, const Plate& plate);
     // A frame's block of row lines ("\r\n" included) for the end of the fluorescence data
     // file, and the channel's integration-time factor it was captured at for the factor file.
     void WriteFrame(std::string_view lines, int channel, double factor);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "acquisition/files/CompanionFile.h"
 #include "common/CsvRecords.h"
 #include "common/NumberText.h"
 #include "common/RegularFile.h"
@@ -32,12 +33,7 @@ bool IsBlank(const CsvRecord& record) {
 } // namespace
 
 std::filesystem::path FactorFilePath(const std::filesystem::path& dataFile) {
-    constexpr std::string_view dataPrefix = "Fluorescence_Data_";
-    const std::string stem = dataFile.stem().string();
-    const std::string name = stem.starts_with(dataPrefix)
-                                 ? "Factor_Data_" + stem.substr(dataPrefix.size()) + ".csv"
-                                 : stem + ".factors.csv";
-    return dataFile.parent_path() / name;
+    return CompanionFilePath(dataFile, "Factor_Data_", ".factors", ".csv");
 }
 
 std::string FactorLine(int channel, double factor) {

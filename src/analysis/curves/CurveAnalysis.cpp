@@ -102,6 +102,11 @@ void CurveAnalysis::FitAndLabel(Chart& chart, int well, const ChannelSelection& 
             FitChannel(chart, well, c, options);
 }
 
+const Plate& CurveAnalysis::PlateSetUp() const {
+    static const Plate blank;
+    return plate_ != nullptr ? *plate_ : blank;
+}
+
 void CurveAnalysis::FitChannel(Chart& chart, int well, int channel, const CurveOptions& options) {
     double& ct = state_.ctTable[channel][well];
     const std::vector<double> values = NormalisedValues(wells_, channel, well);
@@ -116,7 +121,7 @@ void CurveAnalysis::FitChannel(Chart& chart, int well, int channel, const CurveO
         ct = fitted;
     const std::vector<double> display =
         FittedDisplayValues(wells_, channel, well, fit, options, scales_, state_.yMaximum);
-    AddCurve(chart, Indexes(display.size()), display, CtLabel(well, channel, ct),
+    AddCurve(chart, Indexes(display.size()), display, CtLabel(PlateSetUp(), well, channel, ct),
              CurveColour(well, channel));
     chart.SetAxisRange(ChartAxis::Bottom, AxisRange{});
 }

@@ -7,6 +7,7 @@
 
 #include "analysis/curves/AnalysisState.h"
 #include "analysis/curves/SeriesPreparation.h"
+#include "plate/Plate.h"
 #include "plate/WellSeries.h"
 #include "ports/Chart.h"
 
@@ -24,6 +25,9 @@ class CurveAnalysis {
                   const CurveDisplayScales& scales);
 
     const AnalysisState& State() const { return state_; }
+    // The plate whose names label the curves; a blank one until one is given.
+    void NameWells(const Plate& plate) { plate_ = &plate; }
+    const Plate& PlateSetUp() const;
     // What the melt curves and the single-well display write into the analysis state.
     double& CtCell(int channel, int well) { return state_.ctTable[channel][well]; }
     double& YMaximum() { return state_.yMaximum; }
@@ -57,6 +61,7 @@ class CurveAnalysis {
     ThresholdFractions& fractions_;
     const CurveDisplayScales& scales_;
     AnalysisState state_;
+    const Plate* plate_ = nullptr;
     // The fits FitWells refined in this refresh that FitAndLabel has not drawn yet.
     std::array<std::array<bool, CurveChannels>, CurveWells> fittedAhead_{};
 };

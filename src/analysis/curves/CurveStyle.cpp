@@ -1,23 +1,18 @@
 #include "analysis/curves/CurveStyle.h"
 
-#include <array>
-
 #include "common/TextFormat.h"
 
 namespace tavrion {
 
 namespace {
 
-std::string WellAndDye(int well, int channel) {
-    return "Well " + std::to_string(well + 1) + " " + DyeName(channel);
+std::string WellAndDye(const Plate& plate, int well, int channel) {
+    if (plate.wells.at(static_cast<std::size_t>(well)).name.empty())
+        return "Well " + std::to_string(well + 1) + " " + DyeName(channel);
+    return SampleName(plate, well) + " " + plate.targets.at(static_cast<std::size_t>(channel)).name;
 }
 
 } // namespace
-
-const char* DyeName(int channel) {
-    static constexpr std::array<const char*, 4> names{"FAM", "HEX", "ROX", "CY5"};
-    return names.at(static_cast<std::size_t>(channel));
-}
 
 ChartColour CurveColour(int well, int channel) {
     const int channelShade = 255 * channel / 4;
@@ -26,12 +21,12 @@ ChartColour CurveColour(int well, int channel) {
             static_cast<std::uint8_t>((channelShade + 128) % 255)};
 }
 
-std::string NegativeLabel(int well, int channel) {
-    return WellAndDye(well, channel) + ": NEG";
+std::string NegativeLabel(const Plate& plate, int well, int channel) {
+    return WellAndDye(plate, well, channel) + ": NEG";
 }
 
-std::string CtLabel(int well, int channel, double ct) {
-    return WellAndDye(well, channel) + Format(" CT:%3.2f", ct);
+std::string CtLabel(const Plate& plate, int well, int channel, double ct) {
+    return WellAndDye(plate, well, channel) + Format(" CT:%3.2f", ct);
 }
 
 } // namespace tavrion

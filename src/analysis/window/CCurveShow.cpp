@@ -33,7 +33,16 @@ CCurveShow::CCurveShow(const CurveShowContext& context)
     : ExportOffered(context.exchange != nullptr), context_(context),
       analysis_(context.files.wells, context.files.nWells, context.thresholdFraction, scales_),
       refresh_(context.files.wells, analysis_, scales_),
-      import_(context.toolkit, context.run, context.files) {}
+      import_(context.toolkit, context.run, context.files) {
+    if (context.plate != nullptr)
+        analysis_.NameWells(*context.plate);
+}
+
+void CCurveShow::PlateChanged() {
+    efficiencyStale_ = true;
+    if (CurveWindowExists())
+        Refresh();
+}
 
 void CCurveShow::ShowCurveWindow() {
     if (!CurveWindowExists())

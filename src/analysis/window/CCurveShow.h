@@ -24,6 +24,7 @@ struct CurveShowContext {
     ThresholdFractions& thresholdFraction;
     CurveWindowFrame& frame;
     CurveExchange* exchange = nullptr; // none: no "Export..." and no efficiency line
+    const Plate* plate = nullptr;      // names the curves; none: "Well N"
 };
 
 // The "Fluorescence Curve" window: the state of its boxes, one handler per control, and the
@@ -58,6 +59,8 @@ class CCurveShow : public CurveWindowHost {
     void OnTempCurve();          // the hidden "Temp curve" button
     void OnExit();               // the hidden "Exit" button
     void OnClose();              // the window is going away
+    // The plate set-up changed: new labels, and the standard curves afresh.
+    void PlateChanged();
 
     std::array<bool, WellBoxes> WellChecked{};
     std::array<bool, WellBoxes> WellEnabled{};

@@ -63,8 +63,8 @@ bool CCurveShow::ShowSingleWell(int well) {
         const std::vector<double> values =
             SingleWellValues(context_.files.wells, c, well, Options, scales_, yMaximum);
         if (!values.empty())
-            AddCurveSeries(*chart_, well, c, NegativeLabel(well, c), CaptureIndexes(values.size()),
-                           values);
+            AddCurveSeries(*chart_, well, c, NegativeLabel(analysis_.PlateSetUp(), well, c),
+                           CaptureIndexes(values.size()), values);
     }
     SetAxisTitles(*chart_, FluorescenceTitle(Options.logScale), CycleTitle);
     if (Options.logScale)

@@ -150,7 +150,8 @@ void CurveRefresh::DrawDataSeries(Chart& chart, int channel, int well, const Cur
         TakePoints(abscissa, prepared, 0, x, y);
     else if (!scales_.FittedDisplay)
         TakePoints(abscissa, smoothed, MeltFirstDrawn, x, y);
-    AddCurveSeries(chart, well, channel, NegativeLabel(well, channel), x, y);
+    AddCurveSeries(chart, well, channel, NegativeLabel(analysis_.PlateSetUp(), well, channel), x,
+                   y);
 }
 
 void CurveRefresh::DrawMeltCurves(Chart& chart, int well, const ChannelSelection& channels) {

@@ -8,6 +8,7 @@
 #include <json/writer.h>
 
 #include "thermal/configuration/ExperimentData.h"
+#include "thermal/configuration/ExperimentPlate.h"
 #include "thermal/configuration/JsonMembers.h"
 
 namespace tavrion {
@@ -61,6 +62,8 @@ Json::Value SettingsObject(const ExperimentSettings& settings) {
         object[ThresholdKeys[c]] = static_cast<double>(settings.thresholdFraction[c]);
     object["GainMode"] = settings.gainMode;
     object["PCRMask"] = settings.channelMask;
+    if (!settings.plate.IsBlank())
+        object[PlateMemberName] = PlateObject(settings.plate);
     return object;
 }
 
@@ -101,6 +104,7 @@ void ReadSettings(const JsonMembers& members, ExperimentReading& reading) {
     if ((mask & ~0x0F) != 0)
         members.Ignore("\"PCRMask\" bits above channel 4");
     settings.channelMask = static_cast<std::uint8_t>(mask & 0x0F);
+    settings.plate = ReadPlate(members);
 }
 
 std::optional<Json::Value> ParseObject(std::string_view text) {

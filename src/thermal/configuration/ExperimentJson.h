@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plate/Plate.h"
 #include "plate/ThresholdFraction.h"
 #include "plate/WellSeries.h"
 #include "thermal/protocol/ProtocolText.h"
@@ -22,6 +23,7 @@ struct ExperimentSettings {
     ThresholdFractions thresholdFraction = DefaultThresholdFractions;
     int gainMode = 0; // 0 "Low gain", otherwise "High gain"
     std::uint8_t channelMask = 0;
+    Plate plate; // what each well holds; a file without one reads as a blank plate
 };
 
 // The file text: one compact line and a line feed. With `data`, the value lists of wells

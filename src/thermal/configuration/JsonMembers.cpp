@@ -35,6 +35,10 @@ const Json::Value& JsonMembers::Array(const char* key, const Json::Value& missin
     return member != nullptr ? *member : missing;
 }
 
+const Json::Value* JsonMembers::Object(const char* key) const {
+    return Member(key, &Json::Value::isObject, "an object");
+}
+
 double SinglePrecision(double value) {
     constexpr double largest = std::numeric_limits<float>::max();
     if (std::isnan(value) || std::fabs(value) <= largest)

@@ -19,8 +19,11 @@ class JsonMembers {
     int Integer(const char* key, int missing) const;
     double Number(const char* key, double missing) const;
     const Json::Value& Array(const char* key, const Json::Value& missing) const;
+    // Nothing when missing or not an object.
+    const Json::Value* Object(const char* key) const;
 
     void Ignore(std::string what) const { ignored_.push_back(std::move(what)); }
+    std::vector<std::string>& Notes() const { return ignored_; }
 
   private:
     const Json::Value* Member(const char* key, bool (Json::Value::*hasType)() const,

@@ -7,6 +7,7 @@
 
 #include "acquisition/files/CaptureFiles.h"
 #include "acquisition/files/DataFileText.h"
+#include "plate/Plate.h"
 #include "support/WorkingFolder.h"
 
 namespace tavrion {
@@ -21,7 +22,7 @@ const fs::path LogFile = "ImgData/Log_Data_2024-03-05_141502.txt";
 TEST(CaptureFiles, ATwoChannelCaptureLeavesItsBlocksInTheDataFile) {
     testing::WorkingFolder folder;
     CaptureFiles files;
-    ASSERT_TRUE(files.Open(Stamp));
+    ASSERT_TRUE(files.Open(Stamp, Plate()));
     EXPECT_TRUE(files.IsOpen());
     files.WriteFrame(testing::FrameBlockText(1, testing::DarkFrameWith({{0, 0, 101}})), 1, 1.0);
     files.WriteFrame(testing::FrameBlockText(3, testing::DarkFrameWith({{11, 11, 4095}})), 3, 0.5);
@@ -53,12 +54,12 @@ TEST(CaptureFiles, ReopeningAppendsRowsAndRewritesTheLogFromItsFirstByte) {
     testing::WorkingFolder folder;
     { std::ofstream(LogFile, std::ios::binary) << "0123456789"; }
     CaptureFiles files;
-    ASSERT_TRUE(files.Open(Stamp));
+    ASSERT_TRUE(files.Open(Stamp, Plate()));
     files.WriteFrame("first\r\n", 1, 1.0);
     files.Finish("abc");
     EXPECT_EQ(testing::FileText(LogFile), "abc3456789") << "a longer old log keeps its tail";
 
-    ASSERT_TRUE(files.Open(Stamp));
+    ASSERT_TRUE(files.Open(Stamp, Plate()));
     files.WriteFrame("second\r\n", 1, 1.0);
     files.Finish("abc\r\ndef\r\n");
     EXPECT_EQ(testing::FileText(DataFile), "first\r\nsecond\r\n");
@@ -71,9 +72,9 @@ TEST(CaptureFiles, ReopeningAppendsRowsAndRewritesTheLogFromItsFirstByte) {
 TEST(CaptureFiles, OpeningAgainClosesTheEarlierCapturesFiles) {
     testing::WorkingFolder folder;
     CaptureFiles files;
-    ASSERT_TRUE(files.Open("2024-03-05_141502"));
+    ASSERT_TRUE(files.Open("2024-03-05_141502", Plate()));
     files.WriteFrame("run\r\n", 1, 1.0);
-    ASSERT_TRUE(files.Open("2024-03-05_150000"));
+    ASSERT_TRUE(files.Open("2024-03-05_150000", Plate()));
     files.WriteFrame("manual\r\n", 1, 1.0);
     files.Finish("");
     EXPECT_EQ(testing::FileText(DataFile), "run\r\n");
@@ -84,7 +85,7 @@ TEST(CaptureFiles, AMissingDataFolderIsCreated) {
     testing::WorkingFolder folder;
     fs::remove_all("ImgData");
     CaptureFiles files;
-    ASSERT_TRUE(files.Open(Stamp));
+    ASSERT_TRUE(files.Open(Stamp, Plate()));
     files.WriteFrame("row\r\n", 1, 1.0);
     files.Finish("log");
     EXPECT_EQ(testing::FileText(DataFile), "row\r\n");
@@ -95,7 +96,7 @@ TEST(CaptureFiles, AFolderThatCannotBeMadeGivesAProblemNamingItAndNothingIsWritt
     fs::remove_all("ImgData");
     std::ofstream("ImgData") << "a file in the folder's place";
     CaptureFiles files;
-    EXPECT_FALSE(files.Open(Stamp));
+    EXPECT_FALSE(files.Open(Stamp, Plate()));
     EXPECT_NE(files.Problem().find("ImgData"), std::string::npos) << files.Problem();
     EXPECT_FALSE(files.IsOpen());
     files.WriteFrame("row\r\n", 1, 1.0);

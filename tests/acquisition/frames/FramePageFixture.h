@@ -18,8 +18,9 @@ namespace tavrion::testing {
 class FramePageTest : public ::testing::Test, public InstrumentLink {
   protected:
     WellSeries wells;
+    Plate plate;
     CTrimDlg imager{context, calibration, page};
-    CGraDlg page{context, {calibration, wells, imager}};
+    CGraDlg page{context, {calibration, wells, imager, plate}};
     RecordingCanvas canvas;
 
     void SetUp() override {

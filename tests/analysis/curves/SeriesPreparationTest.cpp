@@ -171,9 +171,21 @@ TEST(CurveStyle, ColoursAndLabels) {
     EXPECT_EQ(CurveColour(0, 0), (ChartColour{0, 255, 128}));
     EXPECT_EQ(CurveColour(1, 2), (ChartColour{190, 65, 0}));   // 63 + 127; (127 + 128) % 255
     EXPECT_EQ(CurveColour(7, 3), (ChartColour{125, 130, 64})); // (446 + 191) % 256
-    EXPECT_EQ(CtLabel(2, 1, 24.17), "Well 3 HEX CT:24.17");
-    EXPECT_EQ(CtLabel(0, 3, 7.0), "Well 1 CY5 CT:7.00");
-    EXPECT_EQ(NegativeLabel(1, 2), "Well 2 ROX: NEG");
+    const Plate blank;
+    EXPECT_EQ(CtLabel(blank, 2, 1, 24.17), "Well 3 HEX CT:24.17");
+    EXPECT_EQ(CtLabel(blank, 0, 3, 7.0), "Well 1 CY5 CT:7.00");
+    EXPECT_EQ(NegativeLabel(blank, 1, 2), "Well 2 ROX: NEG");
+}
+
+// A well the plate names shows its sample and the channel's target; the others stay "Well N".
+TEST(CurveStyle, LabelsNamedWellsWithTheirSampleAndTarget) {
+    Plate plate;
+    plate.wells[0] = {"Std 1e5", SampleType::Standard, 1e5};
+    plate.wells[1].type = SampleType::NoTemplate; // typed, not named
+    plate.targets[1].name = "GAPDH";
+    EXPECT_EQ(CtLabel(plate, 0, 0, 17.9), "Std 1e5 FAM CT:17.90");
+    EXPECT_EQ(NegativeLabel(plate, 0, 1), "Std 1e5 GAPDH: NEG");
+    EXPECT_EQ(NegativeLabel(plate, 1, 1), "Well 2 HEX: NEG");
 }
 
 } // namespace

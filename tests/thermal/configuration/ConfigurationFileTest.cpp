@@ -17,6 +17,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using PF = ProtocolField;
 namespace fs = std::filesystem;
 
@@ -153,6 +154,7 @@ TEST_F(ConfigurationFile, AnOversizedFileIsNotReadAndSaysSo) {
 
 TEST_F(ConfigurationFile, SaveExperimentWritesTheDataWhereTheOperatorChose) {
     dlg.Wells.AppendValue(2, 3, 0.1);
+    dlg.PlateSetUp.wells[3].name = "Patient 4";
     toolkit.chosenFiles = {std::nullopt, (folder.Path() / "run1.json").string()};
     dlg.OnSaveExperiment(); // cancelled
     EXPECT_FALSE(fs::exists("run1.json"));
@@ -169,8 +171,16 @@ TEST_F(ConfigurationFile, SaveExperimentWritesTheDataWhereTheOperatorChose) {
 
     WellSeries& wells = dlg.Wells;
     wells.Clear(16);
+    dlg.PlateSetUp = {};
     page.ReadExperimentFile("run1.json");
     EXPECT_EQ(wells.Values(2, 3).size(), 2U);
+    EXPECT_EQ(dlg.PlateSetUp.wells[3].name, "Patient 4");
+
+    // The configuration holds no plate, and loading it leaves the operator's.
+    page.OnSaveDefaultConfig();
+    EXPECT_THAT(testing::FileText(page.ConfigurationPath()), Not(HasSubstr("Patient 4")));
+    page.OnLoadJson();
+    EXPECT_EQ(dlg.PlateSetUp.wells[3].name, "Patient 4");
 }
 
 } // namespace

@@ -18,6 +18,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using PF = ProtocolField;
 
 ExperimentSettings Read(const std::string& text, WellSeries& wells,
@@ -40,6 +41,36 @@ std::string Numbers(int n) {
 ExperimentSettings Read(const std::string& text) {
     WellSeries wells;
     return Read(text, wells);
+}
+
+TEST(ExperimentJson, ThePlateHasAMemberOfItsOwnAndFilesWithoutOneReadBlank) {
+    ExperimentSettings settings;
+    EXPECT_THAT(FormatExperiment(settings, nullptr, 16), Not(HasSubstr("Plate")));
+    settings.plate.wells[0] = {"Std 1e5", SampleType::Standard, 1e5};
+    settings.plate.wells[14] = {"NTC", SampleType::NoTemplate, std::nullopt};
+    settings.plate.targets[3] = {"RNase P", false};
+    EXPECT_EQ(Read(FormatExperiment(settings, nullptr, 16)).plate, settings.plate);
+    EXPECT_TRUE(Read("{\"PiTemp\":\"105\"}").plate.IsBlank());
+
+    // A plate that cannot be taken whole is left out, and said so.
+    const struct {
+        const char* plate;
+        const char* ignored;
+    } cases[] = {
+        {"[1]", "\"Plate\" is not an object"},
+        {"{\"wells\":[{\"well\":17,\"name\":\"A\"}]}", "\"Plate\" with a well that is not 1-16"},
+        {"{\"wells\":[{\"well\":1,\"type\":\"xyz\"}]}", "\"Plate\" with well 1 of an unknown type"},
+        {"{\"wells\":[{\"well\":2,\"name\":\"S\",\"type\":\"std\"}]}",
+         "\"Plate\" with Well 2: a standard (std) needs a positive quantity, such as 1e5"},
+        {"{\"targets\":[{},{},{},{},{}]}", "\"Plate\" with more targets than channels"},
+    };
+    for (const auto& c : cases) {
+        WellSeries wells;
+        std::vector<std::string> ignored;
+        const std::string text = std::string("{\"Plate\":") + c.plate + "}";
+        EXPECT_TRUE(Read(text, wells, &ignored).plate.IsBlank()) << c.plate;
+        EXPECT_THAT(ignored, ElementsAre(c.ignored));
+    }
 }
 
 TEST(ExperimentJson, AMissingMemberTakesWhatWasReadBeforeIt) {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace tavrion {
 
-// What a well holds, in the exchange format's terms.
+// What a well holds, in the terms of the exchange format the plate is written in.
 enum class SampleType {
     Unknown,
     NoTemplate,
@@ -28,16 +27,10 @@ struct Sample {
     std::string name;
     SampleType type = SampleType::Unknown;
     std::optional<double> quantity; // a standard's always
+
+    bool operator==(const Sample&) const = default;
 };
 
 bool SameTypeAndQuantity(const Sample& a, const Sample& b);
-
-// A samples file that cannot be used; the message names the file, the line and the problem.
-class SampleSheetError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-SampleSheetError LineError(const std::string& source, int line, const std::string& problem);
 
 } // namespace tavrion

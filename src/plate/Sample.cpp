@@ -1,4 +1,4 @@
-#include "exchange/Sample.h"
+#include "plate/Sample.h"
 
 #include <algorithm>
 #include <array>
@@ -29,10 +29,6 @@ std::optional<SampleType> SampleTypeOf(const std::string& code) {
 
 bool SameTypeAndQuantity(const Sample& a, const Sample& b) {
     return a.type == b.type && a.quantity == b.quantity;
-}
-
-SampleSheetError LineError(const std::string& source, int line, const std::string& problem) {
-    return SampleSheetError(source + ": line " + std::to_string(line) + ": " + problem);
 }
 
 } // namespace tavrion
