@@ -22,7 +22,8 @@ const std::vector<Step>& Steps() {
          "INSERT INTO schema_version (version) VALUES (0)",
          "CREATE TABLE runs (id @ID, stamp TEXT NOT NULL, started_at TEXT NOT NULL, "
          "ended_at TEXT, outcome TEXT NOT NULL, kind TEXT NOT NULL, operator TEXT NOT NULL, "
-         "system_id TEXT NOT NULL, data_file TEXT NOT NULL, wells INTEGER NOT NULL, "
+         "system_id TEXT NOT NULL, firmware TEXT NOT NULL, trim TEXT NOT NULL, "
+         "data_file TEXT NOT NULL, wells INTEGER NOT NULL, "
          "thresholds TEXT NOT NULL, captures INTEGER NOT NULL DEFAULT 0, thermal_verdict TEXT)",
          "CREATE INDEX runs_started ON runs (started_at)",
          "CREATE INDEX runs_system ON runs (system_id)",
@@ -37,7 +38,7 @@ const std::vector<Step>& Steps() {
          "CREATE INDEX samples_name ON samples (name)",
          "CREATE TABLE analysis (run_id BIGINT NOT NULL REFERENCES runs (id) ON DELETE CASCADE, "
          "well INTEGER NOT NULL, channel INTEGER NOT NULL, n_values INTEGER NOT NULL, "
-         "ct DOUBLE PRECISION NOT NULL, positive INTEGER NOT NULL, quality TEXT NOT NULL, "
+         "ct DOUBLE PRECISION, positive INTEGER NOT NULL, quality TEXT NOT NULL, "
          "fit_a DOUBLE PRECISION, fit_k DOUBLE PRECISION, fit_x0 DOUBLE PRECISION, "
          "fit_count INTEGER, mt DOUBLE PRECISION, melt INTEGER NOT NULL, "
          "PRIMARY KEY (run_id, well, channel))"},

@@ -63,8 +63,8 @@ TEST_P(ArchiveConnectionTest, AnOlderArchiveIsBroughtUpToDateKeepingItsRuns) {
         const auto db = testing::RawSession(older);
         MigrateSchema(*db, ParseArchiveAddress(older).engine, 1);
         *db << "INSERT INTO runs (stamp, started_at, outcome, kind, operator, system_id, "
-               "data_file, wells, thresholds) VALUES ('s', 't', 'done', 'amplification', 'ann', "
-               "'K1', 'f.txt', 16, '0.12')";
+               "firmware, trim, data_file, wells, thresholds) VALUES ('s', 't', 'done', "
+               "'amplification', 'ann', 'K1', '', '', 'f.txt', 16, '0.12')";
     }
     ArchiveConnection upgraded(older);
     soci::session& db = upgraded.Session();
