@@ -69,6 +69,43 @@ bool HasVersionTable(soci::session& db, ArchiveAddress::Engine engine) {
     return count > 0;
 }
 
+// A transaction that holds the archive's layout to itself until it ends: the whole SQLite file
+// for writing, or on PostgreSQL a lock every opener of the archive takes.
+class SchemaLock {
+  public:
+    SchemaLock(soci::session& db, ArchiveAddress::Engine engine) : db_(db) {
+        if (engine == ArchiveAddress::Engine::SQLite) {
+            db_ << "BEGIN IMMEDIATE";
+            return;
+        }
+        db_ << "BEGIN";
+        const long long key = LayoutLockKey;
+        int locked = 0;
+        db_ << "SELECT 1 FROM (SELECT pg_advisory_xact_lock(:key)) AS taken", soci::use(key),
+            soci::into(locked);
+    }
+    ~SchemaLock() {
+        if (open_)
+            try {
+                db_ << "ROLLBACK";
+            } catch (const soci::soci_error&) {
+                // The connection is gone, and its transaction with it.
+            }
+    }
+    SchemaLock(const SchemaLock&) = delete;
+    SchemaLock& operator=(const SchemaLock&) = delete;
+
+    void Commit() {
+        db_ << "COMMIT";
+        open_ = false;
+    }
+
+  private:
+    static constexpr long long LayoutLockKey = 0x54617672; // any fixed number, the same for all
+    soci::session& db_;
+    bool open_ = true;
+};
+
 } // namespace
 
 int CurrentSchemaVersion() {
@@ -87,18 +124,20 @@ void MigrateSchema(soci::session& db, ArchiveAddress::Engine engine, int target)
     const int newest = CurrentSchemaVersion();
     if (target == 0)
         target = newest;
+    // Several programs may open a new archive at once: the version is read and raised under
+    // one lock, so only one of them takes each step.
+    SchemaLock lock(db, engine);
     const int found = SchemaVersion(db, engine);
     if (found > newest)
         throw ArchiveError(Format("the archive was written by a newer program (layout %d; this "
                                   "program knows up to %d): open it with that program",
                                   found, newest));
     for (int version = found + 1; version <= target; ++version) {
-        soci::transaction step(db);
         for (const char* statement : Steps()[static_cast<std::size_t>(version - 1)])
             db << ForEngine(statement, engine);
         db << "UPDATE schema_version SET version = :v", soci::use(version);
-        step.commit();
     }
+    lock.Commit();
 }
 
 } // namespace tavrion

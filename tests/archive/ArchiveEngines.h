@@ -18,6 +18,8 @@ enum class TestEngine { SQLite, PostgreSQL };
 // Each test gets an empty archive on the engine it is run for.
 class EachEngine : public ::testing::TestWithParam<TestEngine> {
   protected:
+    explicit EachEngine(WorkingFolder::Contents contents = WorkingFolder::Contents::Empty)
+        : folder(contents) {}
     // The same archive at every call.
     const std::string& ArchiveUrl();
 
