@@ -5,10 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "CliProcess.h"
-#include "ShortRun.h"
+#include "CliOnEachEngine.h"
 #include "archive/ArchiveConnection.h"
-#include "archive/ArchiveEngines.h"
 #include "archive/RunArchive.h"
 #include "cli/AnalysisInput.h"
 #include "exchange/ReportFormat.h"
@@ -34,17 +32,11 @@ ArchivedRun OnlyRun(const std::string& url) {
     return runs.empty() ? ArchivedRun{} : archive.Load(runs.front().id).value();
 }
 
-class RunArchiveCommand : public testing::EachEngine {
-  protected:
-    RunArchiveCommand() : EachEngine(testing::WorkingFolder::Contents::InstalledAssets) {}
-};
+class RunArchiveCommand : public testing::CliOnEachEngine {};
 TAVRION_ON_EACH_ENGINE(RunArchiveCommand);
 
 TEST_P(RunArchiveCommand, ARunIsArchivedAsItsDataFileAndAnalyseHaveIt) {
-    WriteShortConfig(5);
-    ASSERT_EQ(RunCliToEnd(RunArguments({"--archive", ArchiveUrl()})), ShortRunStatus)
-        << CliProcess::Err();
-    const std::string table = CliProcess::Out();
+    const std::string table = ArchivedShortRun(5);
     const ArchivedRun run = OnlyRun(ArchiveUrl());
     const RunSummary& s = run.summary;
     EXPECT_EQ(s.outcome, RunOutcome::Done);
