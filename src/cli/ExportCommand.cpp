@@ -32,19 +32,24 @@ int Export(const ExportOptions& options) {
         BuildPlateReport(AnalyseCurves(input.wells, settings), samples, options.limits);
     const RunDescription run = DescribeRun(
         options.plate.file, LocalTimeAt(std::chrono::system_clock::now()), input.nWells);
+    return WritePlateExports({options.rdml, options.csv}, report, input.wells, run);
+}
+
+} // namespace
+
+int WritePlateExports(const ExportFiles& files, const PlateReport& report, const WellSeries& wells,
+                      const RunDescription& run) {
     try {
-        if (!options.rdml.empty())
-            ExportPlate(options.rdml, ExportFormat::Rdml, report, input.wells, run);
-        if (!options.csv.empty())
-            ExportPlate(options.csv, ExportFormat::Csv, report, input.wells, run);
+        if (!files.rdml.empty())
+            ExportPlate(files.rdml, ExportFormat::Rdml, report, wells, run);
+        if (!files.csv.empty())
+            ExportPlate(files.csv, ExportFormat::Csv, report, wells, run);
     } catch (const ExportError& error) {
         std::cerr << "tavrion-cli: " << error.what() << "\n";
         return ExitStatus::WriteFailure;
     }
     return ExitStatus::Success;
 }
-
-} // namespace
 
 void AddExportCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<ExportOptions>();

@@ -35,6 +35,7 @@ struct RunOptions {
     bool noTrim = false;
     std::string out; // empty: the data folder
     std::string format = "csv";
+    std::string archive;     // empty: the archive of the folder layout
     int unplugAtCapture = 0; // the virtual instrument is unplugged after this capture (tests)
 };
 
@@ -55,6 +56,7 @@ class HeadlessRun {
 
   private:
     bool Prepare();
+    void OpenArchive();
     RunEnd Follow();
     // The progress shown, and the fault asked for on the command line injected.
     void AfterTick();
@@ -77,9 +79,22 @@ class HeadlessRun {
     std::string stamp_;
 };
 
+// The run goes on without the archive when it cannot be kept there: its data files remain.
+void HeadlessRun::OpenArchive() {
+    const std::string url =
+        options_.archive.empty() ? ConsoleLocations().ArchiveFile().string() : options_.archive;
+    const std::string problem = dlg_.OpenArchive(url, [this](const std::string& failure) {
+        progress_.Clear();
+        std::cerr << "tavrion-cli: " << failure << "\n";
+    });
+    if (!problem.empty())
+        std::cerr << "tavrion-cli: " << problem << "; the run is kept in its data files only\n";
+}
+
 // Start-up, the configuration, and the run started as "Test cycler" starts it.
 bool HeadlessRun::Prepare() {
     session_.Start();
+    OpenArchive();
     // Without trim every capture goes uncorrected and the analysis reads noise as plausible
     // curves; that takes a decision.
     if (!dlg_.TrimLoaded && !options_.noTrim)
@@ -173,8 +188,10 @@ int HeadlessRun::Run() {
     }
     const RunEnd end = Follow();
     KeepExperiment();
-    if (end == RunEnd::LinkFailed)
+    if (end == RunEnd::LinkFailed) {
+        dlg_.Gra.Runs.OnLinkLost();
         return ReportLinkFailure();
+    }
     if (end == RunEnd::Stopped)
         return ExitStatus::Interrupted;
     const int written = WriteAnalysis();
@@ -221,6 +238,10 @@ void AddRunCommand(CLI::App& app, int& status) {
                     "Folder of the run's files (default ImgData, see Files below)");
     run->add_option("--format", options->format, "Format of the analysis table")
         ->check(CLI::IsMember({"csv", "json"}));
+    run->add_option("--archive", options->archive,
+                    "The run archive: an SQLite file or postgresql://user@host/database; the "
+                    "password comes from PGPASSWORD or ~/.pgpass (default archive.sqlite, see "
+                    "Files below)");
     // Unplugs the virtual instrument after capture N, to show what a lost link leaves.
     run->add_option("--sim-unplug-at", options->unplugAtCapture)->group("");
     run->final_callback([options, &status] { status = RunHeadless(*options); });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/AnalyseCommand.h"
+#include "cli/ArchiveCommand.h"
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
 #include "cli/FlashCommand.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     tavrion::AddRunCommand(app, status);
     tavrion::AddFlashCommand(app, status);
     tavrion::AddPlotCommand(app, status);
+    tavrion::AddArchiveCommand(app, status);
     if (IsUnknownCommand(app, argc, argv))
         return app.exit(CLI::ExtrasError("unknown command \"" + std::string(argv[1]) +
                                              "\"; the commands are " + CommandNames(app),

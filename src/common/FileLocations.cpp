@@ -116,14 +116,13 @@ std::vector<std::string> FileLocations::PrepareUserFolders() const {
 std::string FileLocationsHelp() {
     return "Files:\n"
            "  Run from a folder of its own (a build or a factory's working folder), the program\n"
-           "  keeps Config.json beside its executable and Trim/ and ImgData/ in the working\n"
-           "  folder. Installed in " TAVRION_INSTALLED_PROGRAMS ", it keeps Config.json in\n"
-           "  $XDG_CONFIG_HOME/tavrion/ (~/.config/tavrion/) and Trim/, ImgData/, Scenario.json\n"
-           "  and the virtual instrument's flash in $XDG_DATA_HOME/tavrion/\n"
-           "  (~/.local/share/tavrion/), copying in the defaults of " TAVRION_INSTALLED_DEFAULTS
-           "\n"
-           "  on first start; started in a folder that has a Trim/ folder, it uses that\n"
-           "  folder's Trim/ and ImgData/ instead.\n";
+           "  keeps Config.json beside its executable and Trim/, ImgData/ and the run archive\n"
+           "  archive.sqlite in the working folder. Installed in " TAVRION_INSTALLED_PROGRAMS ",\n"
+           "  it keeps Config.json in $XDG_CONFIG_HOME/tavrion/ (~/.config/tavrion/) and Trim/,\n"
+           "  ImgData/, archive.sqlite, Scenario.json and the virtual instrument's flash in\n"
+           "  $XDG_DATA_HOME/tavrion/ (~/.local/share/tavrion/), copying in the defaults of\n"
+           "  " TAVRION_INSTALLED_DEFAULTS " on first start; started in a folder that has a\n"
+           "  Trim/ folder, it uses that folder's Trim/ and ImgData/ instead.\n";
 }
 
 } // namespace tavrion

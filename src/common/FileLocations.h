@@ -41,6 +41,8 @@ class FileLocations {
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
     // Scenario.json, the virtual instrument's flash and temperature recordings.
     const std::filesystem::path& WorkFolder() const { return workFolder_; }
+    // The run archive unless another is chosen: beside Trim/ and ImgData/.
+    std::filesystem::path ArchiveFile() const { return workFolder_ / "archive.sqlite"; }
 
     // In the user's folders: makes them and copies in the shipped defaults the user has not
     // got yet, never replacing the user's own. Returns what could not be done.

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "acquisition/IntTimeDlg.h"
+#include "archive/ArchiveError.h"
+#include "archive/RunArchiver.h"
 #include "common/TextFormat.h"
 #include "link/Commands.h"
 #include "ports/ProductInfo.h"
@@ -24,6 +26,27 @@ CTavrionDlg::CTavrionDlg(Toolkit& toolkit, HidBackend& backend)
     Gra.SetImager(Trim);
     Ports.SetReplyHandler([this](std::span<const std::uint8_t> report) { Router.Route(report); });
     Trim.Flash.ShowInformation = [this](const std::string& text) { IdentityText = text; };
+}
+
+CTavrionDlg::~CTavrionDlg() {
+    Gra.Runs.SetRecorder(nullptr);
+}
+
+std::string CTavrionDlg::OpenArchive(const std::string& url,
+                                     std::function<void(const std::string&)> report) {
+    Gra.Runs.SetRecorder(nullptr);
+    archiver_.reset();
+    try {
+        archiver_ =
+            std::make_unique<RunArchiver>(std::make_unique<ArchiveConnection>(url),
+                                          RunSources{Run, Wells, Calibration, ThresholdFraction,
+                                                     Router.FirmwareVersionText, Gra.Files},
+                                          std::move(report));
+    } catch (const ArchiveError& e) {
+        return e.what();
+    }
+    Gra.Runs.SetRecorder(archiver_.get());
+    return {};
 }
 
 void CTavrionDlg::OnInitDialog() {
@@ -153,6 +176,8 @@ void CTavrionDlg::OnShowCyclerPage() {
 
 void CTavrionDlg::OnDeviceNotice(DeviceNotice notice) {
     if (notice == DeviceNotice::RemovalComplete) {
+        if (Run.State == RunState::Running)
+            Gra.Runs.OnLinkLost();
         Ports.Discover();
         Gra.AppendDebugLog("====== USB Detached======!");
         return;

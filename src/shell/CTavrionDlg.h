@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "acquisition/CGraDlg.h"
@@ -16,6 +18,7 @@
 
 namespace tavrion {
 
+class RunArchiver;
 class Toolkit;
 
 // The paths the "Factory Test Setup" dialog hands to start-up; all empty when cancelled.
@@ -34,6 +37,7 @@ class CTavrionDlg {
                                                  "Cycler parameters"};
 
     CTavrionDlg(Toolkit& toolkit, HidBackend& backend);
+    ~CTavrionDlg();
     CTavrionDlg(const CTavrionDlg&) = delete;
     CTavrionDlg& operator=(const CTavrionDlg&) = delete;
 
@@ -49,6 +53,10 @@ class CTavrionDlg {
     void OnSaveData();       // 0x46A
     void OnSaveExperiment(); // "Save experiment"
     void OnShowCyclerPage(); // "HID_Send": the cycler page without changing the tab
+    // Every run from now on is kept in the archive at `url`; `report` hears of an archive
+    // failure during a run. Returns why the archive cannot be opened, or nothing; runs are
+    // then kept in their data files only.
+    std::string OpenArchive(const std::string& url, std::function<void(const std::string&)> report);
 
     // State the window shows.
     std::string Caption;
@@ -88,6 +96,7 @@ class CTavrionDlg {
     void WriteStartupLog();
 
     Toolkit& toolkit_;
+    std::unique_ptr<RunArchiver> archiver_;
 };
 
 } // namespace tavrion

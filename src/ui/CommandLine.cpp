@@ -20,6 +20,12 @@ const QCommandLineOption TraceOption("trace", "Write every report exchanged to F
 const QCommandLineOption
     DataFolderOption("data-folder", "Keep the data files in DIR (default ImgData, see Files).",
                      "DIR");
+const QCommandLineOption
+    ArchiveOption("archive",
+                  "Keep every run in the archive at URL: an SQLite file or "
+                  "postgresql://user@host/database, whose password comes from PGPASSWORD or "
+                  "~/.pgpass (default archive.sqlite, see Files).",
+                  "URL");
 const QCommandLineOption VersionOption("version", "Print the program's version and exit.");
 
 struct Parser : QCommandLineParser {
@@ -27,8 +33,8 @@ struct Parser : QCommandLineParser {
         setApplicationDescription("Control and factory test of the PCR instrument.");
         addHelpOption();
         addOption(VersionOption);
-        addOptions(
-            {SimulatorOption, SimSpeedOption, ScenarioOption, TraceOption, DataFolderOption});
+        addOptions({SimulatorOption, SimSpeedOption, ScenarioOption, TraceOption, DataFolderOption,
+                    ArchiveOption});
     }
 };
 
@@ -52,6 +58,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     line.scenarioFile = parser.value(ScenarioOption);
     line.traceFile = parser.value(TraceOption);
     line.dataFolder = parser.value(DataFolderOption);
+    line.archive = parser.value(ArchiveOption);
     line.help = parser.isSet("help") || parser.isSet("help-all");
     line.version = parser.isSet(VersionOption);
     return line;

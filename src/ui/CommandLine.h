@@ -12,6 +12,7 @@ struct CommandLine {
     QString scenarioFile;   // the virtual instrument's plate; empty: Scenario.json or built in
     QString traceFile;      // every report exchanged is written here; empty: no trace
     QString dataFolder;     // the data files' folder; empty: the default one
+    QString archive;        // the run archive's address; empty: the default file
     bool help = false;
     bool version = false;
     QString error; // not empty: the command line was wrong and nothing else holds

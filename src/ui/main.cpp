@@ -56,6 +56,17 @@ void PrepareUserFolders(Toolkit& toolkit) {
         toolkit.ShowMessage(text, {}, MessageButtons::Ok, MessageIcon::Warning);
 }
 
+// Runs are kept in the archive from start-up on; without it, in their data files only.
+void OpenArchive(CTavrionDlg& dlg, const QString& url, Toolkit& toolkit) {
+    const std::string address =
+        url.isEmpty() ? toolkit.Locations().ArchiveFile().string() : url.toStdString();
+    const std::string problem = dlg.OpenArchive(
+        address, [&dlg](const std::string& failure) { dlg.Gra.AppendDebugLog(failure); });
+    if (!problem.empty())
+        toolkit.ShowMessage(problem + "\nRuns are kept in their data files only.", {},
+                            MessageButtons::Ok, MessageIcon::Warning);
+}
+
 int Run(QApplication& app, const ui::CommandLine& options, std::ostream* trace) {
     ui::QtToolkit qtToolkit(FileLocations(FactsOfThisProcess(options.dataFolder.toStdString())));
     PrepareUserFolders(qtToolkit);
@@ -79,6 +90,7 @@ int Run(QApplication& app, const ui::CommandLine& options, std::ostream* trace) 
     }
     // Start-up runs before the window shows, as a dialog's initialisation does.
     window.OnInitDialog();
+    OpenArchive(dlg, options.archive, toolkit);
     window.show();
     return app.exec();
 }

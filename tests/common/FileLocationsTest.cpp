@@ -57,6 +57,7 @@ TEST_F(Machine, AProgramRunFromItsOwnFolderKeepsItsFilesThere) {
     EXPECT_EQ(locations.DataPositionFile(), root / "work/Trim/dataposition.ini");
     EXPECT_EQ(locations.DataFolder(), root / "work/ImgData");
     EXPECT_EQ(locations.WorkFolder(), root / "work");
+    EXPECT_EQ(locations.ArchiveFile(), root / "work/archive.sqlite");
     EXPECT_THAT(locations.PrepareUserFolders(), IsEmpty());
     EXPECT_FALSE(fs::exists(root / "build")) << "nothing is made for a program in its own folder";
 }
@@ -86,6 +87,7 @@ TEST_F(Machine, AnInstalledProgramKeepsItsFilesInTheUsersBaseFolders) {
         EXPECT_EQ(locations.TrimFolder(), data / "Trim") << c.dataHome;
         EXPECT_EQ(locations.DataFolder(), data / "ImgData") << c.dataHome;
         EXPECT_EQ(locations.WorkFolder(), data) << c.dataHome;
+        EXPECT_EQ(locations.ArchiveFile(), data / "archive.sqlite") << c.dataHome;
     }
 }
 

@@ -53,5 +53,11 @@ TEST(CommandLineTest, ScenarioNamesTheVirtualInstrumentsPlate) {
     EXPECT_FALSE(ParseCommandLine({"tavrion", "--scenario"}).error.isEmpty());
 }
 
+TEST(CommandLineTest, ArchiveNamesTheRunArchive) {
+    EXPECT_EQ(ParseCommandLine({"tavrion", "--archive", "postgresql://lab@db/runs"}).archive,
+              "postgresql://lab@db/runs");
+    EXPECT_TRUE(ParseCommandLine({"tavrion"}).archive.isEmpty());
+}
+
 } // namespace
 } // namespace tavrion::ui

@@ -29,6 +29,7 @@ void CGraDlg::OnTestLidAndPower() {
 
 void CGraDlg::RunEndOfRunAnalysis() {
     ThermalTestPassed = RunThermalTest(context_.run, *this, context_.toolkit);
+    Runs.OnRunDone(ThermalTestPassed);
 }
 
 } // namespace tavrion

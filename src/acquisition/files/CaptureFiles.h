@@ -35,6 +35,7 @@ class CaptureFiles {
     // Why the last Open failed; empty after a successful one.
     const std::string& Problem() const { return problem_; }
 
+    const std::filesystem::path& Folder() const { return folder_; }
     static std::string DataFileName(const std::string& stamp);
     static std::string LogFileName(const std::string& stamp);
 

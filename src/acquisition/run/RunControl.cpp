@@ -60,6 +60,8 @@ void RunControl::Start() {
     run.State = RunState::Running;
     Relay(StartCycler);
     run.RunStartMs = context_.toolkit.SteadyMilliseconds();
+    if (recorder_ && run.State == RunState::Running)
+        recorder_->RunStarted(context_.toolkit.Now());
 }
 
 void RunControl::Abort() {
@@ -75,6 +77,7 @@ void RunControl::Abort() {
     run.PollSessionOn = false;
     StopCapturePointPolling();
     page_.AppendDebugLog("Abort, stop Gra polling (kill timer 2)");
+    RecordEnd(RunEnding::Aborted, std::nullopt);
 }
 
 void RunControl::StartRecording() {
@@ -138,6 +141,8 @@ void RunControl::StopCapturePointPolling() {
 }
 
 void RunControl::OnCycleCaptured(CurveWindowHost& curves) {
+    if (recorder_)
+        recorder_->CaptureTaken();
     const int cycle = ++context_.run.CycleCount;
     ShowRemainingTime();
     if (cycle == CurveWindowCycle)
@@ -150,6 +155,19 @@ void RunControl::OnCycleCaptured(CurveWindowHost& curves) {
 void RunControl::ShowRemainingTime() {
     const RunProgress& run = context_.run;
     CyclesText = RemainingTimeText(run.CycleCount, run.TotalCycles, run.EstCycleSeconds);
+}
+
+void RunControl::OnRunDone(std::optional<bool> thermalPassed) {
+    RecordEnd(RunEnding::Done, thermalPassed);
+}
+
+void RunControl::OnLinkLost() {
+    RecordEnd(RunEnding::LinkLost, std::nullopt);
+}
+
+void RunControl::RecordEnd(RunEnding end, std::optional<bool> thermalPassed) {
+    if (recorder_)
+        recorder_->RunEnded(end, context_.toolkit.Now(), thermalPassed);
 }
 
 void RunControl::Relay(int graphicMode) {

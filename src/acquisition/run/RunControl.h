@@ -3,6 +3,7 @@
 #include <string>
 
 #include "acquisition/capture/ChannelCaptureState.h"
+#include "acquisition/run/RunRecorder.h"
 #include "acquisition/run/StatusBoxes.h"
 #include "acquisition/wells/CaptureTemperatures.h"
 #include "link/PageContext.h"
@@ -52,17 +53,25 @@ class RunControl {
     // state, whose reply decides whether the run goes on.
     void OnCycleCaptured(CurveWindowHost& curves);
     void ShowRemainingTime();
+    // The run ended by itself, with the thermal test's verdict on it.
+    void OnRunDone(std::optional<bool> thermalPassed);
+    // The instrument went away during the run.
+    void OnLinkLost();
+    // Told of every run from now on; nullptr for none. Not owned.
+    void SetRecorder(RunRecorder* recorder) { recorder_ = recorder; }
 
   private:
     bool Attached(const char* deviceName);
     void Start();
     void Abort();
     void Relay(int graphicMode);
+    void RecordEnd(RunEnding end, std::optional<bool> thermalPassed);
 
     PageContext& context_;
     MainControlTarget& page_;
     const void* window_;
     RunData data_;
+    RunRecorder* recorder_ = nullptr;
 };
 
 } // namespace tavrion

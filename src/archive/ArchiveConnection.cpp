@@ -1,0 +1,82 @@
+#include "archive/ArchiveConnection.h"
+
+#include <soci/postgresql/soci-postgresql.h>
+#include <soci/soci.h>
+#include <soci/sqlite3/soci-sqlite3.h>
+
+#include <filesystem>
+
+#include "archive/ArchiveError.h"
+#include "archive/ArchiveSchema.h"
+
+namespace tavrion {
+
+namespace {
+
+// A server that does not answer is reported within seconds, not after the system's TCP
+// time-out, unless the address says otherwise.
+std::string WithConnectTimeout(std::string uri) {
+    if (uri.find("connect_timeout=") != std::string::npos)
+        return uri;
+    return uri + (uri.find('?') == std::string::npos ? "?" : "&") + "connect_timeout=5";
+}
+
+// The driver's lines and tabs, as one line for a message.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        const bool space = c == '\n' || c == '\t' || c == ' ';
+        if (!space)
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+std::unique_ptr<soci::session> OpenSQLite(const std::string& path) {
+    if (path.find('"') != std::string::npos)
+        throw ArchiveError(path + ": an archive file name cannot hold a double quote");
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ignored);
+    // Other processes reading or writing the file make a writer wait, not fail.
+    auto session =
+        std::make_unique<soci::session>(*soci::factory_sqlite3(), "db=\"" + path + "\" timeout=10");
+    // Readers never block the run's writes, and a killed writer leaves the last commit whole.
+    std::string mode;
+    *session << "PRAGMA journal_mode=WAL", soci::into(mode);
+    *session << "PRAGMA foreign_keys=ON";
+    return session;
+}
+
+std::unique_ptr<soci::session> Connect(const ArchiveAddress& address) {
+    if (address.engine == ArchiveAddress::Engine::SQLite)
+        return OpenSQLite(address.target);
+    return std::make_unique<soci::session>(*soci::factory_postgresql(),
+                                           WithConnectTimeout(address.target));
+}
+
+} // namespace
+
+ArchiveConnection::ArchiveConnection(std::string_view url) : address_(ParseArchiveAddress(url)) {
+    try {
+        session_ = Connect(address_);
+    } catch (const soci::soci_error& e) {
+        throw ArchiveError("cannot open the archive " + address_.target + ": " +
+                           OneLine(e.get_error_message()));
+    }
+    try {
+        MigrateSchema(*session_, address_.engine);
+    } catch (const soci::soci_error& e) {
+        throw ArchiveError("cannot prepare the archive " + address_.target + ": " +
+                           OneLine(e.get_error_message()));
+    }
+}
+
+ArchiveConnection::~ArchiveConnection() = default;
+
+} // namespace tavrion

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/window/CurveReport.h"
+#include "plate/ThresholdFraction.h"
+#include "plate/WellSeries.h"
+
+namespace tavrion {
+
+// How a run ended, as the archive keeps it; a run still "running" in the archive was stopped
+// without an end: its program was killed or its station lost power.
+enum class RunOutcome { Running, Done, Aborted, LinkLost };
+const char* OutcomeText(RunOutcome outcome);
+
+// What is known of a run when it starts.
+struct RunHeader {
+    std::string stamp;     // the data files' time stamp
+    std::string startedAt; // "YYYY-MM-DDTHH:MM:SS", local time
+    bool melt = false;
+    std::string operatorName;
+    std::string systemId;
+    std::string firmware;
+    std::string trim; // the trim in force and where it came from
+    std::string dataFile;
+    int nWells = WellSeries::Wells;
+    ThresholdFractions thresholds = DefaultThresholdFractions;
+};
+
+// A well's sample as the plate set-up gives it; quantity and target are optional.
+struct ArchivedSample {
+    int well = 0; // 1-16
+    std::string name;
+    std::string type;
+    std::optional<double> quantity;
+    std::string target;
+    bool operator==(const ArchivedSample&) const = default;
+};
+
+// A run as the archive lists it.
+struct RunSummary {
+    long long id = 0;
+    RunHeader header;
+    RunOutcome outcome = RunOutcome::Running;
+    std::string endedAt; // empty while running
+    int captures = 0;
+    std::optional<bool> thermalPassed;
+};
+
+// A run read back whole.
+struct ArchivedRun {
+    RunSummary summary;
+    WellSeries wells;
+    std::vector<ArchivedSample> samples;
+    std::vector<CurveRow> analysis; // empty until the run ended
+};
+
+} // namespace tavrion

@@ -1,0 +1,411 @@
+#include "archive/RunArchive.h"
+
+#include <soci/soci.h>
+
+#include <algorithm>
+
+#include "archive/ArchiveConnection.h"
+#include "archive/ArchiveError.h"
+#include "archive/ArchiveValues.h"
+
+namespace tavrion {
+
+namespace {
+
+constexpr RunOutcome Outcomes[] = {RunOutcome::Running, RunOutcome::Done, RunOutcome::Aborted,
+                                   RunOutcome::LinkLost};
+constexpr CallQuality Qualities[] = {CallQuality::None, CallQuality::Ok, CallQuality::Flagged};
+
+RunOutcome OutcomeOf(const std::string& text) {
+    for (const RunOutcome outcome : Outcomes)
+        if (text == OutcomeText(outcome))
+            return outcome;
+    throw ArchiveError("the archive holds an unknown run outcome: " + text);
+}
+
+CallQuality QualityOf(const std::string& text) {
+    for (const CallQuality quality : Qualities)
+        if (text == QualityText(quality))
+            return quality;
+    throw ArchiveError("the archive holds an unknown call quality: " + text);
+}
+
+std::string VerdictText(std::optional<bool> passed) {
+    return passed ? (*passed ? "pass" : "fail") : "";
+}
+
+std::vector<double> ThresholdNumbers(const ThresholdFractions& fractions) {
+    return {fractions.begin(), fractions.end()};
+}
+
+ThresholdFractions ThresholdsOf(const std::string& text) {
+    const std::vector<double> numbers = NumbersOf(text);
+    ThresholdFractions fractions = DefaultThresholdFractions;
+    for (std::size_t i = 0; i < std::min(numbers.size(), fractions.size()); ++i)
+        fractions[i] = static_cast<float>(numbers[i]);
+    return fractions;
+}
+
+std::size_t CapturesIn(const WellSeries& wells, int channel) {
+    const std::size_t entries = wells.Values(channel, 0).size();
+    return entries == 0 ? 0 : entries - 1;
+}
+
+double EntryOr(const WellSeries::List& list, std::size_t entry, double missing) {
+    return entry < list.size() ? list[entry] : missing;
+}
+
+NullableNumber OptionalEntry(const WellSeries::List& list, std::size_t entry) {
+    return entry < list.size() ? NullableNumber::Of(list[entry]) : NullableNumber{0, soci::i_null};
+}
+
+std::string WellValues(const WellSeries& wells, int channel, int nWells, std::size_t entry) {
+    std::vector<double> values;
+    for (int well = 0; well < nWells; ++well)
+        values.push_back(EntryOr(wells.Values(channel, well), entry, 0.0));
+    return NumbersText(values);
+}
+
+// The columns of a listed run, read into a summary.
+class SummaryColumns {
+  public:
+    static constexpr const char* Select =
+        "SELECT id, stamp, started_at, kind, operator, system_id, firmware, trim, data_file, "
+        "wells, thresholds, outcome, ended_at, captures, thermal_verdict FROM runs ";
+
+    void Bind(soci::statement& statement) {
+        RunHeader& h = summary.header;
+        for (auto* text : {&h.stamp, &h.startedAt, &kind_, &h.operatorName, &h.systemId,
+                           &h.firmware, &h.trim, &h.dataFile})
+            statement.exchange(soci::into(*text));
+        statement.exchange(soci::into(h.nWells));
+        statement.exchange(soci::into(thresholds_));
+        statement.exchange(soci::into(outcome_));
+        statement.exchange(soci::into(summary.endedAt, endedState_));
+        statement.exchange(soci::into(summary.captures));
+        statement.exchange(soci::into(verdict_, verdictState_));
+    }
+    void BindId(soci::statement& statement) { statement.exchange(soci::into(summary.id)); }
+
+    RunSummary Read() {
+        RunSummary read = summary;
+        read.header.melt = kind_ == "melt";
+        read.header.thresholds = ThresholdsOf(thresholds_);
+        read.outcome = OutcomeOf(outcome_);
+        if (endedState_ == soci::i_null)
+            read.endedAt.clear();
+        if (verdictState_ == soci::i_ok && !verdict_.empty())
+            read.thermalPassed = verdict_ == "pass";
+        return read;
+    }
+
+    RunSummary summary;
+
+  private:
+    std::string kind_;
+    std::string thresholds_;
+    std::string outcome_;
+    std::string verdict_;
+    soci::indicator endedState_ = soci::i_ok;
+    soci::indicator verdictState_ = soci::i_ok;
+};
+
+// Runs `sql` (SummaryColumns::Select and its conditions) with `uses` bound.
+template <typename... Uses>
+std::vector<RunSummary> SelectRuns(soci::session& db, const std::string& sql, Uses&... uses) {
+    SummaryColumns columns;
+    soci::statement statement(db);
+    columns.BindId(statement);
+    columns.Bind(statement);
+    (statement.exchange(soci::use(uses)), ...);
+    statement.alloc();
+    statement.prepare(sql);
+    statement.define_and_bind();
+    statement.execute();
+    std::vector<RunSummary> runs;
+    while (statement.fetch())
+        runs.push_back(columns.Read());
+    return runs;
+}
+
+void LoadCaptures(soci::session& db, long long run, int nWells, WellSeries& wells) {
+    int capture = 0;
+    int channel = 0;
+    NullableNumber factor;
+    NullableNumber temperature;
+    std::string values;
+    soci::statement statement =
+        (db.prepare << "SELECT capture, channel, factor, temperature, well_values FROM captures "
+                       "WHERE run_id = :run ORDER BY channel, capture",
+         soci::into(capture), soci::into(channel), soci::into(factor.value, factor.state),
+         soci::into(temperature.value, temperature.state), soci::into(values), soci::use(run));
+    statement.execute();
+    wells.Clear(nWells);
+    while (statement.fetch()) {
+        if (channel < 1 || channel > WellSeries::Channels)
+            throw ArchiveError("the archive holds a capture of an unknown channel");
+        const std::vector<double> numbers = NumbersOf(values);
+        for (int well = 0; well < std::min<int>(nWells, static_cast<int>(numbers.size())); ++well)
+            wells.AppendValue(channel, well, numbers[static_cast<std::size_t>(well)]);
+        if (factor.state == soci::i_ok)
+            wells.AppendFactor(channel, factor.value);
+        if (temperature.state == soci::i_ok)
+            WellSeries::AppendCapture(wells.Temperatures(channel), temperature.value);
+    }
+}
+
+std::vector<ArchivedSample> LoadSamples(soci::session& db, long long run) {
+    ArchivedSample sample;
+    NullableNumber quantity;
+    soci::indicator typeState = soci::i_ok;
+    soci::indicator targetState = soci::i_ok;
+    soci::statement statement =
+        (db.prepare << "SELECT well, name, type, quantity, target FROM samples WHERE run_id = "
+                       ":run ORDER BY well",
+         soci::into(sample.well), soci::into(sample.name), soci::into(sample.type, typeState),
+         soci::into(quantity.value, quantity.state), soci::into(sample.target, targetState),
+         soci::use(run));
+    statement.execute();
+    std::vector<ArchivedSample> samples;
+    while (statement.fetch()) {
+        ArchivedSample read = sample;
+        read.quantity = quantity.Optional();
+        if (typeState == soci::i_null)
+            read.type.clear();
+        if (targetState == soci::i_null)
+            read.target.clear();
+        samples.push_back(read);
+    }
+    return samples;
+}
+
+std::vector<CurveRow> LoadAnalysis(soci::session& db, long long run) {
+    CurveRow row;
+    int values = 0;
+    int positive = 0;
+    int melt = 0;
+    NullableNumber ct;
+    std::string quality;
+    NullableNumber a;
+    NullableNumber k;
+    NullableNumber x0;
+    int fitCount = 0;
+    soci::indicator fitState = soci::i_ok;
+    NullableNumber mt;
+    soci::statement statement =
+        (db.prepare << "SELECT well, channel, n_values, ct, positive, quality, fit_a, fit_k, "
+                       "fit_x0, fit_count, mt, melt FROM analysis WHERE run_id = :run "
+                       "ORDER BY well, channel",
+         soci::into(row.well), soci::into(row.channel), soci::into(values),
+         soci::into(ct.value, ct.state), soci::into(positive), soci::into(quality),
+         soci::into(a.value, a.state), soci::into(k.value, k.state), soci::into(x0.value, x0.state),
+         soci::into(fitCount, fitState), soci::into(mt.value, mt.state), soci::into(melt),
+         soci::use(run));
+    statement.execute();
+    std::vector<CurveRow> rows;
+    while (statement.fetch()) {
+        CurveRow read = row;
+        read.values = static_cast<std::size_t>(values);
+        read.ct = ct.Value();
+        read.positive = positive != 0;
+        read.quality = QualityOf(quality);
+        if (fitState == soci::i_ok)
+            read.fit = SigmoidParameters{a.Value(), k.Value(), x0.Value(), fitCount};
+        read.mt = mt.Optional();
+        read.melt = melt != 0;
+        rows.push_back(read);
+    }
+    return rows;
+}
+
+void StoreAnalysis(soci::session& db, long long run, const std::vector<CurveRow>& rows) {
+    db << "DELETE FROM analysis WHERE run_id = :run", soci::use(run);
+    for (const CurveRow& row : rows) {
+        const int values = static_cast<int>(row.values);
+        const int positive = row.positive ? 1 : 0;
+        const int melt = row.melt ? 1 : 0;
+        const std::string quality = QualityText(row.quality);
+        const SigmoidParameters fit = row.fit.value_or(SigmoidParameters{});
+        soci::indicator fitState = row.fit ? soci::i_ok : soci::i_null;
+        NullableNumber ct = NullableNumber::Of(row.ct);
+        NullableNumber a = NullableNumber::Of(fit.A);
+        NullableNumber k = NullableNumber::Of(fit.k);
+        NullableNumber x0 = NullableNumber::Of(fit.x0);
+        NullableNumber mt = NullableNumber::Of(row.mt);
+        for (NullableNumber* part : {&a, &k, &x0})
+            part->state = row.fit ? part->state : soci::i_null;
+        db << "INSERT INTO analysis (run_id, well, channel, n_values, ct, positive, quality, "
+              "fit_a, fit_k, fit_x0, fit_count, mt, melt) VALUES (:run, :well, :channel, "
+              ":n, :ct, :positive, :quality, :a, :k, :x0, :count, :mt, :melt)",
+            soci::use(run), soci::use(row.well), soci::use(row.channel), soci::use(values),
+            soci::use(ct.value, ct.state), soci::use(positive), soci::use(quality),
+            soci::use(a.value, a.state), soci::use(k.value, k.state), soci::use(x0.value, x0.state),
+            soci::use(fit.count, fitState), soci::use(mt.value, mt.state), soci::use(melt);
+    }
+}
+
+// The settled temperatures and the factors of every capture the run stored.
+void SettleCaptures(soci::session& db, long long run, const WellSeries& wells) {
+    for (int channel = 1; channel <= WellSeries::Channels; ++channel)
+        for (std::size_t entry = 1; entry <= CapturesIn(wells, channel); ++entry) {
+            NullableNumber temperature = OptionalEntry(wells.Temperatures(channel), entry);
+            NullableNumber factor = OptionalEntry(wells.Factors(channel), entry);
+            const int capture = static_cast<int>(entry);
+            db << "UPDATE captures SET temperature = :t, factor = :f WHERE run_id = :run AND "
+                  "capture = :capture AND channel = :channel",
+                soci::use(temperature.value, temperature.state),
+                soci::use(factor.value, factor.state), soci::use(run), soci::use(capture),
+                soci::use(channel);
+        }
+}
+
+// The driver's failures as the archive's own, with what was being done.
+template <typename Work> auto Guarded(const char* doing, Work work) {
+    try {
+        return work();
+    } catch (const soci::soci_error& e) {
+        throw ArchiveError(std::string("the archive could not ") + doing + ": " +
+                           e.get_error_message());
+    }
+}
+
+} // namespace
+
+const char* OutcomeText(RunOutcome outcome) {
+    switch (outcome) {
+    case RunOutcome::Done:
+        return "done";
+    case RunOutcome::Aborted:
+        return "aborted";
+    case RunOutcome::LinkLost:
+        return "link lost";
+    case RunOutcome::Running:
+        break;
+    }
+    return "running";
+}
+
+long long RunArchive::BeginRun(const RunHeader& h) {
+    return Guarded("record the run's start", [&] {
+        long long id = 0;
+        const std::string kind = h.melt ? "melt" : "amplification";
+        const std::string outcome = OutcomeText(RunOutcome::Running);
+        const std::string thresholds = NumbersText(ThresholdNumbers(h.thresholds));
+        connection_.Session()
+            << "INSERT INTO runs (stamp, started_at, outcome, kind, operator, system_id, "
+               "firmware, trim, data_file, wells, thresholds) VALUES (:stamp, :started, "
+               ":outcome, :kind, :operator, :system, :firmware, :trim, :file, :wells, "
+               ":thresholds) RETURNING id",
+            soci::use(h.stamp), soci::use(h.startedAt), soci::use(outcome), soci::use(kind),
+            soci::use(h.operatorName), soci::use(h.systemId), soci::use(h.firmware),
+            soci::use(h.trim), soci::use(h.dataFile), soci::use(h.nWells), soci::use(thresholds),
+            soci::into(id);
+        return id;
+    });
+}
+
+void RunArchive::AppendCaptures(long long run, const WellSeries& wells, int nWells,
+                                std::array<std::size_t, WellSeries::Channels>& stored) {
+    Guarded("record a capture", [&] {
+        soci::session& db = connection_.Session();
+        soci::transaction transaction(db);
+        int captures = 0;
+        for (int channel = 1; channel <= WellSeries::Channels; ++channel) {
+            const std::size_t taken = CapturesIn(wells, channel);
+            captures = std::max(captures, static_cast<int>(taken));
+            for (std::size_t entry = stored[static_cast<std::size_t>(channel - 1)] + 1;
+                 entry <= taken; ++entry) {
+                const int capture = static_cast<int>(entry);
+                NullableNumber factor = OptionalEntry(wells.Factors(channel), entry);
+                NullableNumber temperature = OptionalEntry(wells.Temperatures(channel), entry);
+                const std::string values = WellValues(wells, channel, nWells, entry);
+                db << "INSERT INTO captures (run_id, capture, channel, factor, temperature, "
+                      "well_values) VALUES (:run, :capture, :channel, :factor, :temperature, "
+                      ":values)",
+                    soci::use(run), soci::use(capture), soci::use(channel),
+                    soci::use(factor.value, factor.state),
+                    soci::use(temperature.value, temperature.state), soci::use(values);
+            }
+        }
+        db << "UPDATE runs SET captures = :captures WHERE id = :run", soci::use(captures),
+            soci::use(run);
+        transaction.commit();
+        for (int channel = 1; channel <= WellSeries::Channels; ++channel)
+            stored[static_cast<std::size_t>(channel - 1)] = CapturesIn(wells, channel);
+    });
+}
+
+void RunArchive::RecordSamples(long long run, const std::vector<ArchivedSample>& samples) {
+    Guarded("record the plate", [&] {
+        soci::session& db = connection_.Session();
+        soci::transaction transaction(db);
+        db << "DELETE FROM samples WHERE run_id = :run", soci::use(run);
+        for (const ArchivedSample& s : samples) {
+            NullableNumber quantity = NullableNumber::Of(s.quantity);
+            db << "INSERT INTO samples (run_id, well, name, type, quantity, target) VALUES "
+                  "(:run, :well, :name, :type, :quantity, :target)",
+                soci::use(run), soci::use(s.well), soci::use(s.name), soci::use(s.type),
+                soci::use(quantity.value, quantity.state), soci::use(s.target);
+        }
+        transaction.commit();
+    });
+}
+
+void RunArchive::EndRun(long long run, RunOutcome outcome, const std::string& endedAt,
+                        std::optional<bool> thermalPassed, const WellSeries& wells,
+                        const std::vector<CurveRow>& analysis) {
+    Guarded("record the run's end", [&] {
+        soci::session& db = connection_.Session();
+        soci::transaction transaction(db);
+        SettleCaptures(db, run, wells);
+        StoreAnalysis(db, run, analysis);
+        const std::string outcomeText = OutcomeText(outcome);
+        const std::string verdict = VerdictText(thermalPassed);
+        soci::indicator verdictState = thermalPassed ? soci::i_ok : soci::i_null;
+        db << "UPDATE runs SET outcome = :outcome, ended_at = :ended, thermal_verdict = "
+              ":verdict WHERE id = :run",
+            soci::use(outcomeText), soci::use(endedAt), soci::use(verdict, verdictState),
+            soci::use(run);
+        transaction.commit();
+    });
+}
+
+std::vector<RunSummary> RunArchive::List(const RunFilter& f) {
+    return Guarded("list the runs", [&] {
+        std::string system = f.systemId;
+        std::string sample = f.sample;
+        std::string since = f.since;
+        std::string until = f.until;
+        std::string verdict = VerdictText(f.thermalPassed);
+        // Every condition is bound: an empty value leaves it out.
+        const std::string sql =
+            std::string(SummaryColumns::Select) +
+            "WHERE (CAST(:s1 AS TEXT) = '' OR system_id = CAST(:s2 AS TEXT)) "
+            "AND (CAST(:n1 AS TEXT) = '' OR EXISTS (SELECT 1 FROM samples WHERE "
+            "samples.run_id = runs.id AND samples.name = CAST(:n2 AS TEXT))) "
+            "AND (CAST(:a1 AS TEXT) = '' OR started_at >= CAST(:a2 AS TEXT)) "
+            "AND (CAST(:u1 AS TEXT) = '' OR SUBSTR(started_at, 1, LENGTH(CAST(:u2 AS TEXT))) <= "
+            "CAST(:u3 AS TEXT)) "
+            "AND (CAST(:v1 AS TEXT) = '' OR thermal_verdict = CAST(:v2 AS TEXT)) ORDER BY id";
+        return SelectRuns(connection_.Session(), sql, system, system, sample, sample, since, since,
+                          until, until, until, verdict, verdict);
+    });
+}
+
+std::optional<ArchivedRun> RunArchive::Load(long long id) {
+    return Guarded("read the run", [&]() -> std::optional<ArchivedRun> {
+        soci::session& db = connection_.Session();
+        const std::vector<RunSummary> found =
+            SelectRuns(db, std::string(SummaryColumns::Select) + "WHERE id = :id", id);
+        if (found.empty())
+            return std::nullopt;
+        ArchivedRun run;
+        run.summary = found.front();
+        LoadCaptures(db, id, run.summary.header.nWells, run.wells);
+        run.samples = LoadSamples(db, id);
+        run.analysis = LoadAnalysis(db, id);
+        return run;
+    });
+}
+
+} // namespace tavrion

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/ArchivedRun.h"
+
+namespace tavrion {
+
+class ArchiveConnection;
+
+// Which runs a listing shows; empty fields do not filter.
+struct RunFilter {
+    std::string systemId;
+    std::string sample;
+    std::string since; // a date or time, compared with the start
+    std::string until; // the same; a date includes its whole day
+    std::optional<bool> thermalPassed;
+};
+
+// The runs of an archive: each written as it happens, every change in one transaction, so the
+// archive of a program stopped at any point holds whole captures only. Throws ArchiveError.
+class RunArchive {
+  public:
+    explicit RunArchive(ArchiveConnection& connection) : connection_(connection) {}
+
+    // The new run's id.
+    long long BeginRun(const RunHeader& header);
+    // The captures of `wells` beyond the `stored` ones per channel, which then count them.
+    void AppendCaptures(long long run, const WellSeries& wells, int nWells,
+                        std::array<std::size_t, WellSeries::Channels>& stored);
+    void RecordSamples(long long run, const std::vector<ArchivedSample>& samples);
+    // The run's end: the temperatures as they settled since their captures, how it ended,
+    // the thermal verdict and the analysis.
+    void EndRun(long long run, RunOutcome outcome, const std::string& endedAt,
+                std::optional<bool> thermalPassed, const WellSeries& wells,
+                const std::vector<CurveRow>& analysis);
+
+    std::vector<RunSummary> List(const RunFilter& filter);
+    // Nothing when there is no run `id`.
+    std::optional<ArchivedRun> Load(long long id);
+
+  private:
+    ArchiveConnection& connection_;
+};
+
+} // namespace tavrion

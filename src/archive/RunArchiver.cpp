@@ -1,0 +1,111 @@
+#include "archive/RunArchiver.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "acquisition/files/CaptureFiles.h"
+#include "analysis/window/CurveReport.h"
+#include "archive/ArchiveError.h"
+#include "common/TextFormat.h"
+#include "link/RunProgress.h"
+#include "ports/Toolkit.h"
+#include "sensor/CalibrationState.h"
+
+namespace tavrion {
+
+namespace {
+
+// Where the trim in force came from, and its chips.
+std::string TrimDescription(const CalibrationState& calibration) {
+    const TrimSet* trim = calibration.currentTrim;
+    if (!trim)
+        return "none";
+    std::string text = trim == &calibration.flashTrim ? "flash:" : "file:";
+    for (const TrimChip& chip : trim->Chips)
+        text += " " + chip.Name;
+    return text;
+}
+
+RunOutcome OutcomeOf(RunEnding end) {
+    switch (end) {
+    case RunEnding::Done:
+        return RunOutcome::Done;
+    case RunEnding::Aborted:
+        return RunOutcome::Aborted;
+    case RunEnding::LinkLost:
+        break;
+    }
+    return RunOutcome::LinkLost;
+}
+
+} // namespace
+
+std::string OperatorName() {
+    if (const passwd* account = getpwuid(geteuid()))
+        return account->pw_name;
+    return std::to_string(geteuid());
+}
+
+std::string ArchiveTime(const LocalTime& t) {
+    return Format("%4d-%.2d-%.2dT%.2d:%.2d:%.2d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+}
+
+RunArchiver::RunArchiver(std::unique_ptr<ArchiveConnection> connection, RunSources sources,
+                         Report report)
+    : connection_(std::move(connection)), archive_(*connection_), sources_(sources),
+      report_(std::move(report)) {}
+
+RunHeader RunArchiver::Header(const LocalTime& at) const {
+    RunHeader header;
+    header.stamp = sources_.run.RunStamp;
+    header.startedAt = ArchiveTime(at);
+    header.melt = sources_.run.MeltRunFlag;
+    header.operatorName = OperatorName();
+    header.systemId = sources_.calibration.SystemIdText;
+    header.firmware = sources_.firmware;
+    header.trim = TrimDescription(sources_.calibration);
+    header.dataFile = (sources_.files.Folder() / CaptureFiles::DataFileName(header.stamp)).string();
+    header.nWells = sources_.calibration.NWells();
+    header.thresholds = sources_.thresholds;
+    return header;
+}
+
+template <typename Work> void RunArchiver::Keep(Work work) {
+    try {
+        work();
+    } catch (const ArchiveError& e) {
+        runId_.reset();
+        report_(std::string(e.what()) + "; this run is kept in its data files only");
+    }
+}
+
+void RunArchiver::RunStarted(const LocalTime& at) {
+    stored_ = {};
+    Keep([&] { runId_ = archive_.BeginRun(Header(at)); });
+}
+
+void RunArchiver::CaptureTaken() {
+    if (runId_)
+        Keep([&] {
+            archive_.AppendCaptures(*runId_, sources_.wells, sources_.calibration.NWells(),
+                                    stored_);
+        });
+}
+
+void RunArchiver::RunEnded(RunEnding end, const LocalTime& at, std::optional<bool> thermalPassed) {
+    if (!runId_)
+        return;
+    std::vector<CurveRow> analysis;
+    if (end == RunEnding::Done)
+        analysis =
+            AnalyseCurves(sources_.wells, {sources_.calibration.NWells(), sources_.thresholds,
+                                           sources_.run.MeltRunFlag, std::nullopt});
+    Keep([&] {
+        archive_.EndRun(*runId_, OutcomeOf(end), ArchiveTime(at), thermalPassed, sources_.wells,
+                        analysis);
+    });
+    runId_.reset();
+}
+
+} // namespace tavrion

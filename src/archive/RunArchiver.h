@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "acquisition/run/RunRecorder.h"
+#include "archive/ArchiveConnection.h"
+#include "archive/RunArchive.h"
+#include "plate/ThresholdFraction.h"
+
+namespace tavrion {
+
+class CaptureFiles;
+class WellSeries;
+struct CalibrationState;
+struct RunProgress;
+
+// What the archiver reads when a run tells it something; all outlive it.
+struct RunSources {
+    const RunProgress& run;
+    const WellSeries& wells;
+    const CalibrationState& calibration;
+    const ThresholdFractions& thresholds;
+    const std::string& firmware;
+    const CaptureFiles& files;
+};
+
+// Keeps every run in an archive as it happens: the run at its start, each capture as it
+// comes, and at a normal end the analysis the curve window would show. A failure of the
+// archive is reported once and ends the archiving of that run; the run itself goes on.
+class RunArchiver : public RunRecorder {
+  public:
+    using Report = std::function<void(const std::string&)>;
+    RunArchiver(std::unique_ptr<ArchiveConnection> connection, RunSources sources, Report report);
+
+    void RunStarted(const LocalTime& at) override;
+    void CaptureTaken() override;
+    void RunEnded(RunEnding end, const LocalTime& at, std::optional<bool> thermalPassed) override;
+
+    const ArchiveConnection& Connection() const { return *connection_; }
+
+  private:
+    RunHeader Header(const LocalTime& at) const;
+    template <typename Work> void Keep(Work work);
+
+    std::unique_ptr<ArchiveConnection> connection_;
+    RunArchive archive_;
+    RunSources sources_;
+    Report report_;
+    std::optional<long long> runId_;
+    std::array<std::size_t, 4> stored_{};
+};
+
+// The account the program runs under: the operator of its runs.
+std::string OperatorName();
+
+// "YYYY-MM-DDTHH:MM:SS": sorts as time does.
+std::string ArchiveTime(const LocalTime& at);
+
+} // namespace tavrion

@@ -1,0 +1,216 @@
+#include "cli/ArchiveCommand.h"
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+
+#include "archive/ArchiveConnection.h"
+#include "archive/ArchiveError.h"
+#include "archive/RunArchive.h"
+#include "archive/RunArchiver.h"
+#include "cli/AnalysisInput.h"
+#include "cli/ConsoleLocations.h"
+#include "cli/ExitStatus.h"
+#include "cli/ExportCommand.h"
+#include "cli/InputFailure.h"
+#include "cli/RunList.h"
+#include "common/CsvRecords.h"
+#include "exchange/ReportFormat.h"
+
+namespace tavrion {
+
+namespace {
+
+struct ArchiveOptions {
+    std::string url; // empty: the archive of the folder layout
+    RunFilter filter;
+    std::string verdict;
+    std::string format = "csv";
+    long long run = 0;
+    std::string rdml;
+    std::string csv;
+    std::vector<std::string> files;
+    bool melt = false;
+};
+
+// Opens the archive for `work`; an archive that cannot be used ends the command with its
+// reason.
+int WithArchive(const ArchiveOptions& options, const std::function<int(RunArchive&)>& work) {
+    const std::string url =
+        options.url.empty() ? ConsoleLocations().ArchiveFile().string() : options.url;
+    try {
+        ArchiveConnection connection(url);
+        RunArchive archive(connection);
+        return ExitOnInputError([&] { return work(archive); });
+    } catch (const ArchiveError& e) {
+        std::cerr << "tavrion-cli: " << e.what() << "\n";
+        return ExitStatus::BadInput;
+    }
+}
+
+ArchivedRun LoadRun(RunArchive& archive, long long id) {
+    std::optional<ArchivedRun> run = archive.Load(id);
+    if (!run)
+        throw InputError("the archive holds no run " + std::to_string(id) +
+                         " (archive list shows the runs)");
+    return std::move(*run);
+}
+
+int List(const ArchiveOptions& options) {
+    RunFilter filter = options.filter;
+    if (!options.verdict.empty())
+        filter.thermalPassed = options.verdict == "pass";
+    return WithArchive(options, [&](RunArchive& archive) {
+        const auto runs = archive.List(filter);
+        std::cout << (options.format == "json" ? FormatRunListJson(runs) : FormatRunListCsv(runs));
+        return ExitStatus::Success;
+    });
+}
+
+int Show(const ArchiveOptions& options) {
+    return WithArchive(options, [&](RunArchive& archive) {
+        const ArchivedRun run = LoadRun(archive, options.run);
+        if (options.format == "json") {
+            std::cout << FormatJson(run.analysis);
+            return ExitStatus::Success;
+        }
+        std::cout << DescribeArchivedRun(run.summary) << "\n" << FormatCsv(run.analysis);
+        return ExitStatus::Success;
+    });
+}
+
+// The archived samples as a samples file gives them; none leaves every well its default.
+SampleSheet SheetOf(const std::vector<ArchivedSample>& samples) {
+    std::string text;
+    for (const ArchivedSample& s : samples)
+        text += std::to_string(s.well) + "," + CsvField(s.name) + "," + CsvField(s.type) + "," +
+                (s.quantity ? CsvField(std::to_string(*s.quantity)) : "") + "\n";
+    return SampleSheet::Parse(text, "the archived plate");
+}
+
+int Export(const ArchiveOptions& options) {
+    return WithArchive(options, [&](RunArchive& archive) {
+        const ArchivedRun run = LoadRun(archive, options.run);
+        const RunHeader& h = run.summary.header;
+        const auto rows = AnalyseCurves(run.wells, {h.nWells, h.thresholds, h.melt, std::nullopt});
+        const PlateReport report = BuildPlateReport(rows, SheetOf(run.samples));
+        const RunDescription description =
+            DescribeRun(h.dataFile, LocalTimeAt(std::chrono::system_clock::now()), h.nWells);
+        return WritePlateExports({options.rdml, options.csv}, report, run.wells, description);
+    });
+}
+
+// "Fluorescence_Data_2026-12-15_093005.txt" started at 2026-12-15T09:30:05; a file named
+// otherwise at its last change.
+std::string StartOf(const std::filesystem::path& file) {
+    const std::string stem = file.stem().string();
+    const std::size_t stamp = stem.size() >= 17 ? stem.size() - 17 : 0;
+    const std::string s = stem.substr(stamp);
+    if (s.size() == 17 && s[4] == '-' && s[7] == '-' && s[10] == '_')
+        return s.substr(0, 10) + "T" + s.substr(11, 2) + ":" + s.substr(13, 2) + ":" +
+               s.substr(15, 2);
+    const auto changed = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        std::chrono::file_clock::to_sys(std::filesystem::last_write_time(file)));
+    return ArchiveTime(LocalTimeAt(changed));
+}
+
+long long Import(RunArchive& archive, const std::filesystem::path& file, bool melt) {
+    const AnalysisInput input = ReadAnalysisInput(file, {}, melt);
+    RunHeader header;
+    header.stamp = file.stem().string();
+    header.startedAt = StartOf(file);
+    header.melt = melt;
+    header.operatorName = OperatorName();
+    header.trim = "imported";
+    header.dataFile = std::filesystem::absolute(file).string();
+    header.nWells = input.nWells;
+    header.thresholds = input.thresholdFraction;
+    const long long id = archive.BeginRun(header);
+    std::array<std::size_t, WellSeries::Channels> stored{};
+    archive.AppendCaptures(id, input.wells, input.nWells, stored);
+    const auto rows =
+        AnalyseCurves(input.wells, {input.nWells, input.thresholdFraction, melt, std::nullopt});
+    archive.EndRun(id, RunOutcome::Done, header.startedAt, std::nullopt, input.wells, rows);
+    return id;
+}
+
+int ImportFiles(const ArchiveOptions& options) {
+    return WithArchive(options, [&](RunArchive& archive) {
+        for (const std::string& file : options.files)
+            std::cout << file << ": run " << Import(archive, file, options.melt) << "\n";
+        return ExitStatus::Success;
+    });
+}
+
+void AddArchiveOption(CLI::App& command, ArchiveOptions& options) {
+    command.add_option("--archive", options.url,
+                       "The run archive: an SQLite file or postgresql://user@host/database "
+                       "(default archive.sqlite, see Files below)");
+}
+
+void AddList(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {
+    CLI::App* list = archive.add_subcommand(
+        "list", "The archived runs, oldest first; a run whose program stopped before its end is "
+                "\"running\" with the captures it got");
+    AddArchiveOption(*list, *options);
+    RunFilter& filter = options->filter;
+    list->add_option("--instrument", filter.systemId, "Runs of the instrument (its System ID)");
+    list->add_option("--sample", filter.sample, "Runs with a well of this sample");
+    list->add_option("--since", filter.since, "Runs started on or after DATE (YYYY-MM-DD)");
+    list->add_option("--until", filter.until, "Runs started on or before DATE (YYYY-MM-DD)");
+    list->add_option("--verdict", options->verdict, "Runs whose thermal test gave this verdict")
+        ->check(CLI::IsMember({"pass", "fail"}));
+    list->add_option("--format", options->format, "Format of the list")
+        ->check(CLI::IsMember({"csv", "json"}));
+    list->final_callback([options, &status] { status = List(*options); });
+}
+
+void AddShow(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {
+    CLI::App* show =
+        archive.add_subcommand("show", "An archived run's summary and its analysis table");
+    AddArchiveOption(*show, *options);
+    show->add_option("RUN", options->run, "The run's id (archive list)")->required();
+    show->add_option("--format", options->format,
+                     "csv: the summary and the table; json: the "
+                     "table")
+        ->check(CLI::IsMember({"csv", "json"}));
+    show->final_callback([options, &status] { status = Show(*options); });
+}
+
+void AddExport(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {
+    CLI::App* command =
+        archive.add_subcommand("export", "An archived run written as export writes a plate");
+    AddArchiveOption(*command, *options);
+    command->add_option("RUN", options->run, "The run's id (archive list)")->required();
+    CLI::Option* rdml = command->add_option("--rdml", options->rdml, "RDML archive to write");
+    CLI::Option* csv = command->add_option("--csv", options->csv, "CSV table to write");
+    command->final_callback([options, &status, rdml, csv] {
+        if (rdml->empty() && csv->empty())
+            throw CLI::RequiredError("--rdml or --csv");
+        status = Export(*options);
+    });
+}
+
+void AddImport(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {
+    CLI::App* command = archive.add_subcommand(
+        "import", "Archive fluorescence data or experiment files as runs, with their analysis");
+    AddArchiveOption(*command, *options);
+    command->add_option("FILE", options->files, "The files")->required();
+    command->add_flag("--melt", options->melt, "The files hold melt runs");
+    command->final_callback([options, &status] { status = ImportFiles(*options); });
+}
+
+} // namespace
+
+void AddArchiveCommand(CLI::App& app, int& status) {
+    auto options = std::make_shared<ArchiveOptions>();
+    CLI::App* archive =
+        app.add_subcommand("archive", "The run archive: list, show, export and import runs");
+    archive->require_subcommand(1);
+    AddList(*archive, options, status);
+    AddShow(*archive, options, status);
+    AddExport(*archive, options, status);
+    AddImport(*archive, options, status);
+}
+
+} // namespace tavrion

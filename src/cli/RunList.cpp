@@ -1,0 +1,70 @@
+#include "cli/RunList.h"
+
+#include <json/json.h>
+
+#include "common/CsvRecords.h"
+
+namespace tavrion {
+
+namespace {
+
+struct Field {
+    const char* name;
+    std::string text; // empty: none
+    bool number = false;
+};
+
+std::vector<Field> FieldsOf(const RunSummary& run) {
+    const RunHeader& h = run.header;
+    const std::string verdict = run.thermalPassed ? (*run.thermalPassed ? "pass" : "fail") : "";
+    return {{"id", std::to_string(run.id), true},
+            {"started", h.startedAt},
+            {"ended", run.endedAt},
+            {"kind", h.melt ? "melt" : "amplification"},
+            {"outcome", OutcomeText(run.outcome)},
+            {"captures", std::to_string(run.captures), true},
+            {"instrument", h.systemId},
+            {"operator", h.operatorName},
+            {"thermal", verdict},
+            {"data_file", h.dataFile}};
+}
+
+} // namespace
+
+std::string FormatRunListCsv(const std::vector<RunSummary>& runs) {
+    std::string text = std::string(RunListHeader) + "\n";
+    for (const RunSummary& run : runs) {
+        std::string line;
+        for (const Field& field : FieldsOf(run))
+            line += (line.empty() ? "" : ",") + CsvField(field.text);
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string FormatRunListJson(const std::vector<RunSummary>& runs) {
+    Json::Value list(Json::arrayValue);
+    for (const RunSummary& run : runs) {
+        Json::Value object(Json::objectValue);
+        for (const Field& field : FieldsOf(run))
+            object[field.name] = field.text.empty() ? Json::Value()
+                                 : field.number
+                                     ? Json::Value(static_cast<Json::Int64>(std::stoll(field.text)))
+                                     : Json::Value(field.text);
+        list.append(object);
+    }
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "  ";
+    return Json::writeString(writer, list) + "\n";
+}
+
+std::string DescribeArchivedRun(const RunSummary& run) {
+    std::string text;
+    for (const Field& field : FieldsOf(run))
+        text += std::string(field.name) + ": " + field.text + "\n";
+    text += "firmware: " + run.header.firmware + "\n";
+    text += "trim: " + run.header.trim + "\n";
+    return text;
+}
+
+} // namespace tavrion

@@ -1,0 +1,117 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <soci/soci.h>
+
+#include <chrono>
+
+#include "archive/ArchiveAddress.h"
+#include "archive/ArchiveConnection.h"
+#include "archive/ArchiveEngines.h"
+#include "archive/ArchiveError.h"
+#include "archive/ArchiveSchema.h"
+#include "archive/PostgresServer.h"
+
+namespace tavrion {
+namespace {
+
+using testing::EachEngine;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+TEST(ArchiveAddressTest, NamesTheEngineAndRefusesPasswords) {
+    using Engine = ArchiveAddress::Engine;
+    struct Case {
+        const char* url;
+        Engine engine;
+        const char* target;
+    };
+    const Case accepted[] = {
+        {"runs.sqlite", Engine::SQLite, "runs.sqlite"},
+        {"sqlite:/data/a=b.sqlite", Engine::SQLite, "/data/a=b.sqlite"},
+        {"postgresql://lab@db.local/runs", Engine::PostgreSQL, "postgresql://lab@db.local/runs"},
+        {"postgres:///runs?host=/run/pg", Engine::PostgreSQL, "postgres:///runs?host=/run/pg"},
+    };
+    for (const Case& c : accepted) {
+        const ArchiveAddress address = ParseArchiveAddress(c.url);
+        EXPECT_EQ(address.engine, c.engine) << c.url;
+        EXPECT_EQ(address.target, c.target) << c.url;
+    }
+    for (const char* url : {"postgresql://lab:secret@db/runs", "postgresql:///runs?password=secret",
+                            "postgresql://db/runs?sslmode=require&password=secret"}) {
+        try {
+            ParseArchiveAddress(url);
+            ADD_FAILURE() << url << " was accepted";
+        } catch (const ArchiveError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("PGPASSWORD"));
+            EXPECT_THAT(e.what(), Not(HasSubstr("secret"))) << "the password is never shown";
+        }
+    }
+    EXPECT_THROW(ParseArchiveAddress("sqlite:"), ArchiveError);
+}
+
+class ArchiveConnectionTest : public EachEngine {};
+TAVRION_ON_EACH_ENGINE(ArchiveConnectionTest);
+
+TEST_P(ArchiveConnectionTest, AnOlderArchiveIsBroughtUpToDateKeepingItsRuns) {
+    ArchiveConnection fresh(ArchiveUrl());
+    EXPECT_EQ(SchemaVersion(fresh.Session(), fresh.Engine()), CurrentSchemaVersion());
+    const std::string older = GetParam() == testing::TestEngine::SQLite
+                                  ? (folder.Path() / "older.sqlite").string()
+                                  : testing::SharedPostgresServer().NewDatabaseUrl();
+    {
+        // What the first release of the archive left: its tables and one run.
+        const auto db = testing::RawSession(older);
+        MigrateSchema(*db, ParseArchiveAddress(older).engine, 1);
+        *db << "INSERT INTO runs (stamp, started_at, outcome, kind, operator, system_id, "
+               "firmware, trim, data_file, wells, thresholds) VALUES ('s', 't', 'done', "
+               "'amplification', 'ann', 'K1', '', '', 'f.txt', 16, '0.12')";
+    }
+    ArchiveConnection upgraded(older);
+    soci::session& db = upgraded.Session();
+    EXPECT_EQ(SchemaVersion(db, upgraded.Engine()), CurrentSchemaVersion());
+    int runs = 0;
+    db << "SELECT COUNT(*) FROM runs", soci::into(runs);
+    EXPECT_EQ(runs, 1);
+    int samples = -1;
+    db << "SELECT COUNT(*) FROM samples", soci::into(samples);
+    EXPECT_EQ(samples, 0) << "the later step's tables are there";
+}
+
+TEST_P(ArchiveConnectionTest, ANewerArchiveIsRefusedUntouched) {
+    const int newer = CurrentSchemaVersion() + 1;
+    ArchiveConnection(ArchiveUrl()).Session() << "UPDATE schema_version SET version = :v",
+        soci::use(newer);
+    try {
+        ArchiveConnection again(ArchiveUrl());
+        ADD_FAILURE() << "a newer archive was opened";
+    } catch (const ArchiveError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("newer program"));
+    }
+}
+
+TEST(SQLiteArchiveTest, IsMadeWithItsFolderAndWrittenAhead) {
+    testing::WorkingFolder folder;
+    const auto file = folder.Path() / "not yet/there/archive.sqlite";
+    ArchiveConnection archive(file.string());
+    std::string mode;
+    archive.Session() << "PRAGMA journal_mode", soci::into(mode);
+    EXPECT_EQ(mode, "wal");
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST(PostgresArchiveTest, AServerThatIsNotThereIsNamedQuickly) {
+    testing::WorkingFolder folder;
+    const std::string url = "postgresql://tavrion@/runs?host=" + folder.Path().string();
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        ArchiveConnection archive(url);
+        ADD_FAILURE() << "no server, yet connected";
+    } catch (const ArchiveError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("cannot open the archive " + url));
+        EXPECT_THAT(e.what(), HasSubstr("connection to server"));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+} // namespace
+} // namespace tavrion

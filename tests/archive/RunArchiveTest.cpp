@@ -1,0 +1,138 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "archive/ArchiveConnection.h"
+#include "archive/ArchiveEngines.h"
+#include "archive/RunArchive.h"
+#include "exchange/ReportFormat.h"
+
+namespace tavrion {
+namespace {
+
+using testing::EachEngine;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+RunHeader Header(const std::string& startedAt = "2026-12-15T09:30:05") {
+    RunHeader h;
+    h.stamp = "2026-12-15_093005";
+    h.startedAt = startedAt;
+    h.operatorName = "ann";
+    h.systemId = "K-1-2";
+    h.firmware = "T 1.2 / I 3.4";
+    h.trim = "Trim/trim.dat";
+    h.dataFile = "ImgData/Fluorescence_Data_2026-12-15_093005.txt";
+    h.nWells = 8;
+    h.thresholds = {0.12F, 0.2F, 0.12F, 0.3F};
+    return h;
+}
+
+// Captures of FAM and HEX on 8 wells: a rising curve on well 1, flat elsewhere.
+void Capture(WellSeries& wells, int capture) {
+    for (int channel : {1, 2}) {
+        for (int well = 0; well < 8; ++well)
+            wells.AppendValue(channel, well,
+                              well == 0 ? 100 + 900 / (1 + std::exp(-(capture - 12.0))) : 100.25);
+        wells.AppendFactor(channel, 1.0 / channel);
+        WellSeries::AppendCapture(wells.Temperatures(channel), 60 + capture);
+    }
+}
+
+class RunArchiveTest : public EachEngine {
+  protected:
+    ArchiveConnection connection{ArchiveUrl()};
+    RunArchive archive{connection};
+};
+TAVRION_ON_EACH_ENGINE(RunArchiveTest);
+
+TEST_P(RunArchiveTest, ARunReadsBackAsItWasRecordedCaptureByCapture) {
+    const long long id = archive.BeginRun(Header());
+    WellSeries wells;
+    wells.Clear(8);
+    std::array<std::size_t, WellSeries::Channels> stored{};
+    for (int capture = 1; capture <= 25; ++capture) {
+        Capture(wells, capture);
+        archive.AppendCaptures(id, wells, 8, stored);
+        if (capture == 3) {
+            EXPECT_EQ(archive.Load(id)->summary.captures, 3) << "a run is there as it goes";
+        }
+    }
+    wells.Temperatures(1)[4] = 94.5; // settled after its capture
+    const auto analysis = AnalyseCurves(wells, {8, Header().thresholds, false, std::nullopt});
+    archive.EndRun(id, RunOutcome::Done, "2026-12-15T10:00:00", false, wells, analysis);
+
+    const std::optional<ArchivedRun> run = archive.Load(id);
+    ASSERT_TRUE(run);
+    const RunSummary& s = run->summary;
+    EXPECT_EQ(s.header.dataFile, Header().dataFile);
+    EXPECT_EQ(s.header.thresholds, Header().thresholds);
+    EXPECT_EQ(s.outcome, RunOutcome::Done);
+    EXPECT_EQ(s.endedAt, "2026-12-15T10:00:00");
+    EXPECT_EQ(s.captures, 25);
+    EXPECT_EQ(s.thermalPassed, false);
+    for (int channel : {1, 2}) {
+        for (int well = 0; well < 8; ++well)
+            EXPECT_EQ(run->wells.Values(channel, well), wells.Values(channel, well));
+        EXPECT_EQ(run->wells.Factors(channel), wells.Factors(channel));
+        EXPECT_EQ(run->wells.Temperatures(channel), wells.Temperatures(channel));
+    }
+    EXPECT_THAT(run->wells.Values(3, 0), IsEmpty());
+    EXPECT_EQ(FormatJson(run->analysis), FormatJson(analysis));
+    EXPECT_EQ(FormatCsv(run->analysis), FormatCsv(analysis));
+}
+
+TEST_P(RunArchiveTest, ASampleNameIsKeptVerbatimWhateverItHolds) {
+    std::string hostile = "x'); DROP TABLE runs; --\"; \\ % _ \xC3\xA9 ";
+    while (hostile.size() < 10240)
+        hostile += "';\"--";
+    const long long id = archive.BeginRun(Header());
+    const std::vector<ArchivedSample> samples = {
+        {1, hostile, "unknown", std::nullopt, "N gene"},
+        {2, "std 1", "standard", 1e5, "N gene"},
+    };
+    archive.RecordSamples(id, samples);
+    EXPECT_EQ(archive.Load(id)->samples, samples);
+    RunFilter bySample;
+    bySample.sample = hostile;
+    ASSERT_EQ(archive.List(bySample).size(), 1U);
+    bySample.sample = "x'";
+    EXPECT_THAT(archive.List(bySample), IsEmpty());
+}
+
+TEST_P(RunArchiveTest, ListingFiltersByInstrumentSampleDatesAndVerdict) {
+    const long long early = archive.BeginRun(Header("2026-11-30T23:59:59"));
+    RunHeader other = Header("2026-12-01T00:00:00");
+    other.systemId = "K-9-9";
+    const long long late = archive.BeginRun(other);
+    archive.RecordSamples(late, {{3, "patient 7", "unknown", std::nullopt, ""}});
+    archive.EndRun(early, RunOutcome::Done, "2026-12-01T00:30:00", true, WellSeries{}, {});
+
+    struct Case {
+        RunFilter filter;
+        std::vector<long long> ids;
+    };
+    const Case cases[] = {
+        {{}, {early, late}},
+        {{"K-9-9", "", "", "", {}}, {late}},
+        {{"", "patient 7", "", "", {}}, {late}},
+        {{"", "", "2026-12-01", "", {}}, {late}},
+        {{"", "", "", "2026-11-30", {}}, {early}},
+        {{"", "", "2026-11-30T12:00", "2026-11-30", {}}, {early}},
+        {{"", "", "", "", true}, {early}},
+        {{"", "", "", "", false}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<long long> ids;
+        for (const RunSummary& s : archive.List(c.filter))
+            ids.push_back(s.id);
+        EXPECT_EQ(ids, c.ids) << c.filter.systemId << "|" << c.filter.sample << "|"
+                              << c.filter.since << "|" << c.filter.until;
+    }
+    EXPECT_EQ(archive.List({}).back().outcome, RunOutcome::Running);
+    EXPECT_FALSE(archive.Load(late + 100));
+}
+
+} // namespace
+} // namespace tavrion

@@ -1,0 +1,60 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CliOnEachEngine.h"
+
+namespace tavrion {
+namespace {
+
+using testing::CliProcess;
+using ::testing::EndsWith;
+using testing::FileText;
+using ::testing::HasSubstr;
+using testing::OutFile;
+using testing::RunCliToEnd;
+using ::testing::StartsWith;
+
+class ArchiveCommand : public testing::CliOnEachEngine {
+  protected:
+    // tavrion-cli archive `command` on this test's archive; its output.
+    std::string Archive(std::vector<std::string> arguments, int status = 0) {
+        arguments.insert(arguments.begin(), "archive");
+        arguments.insert(arguments.begin() + 2, {"--archive", ArchiveUrl()});
+        EXPECT_EQ(RunCliToEnd(arguments), status) << CliProcess::Err();
+        return CliProcess::Out();
+    }
+};
+TAVRION_ON_EACH_ENGINE(ArchiveCommand);
+
+TEST_P(ArchiveCommand, ListsShowsExportsAndImportsRuns) {
+    const std::string table = ArchivedShortRun(3);
+    const std::string data = OutFile("Fluorescence_Data_").string();
+
+    const std::string list = Archive({"list"});
+    EXPECT_THAT(list, StartsWith("id,started,ended,kind,outcome,captures,instrument,operator,"
+                                 "thermal,data_file\n1,"));
+    EXPECT_THAT(list, HasSubstr(",amplification,done,3,"));
+    EXPECT_THAT(list, EndsWith(",fail," + data + "\n"));
+    EXPECT_EQ(Archive({"list", "--verdict", "pass", "--format", "json"}), "[]\n");
+    EXPECT_THAT(Archive({"list", "--format", "json"}), HasSubstr("\"captures\" : 3"));
+
+    const std::string show = Archive({"show", "1"});
+    EXPECT_THAT(show, HasSubstr("outcome: done\n"));
+    EXPECT_THAT(show, EndsWith("\n\n" + table));
+
+    Archive({"export", "1", "--csv", "archived.csv"});
+    ASSERT_EQ(RunCliToEnd({"export", data, "--csv", "exported.csv"}), 0) << CliProcess::Err();
+    EXPECT_EQ(FileText("archived.csv"), FileText("exported.csv"));
+
+    EXPECT_EQ(Archive({"import", data, OutFile("Experiment_").string()}),
+              data + ": run 2\n" + OutFile("Experiment_").string() + ": run 3\n");
+    EXPECT_THAT(Archive({"show", "2"}), EndsWith("\n\n" + table));
+    EXPECT_EQ(Archive({"show", "3", "--format", "json"}),
+              Archive({"show", "1", "--format", "json"}));
+
+    Archive({"show", "99"}, 2);
+    EXPECT_THAT(CliProcess::Err(), HasSubstr("the archive holds no run 99"));
+}
+
+} // namespace
+} // namespace tavrion
