@@ -11,6 +11,7 @@
 #include <QtCharts/QLegend>
 
 #include "ui/ChartView.h"
+#include "ui/ScreenArea.h"
 
 namespace tavrion::ui {
 
@@ -42,8 +43,8 @@ CurveWindow::CurveWindow(CCurveShow& show, std::function<void()> openPlateSetup,
     layout->addLayout(OptionRow());
     layout->addLayout(ThresholdRow());
     layout->addWidget(HiddenButtons());
-    // Tall enough for the legend of sixteen wells in two channels.
-    resize(1100, 820);
+    // Tall enough for the legend of sixteen wells in two channels, where the screen has room.
+    resize(QSize(1100, 820).boundedTo(AvailableScreenArea()));
 }
 
 CurveWindow::~CurveWindow() {

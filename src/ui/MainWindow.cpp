@@ -1,13 +1,10 @@
 #include "ui/MainWindow.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QScrollArea>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,6 +18,7 @@
 #include "ui/ImagerPage.h"
 #include "ui/MainControlPage.h"
 #include "ui/PlateSetupWindow.h"
+#include "ui/ScreenArea.h"
 
 namespace tavrion::ui {
 
@@ -44,15 +42,6 @@ QWidget* Scrolled(QWidget* page) {
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     return area;
-}
-
-// What the screen leaves the window once the desktop's panels and its title bar are counted.
-QSize AvailableArea() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
-    const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return screen->availableGeometry().size() - QSize(0, titleBar);
 }
 
 } // namespace
@@ -114,7 +103,7 @@ void MainWindow::FitScreen() {
         scrolling = scrolling.expandedTo(area->widget()->sizeHint() - area->sizeHint());
     }
     const QSize natural = (sizeHint() + scrolling).expandedTo(QSize(1380, 760));
-    resize(natural.boundedTo(AvailableArea()));
+    resize(natural.boundedTo(AvailableScreenArea()));
 }
 
 // Not every window manager offers a system menu: About is in the window's context menu and
