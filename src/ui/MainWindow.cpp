@@ -193,6 +193,9 @@ void MainWindow::Refresh() {
     mainControl_->Refresh();
     imager_->Refresh();
     cycler_->Refresh();
+    // A run's captures refresh the curves from a timer: the efficiency line follows them.
+    if (CurveWindow* curves = curveLauncher_ ? curveLauncher_->Window() : nullptr)
+        curves->Refresh();
 }
 
 } // namespace tavrion::ui
