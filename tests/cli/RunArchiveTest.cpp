@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <soci/soci.h>
 
 #include <chrono>
 #include <thread>
@@ -78,10 +77,7 @@ TEST_F(RunArchiveKeeping, AProgramKilledMidRunLeavesWholeCapturesInTheDefaultArc
     cli.Signal(SIGKILL);
     cli.Wait();
 
-    ArchiveConnection connection("archive.sqlite");
-    std::string check;
-    connection.Session() << "PRAGMA integrity_check", soci::into(check);
-    EXPECT_EQ(check, "ok");
+    EXPECT_EQ(testing::SQLiteIntegrity("archive.sqlite"), "ok");
     const ArchivedRun run = OnlyRun("archive.sqlite");
     EXPECT_EQ(run.summary.outcome, RunOutcome::Running) << "listed as cut short";
     const auto captures = static_cast<std::size_t>(run.summary.captures);
