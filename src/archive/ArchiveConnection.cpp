@@ -49,6 +49,9 @@ std::unique_ptr<soci::session> OpenSQLite(const std::string& path) {
     // Readers never block the run's writes, and a killed writer leaves the last commit whole.
     std::string mode;
     *session << "PRAGMA journal_mode=WAL", soci::into(mode);
+    // Commits wait for no disk flush: a killed program still loses nothing committed, and a
+    // power cut at most the last captures, which the data files hold too.
+    *session << "PRAGMA synchronous=NORMAL";
     *session << "PRAGMA foreign_keys=ON";
     return session;
 }
