@@ -91,6 +91,16 @@ TEST_F(RunArchiveKeeping, AProgramKilledMidRunLeavesWholeCapturesInTheDefaultArc
     EXPECT_LE(CapturesOnDisk(), captures + 1);
 }
 
+TEST_F(RunArchiveKeeping, ALostLinkEndsTheArchivedRunWithItsCaptures) {
+    WriteShortConfig(5);
+    ASSERT_EQ(RunCliToEnd(RunArguments({"--sim-unplug-at", "2"})), 3) << CliProcess::Err();
+    const ArchivedRun run = OnlyRun("archive.sqlite");
+    EXPECT_EQ(run.summary.outcome, RunOutcome::LinkLost);
+    EXPECT_EQ(run.summary.captures, 2);
+    EXPECT_FALSE(run.summary.endedAt.empty());
+    EXPECT_TRUE(run.analysis.empty()) << "as the run's own table, none for a cut-short run";
+}
+
 TEST_F(RunArchiveKeeping, AnUnreachableServerLeavesTheRunToItsFiles) {
     WriteShortConfig(3);
     const std::string url = "postgresql://tavrion@/runs?host=" + (folder.Path() / "none").string();
