@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveError.h"
@@ -51,8 +52,9 @@ std::size_t CapturesIn(const WellSeries& wells, int channel) {
     return entries == 0 ? 0 : entries - 1;
 }
 
-double EntryOr(const WellSeries::List& list, std::size_t entry, double missing) {
-    return entry < list.size() ? list[entry] : missing;
+// A well without a value of the capture keeps no made-up one.
+double EntryOrNaN(const WellSeries::List& list, std::size_t entry) {
+    return entry < list.size() ? list[entry] : std::numeric_limits<double>::quiet_NaN();
 }
 
 NullableNumber OptionalEntry(const WellSeries::List& list, std::size_t entry) {
@@ -62,7 +64,7 @@ NullableNumber OptionalEntry(const WellSeries::List& list, std::size_t entry) {
 std::string WellValues(const WellSeries& wells, int channel, int nWells, std::size_t entry) {
     std::vector<double> values;
     for (int well = 0; well < nWells; ++well)
-        values.push_back(EntryOr(wells.Values(channel, well), entry, 0.0));
+        values.push_back(EntryOrNaN(wells.Values(channel, well), entry));
     return NumbersText(values);
 }
 
