@@ -8,6 +8,7 @@
 
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveSchema.h"
+#include "archive/ArchiveValues.h"
 
 namespace tavrion {
 
@@ -19,21 +20,6 @@ std::string WithConnectTimeout(std::string uri) {
     if (uri.find("connect_timeout=") != std::string::npos)
         return uri;
     return uri + (uri.find('?') == std::string::npos ? "?" : "&") + "connect_timeout=5";
-}
-
-// The driver's lines and tabs, as one line for a message.
-std::string OneLine(const std::string& text) {
-    std::string line;
-    for (const char c : text) {
-        const bool space = c == '\n' || c == '\t' || c == ' ';
-        if (!space)
-            line += c;
-        else if (!line.empty() && line.back() != ' ')
-            line += ' ';
-    }
-    while (!line.empty() && line.back() == ' ')
-        line.pop_back();
-    return line;
 }
 
 std::unique_ptr<soci::session> OpenSQLite(const std::string& path) {
@@ -49,6 +35,9 @@ std::unique_ptr<soci::session> OpenSQLite(const std::string& path) {
     // Readers never block the run's writes, and a killed writer leaves the last commit whole.
     std::string mode;
     *session << "PRAGMA journal_mode=WAL", soci::into(mode);
+    // Commits wait for no disk flush: a killed program still loses nothing committed, and a
+    // power cut at most the last captures, which the data files hold too.
+    *session << "PRAGMA synchronous=NORMAL";
     *session << "PRAGMA foreign_keys=ON";
     return session;
 }

@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveError.h"
@@ -51,8 +52,9 @@ std::size_t CapturesIn(const WellSeries& wells, int channel) {
     return entries == 0 ? 0 : entries - 1;
 }
 
-double EntryOr(const WellSeries::List& list, std::size_t entry, double missing) {
-    return entry < list.size() ? list[entry] : missing;
+// A well without a value of the capture keeps no made-up one.
+double EntryOrNaN(const WellSeries::List& list, std::size_t entry) {
+    return entry < list.size() ? list[entry] : std::numeric_limits<double>::quiet_NaN();
 }
 
 NullableNumber OptionalEntry(const WellSeries::List& list, std::size_t entry) {
@@ -62,7 +64,7 @@ NullableNumber OptionalEntry(const WellSeries::List& list, std::size_t entry) {
 std::string WellValues(const WellSeries& wells, int channel, int nWells, std::size_t entry) {
     std::vector<double> values;
     for (int well = 0; well < nWells; ++well)
-        values.push_back(EntryOr(wells.Values(channel, well), entry, 0.0));
+        values.push_back(EntryOrNaN(wells.Values(channel, well), entry));
     return NumbersText(values);
 }
 
@@ -110,14 +112,16 @@ class SummaryColumns {
     soci::indicator verdictState_ = soci::i_ok;
 };
 
-// Runs `sql` (SummaryColumns::Select and its conditions) with `uses` bound.
-template <typename... Uses>
-std::vector<RunSummary> SelectRuns(soci::session& db, const std::string& sql, Uses&... uses) {
+// Runs `sql` (SummaryColumns::Select and its conditions) with `values` bound in order.
+template <typename Value>
+std::vector<RunSummary> SelectRuns(soci::session& db, const std::string& sql,
+                                   std::vector<Value>& values) {
     SummaryColumns columns;
     soci::statement statement(db);
     columns.BindId(statement);
     columns.Bind(statement);
-    (statement.exchange(soci::use(uses)), ...);
+    for (Value& value : values)
+        statement.exchange(soci::use(value));
     statement.alloc();
     statement.prepare(sql);
     statement.define_and_bind();
@@ -372,31 +376,41 @@ void RunArchive::EndRun(long long run, RunOutcome outcome, const std::string& en
 
 std::vector<RunSummary> RunArchive::List(const RunFilter& f) {
     return Guarded("list the runs", [&] {
-        std::string system = f.systemId;
-        std::string sample = f.sample;
-        std::string since = f.since;
-        std::string until = f.until;
-        std::string verdict = VerdictText(f.thermalPassed);
-        // Every condition is bound: an empty value leaves it out.
-        const std::string sql =
-            std::string(SummaryColumns::Select) +
-            "WHERE (CAST(:s1 AS TEXT) = '' OR system_id = CAST(:s2 AS TEXT)) "
-            "AND (CAST(:n1 AS TEXT) = '' OR EXISTS (SELECT 1 FROM samples WHERE "
-            "samples.run_id = runs.id AND samples.name = CAST(:n2 AS TEXT))) "
-            "AND (CAST(:a1 AS TEXT) = '' OR started_at >= CAST(:a2 AS TEXT)) "
-            "AND (CAST(:u1 AS TEXT) = '' OR SUBSTR(started_at, 1, LENGTH(CAST(:u2 AS TEXT))) <= "
-            "CAST(:u3 AS TEXT)) "
-            "AND (CAST(:v1 AS TEXT) = '' OR thermal_verdict = CAST(:v2 AS TEXT)) ORDER BY id";
-        return SelectRuns(connection_.Session(), sql, system, system, sample, sample, since, since,
-                          until, until, until, verdict, verdict);
+        // Each filter given adds its fixed condition, whose value is bound: a condition left
+        // out rather than made true keeps the indexes usable.
+        struct Condition {
+            const char* sql;
+            std::string value;
+            int uses = 1;
+        };
+        const Condition conditions[] = {
+            {"system_id = :system", f.systemId},
+            {"id IN (SELECT run_id FROM samples WHERE name = :sample)", f.sample},
+            {"started_at >= :since", f.since},
+            // Compared on its own length: a date takes in its whole day.
+            {"SUBSTR(started_at, 1, LENGTH(CAST(:length AS TEXT))) <= :until", f.until, 2},
+            {"thermal_verdict = :verdict", VerdictText(f.thermalPassed)},
+        };
+        std::string sql = SummaryColumns::Select;
+        std::vector<std::string> values;
+        for (const Condition& condition : conditions) {
+            if (condition.value.empty())
+                continue;
+            sql += values.empty() ? "WHERE " : "AND ";
+            sql += condition.sql;
+            sql += ' ';
+            values.insert(values.end(), static_cast<std::size_t>(condition.uses), condition.value);
+        }
+        return SelectRuns(connection_.Session(), sql + "ORDER BY id", values);
     });
 }
 
 std::optional<ArchivedRun> RunArchive::Load(long long id) {
     return Guarded("read the run", [&]() -> std::optional<ArchivedRun> {
         soci::session& db = connection_.Session();
+        std::vector<long long> ids{id};
         const std::vector<RunSummary> found =
-            SelectRuns(db, std::string(SummaryColumns::Select) + "WHERE id = :id", id);
+            SelectRuns(db, std::string(SummaryColumns::Select) + "WHERE id = :id", ids);
         if (found.empty())
             return std::nullopt;
         ArchivedRun run;

@@ -6,6 +6,7 @@
 #include "acquisition/files/CaptureFiles.h"
 #include "analysis/window/CurveReport.h"
 #include "archive/ArchiveError.h"
+#include "archive/ArchiveValues.h"
 #include "common/TextFormat.h"
 #include "link/RunProgress.h"
 #include "ports/Toolkit.h"
@@ -63,7 +64,7 @@ RunHeader RunArchiver::Header(const LocalTime& at) const {
     header.melt = sources_.run.MeltRunFlag;
     header.operatorName = OperatorName();
     header.systemId = sources_.calibration.SystemIdText;
-    header.firmware = sources_.firmware;
+    header.firmware = OneLine(sources_.firmware);
     header.trim = TrimDescription(sources_.calibration);
     header.dataFile = (sources_.files.Folder() / CaptureFiles::DataFileName(header.stamp)).string();
     header.nWells = sources_.calibration.NWells();

@@ -24,6 +24,12 @@ std::unique_ptr<soci::session> RawSession(const std::string& url) {
     return std::make_unique<soci::session>(*soci::factory_postgresql(), address.target);
 }
 
+std::string SQLiteIntegrity(const std::string& path) {
+    std::string verdict;
+    *RawSession(path) << "PRAGMA integrity_check", soci::into(verdict);
+    return verdict;
+}
+
 std::string EngineName(const ::testing::TestParamInfo<TestEngine>& info) {
     return info.param == TestEngine::SQLite ? "SQLite" : "PostgreSQL";
 }

@@ -32,6 +32,9 @@ class EachEngine : public ::testing::TestWithParam<TestEngine> {
 // A session on `url` that leaves its layout as it is.
 std::unique_ptr<soci::session> RawSession(const std::string& url);
 
+// What SQLite's own check finds wrong in the file at `path`: "ok" when nothing.
+std::string SQLiteIntegrity(const std::string& path);
+
 std::string EngineName(const ::testing::TestParamInfo<TestEngine>& info);
 
 #define TAVRION_ON_EACH_ENGINE(Suite)                                                              \

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <soci/soci.h>
 
 #include <chrono>
 #include <thread>
@@ -78,10 +77,7 @@ TEST_F(RunArchiveKeeping, AProgramKilledMidRunLeavesWholeCapturesInTheDefaultArc
     cli.Signal(SIGKILL);
     cli.Wait();
 
-    ArchiveConnection connection("archive.sqlite");
-    std::string check;
-    connection.Session() << "PRAGMA integrity_check", soci::into(check);
-    EXPECT_EQ(check, "ok");
+    EXPECT_EQ(testing::SQLiteIntegrity("archive.sqlite"), "ok");
     const ArchivedRun run = OnlyRun("archive.sqlite");
     EXPECT_EQ(run.summary.outcome, RunOutcome::Running) << "listed as cut short";
     const auto captures = static_cast<std::size_t>(run.summary.captures);
@@ -93,6 +89,16 @@ TEST_F(RunArchiveKeeping, AProgramKilledMidRunLeavesWholeCapturesInTheDefaultArc
     // The data file takes a capture just before the archive does.
     EXPECT_GE(CapturesOnDisk(), captures);
     EXPECT_LE(CapturesOnDisk(), captures + 1);
+}
+
+TEST_F(RunArchiveKeeping, ALostLinkEndsTheArchivedRunWithItsCaptures) {
+    WriteShortConfig(5);
+    ASSERT_EQ(RunCliToEnd(RunArguments({"--sim-unplug-at", "2"})), 3) << CliProcess::Err();
+    const ArchivedRun run = OnlyRun("archive.sqlite");
+    EXPECT_EQ(run.summary.outcome, RunOutcome::LinkLost);
+    EXPECT_EQ(run.summary.captures, 2);
+    EXPECT_FALSE(run.summary.endedAt.empty());
+    EXPECT_TRUE(run.analysis.empty()) << "as the run's own table, none for a cut-short run";
 }
 
 TEST_F(RunArchiveKeeping, AnUnreachableServerLeavesTheRunToItsFiles) {
