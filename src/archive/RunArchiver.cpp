@@ -9,6 +9,7 @@
 #include "archive/ArchiveValues.h"
 #include "common/TextFormat.h"
 #include "link/RunProgress.h"
+#include "plate/Plate.h"
 #include "ports/Toolkit.h"
 #include "sensor/CalibrationState.h"
 
@@ -83,7 +84,26 @@ template <typename Work> void RunArchiver::Keep(Work work) {
 
 void RunArchiver::RunStarted(const LocalTime& at) {
     stored_ = {};
-    Keep([&] { runId_ = archive_.BeginRun(Header(at)); });
+    Keep([&] {
+        runId_ = archive_.BeginRun(Header(at));
+        archive_.RecordSamples(*runId_, Samples());
+    });
+}
+
+// A line for each well; the targets are the plate's used channels', in channel order.
+std::vector<ArchivedSample> RunArchiver::Samples() const {
+    const Plate& plate = sources_.plate;
+    std::string targets;
+    for (const ChannelTarget& target : plate.targets)
+        if (target.used)
+            targets += (targets.empty() ? "" : ", ") + target.name;
+    std::vector<ArchivedSample> samples;
+    for (int well = 0; well < sources_.calibration.NWells(); ++well) {
+        const Sample& sample = plate.wells[static_cast<std::size_t>(well)];
+        samples.push_back({well + 1, SampleName(plate, well), SampleTypeCode(sample.type),
+                           sample.quantity, targets});
+    }
+    return samples;
 }
 
 void RunArchiver::CaptureTaken() {

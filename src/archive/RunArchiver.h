@@ -16,6 +16,7 @@ namespace tavrion {
 class CaptureFiles;
 class WellSeries;
 struct CalibrationState;
+struct Plate;
 struct RunProgress;
 
 // What the archiver reads when a run tells it something; all outlive it.
@@ -26,6 +27,7 @@ struct RunSources {
     const ThresholdFractions& thresholds;
     const std::string& firmware;
     const CaptureFiles& files;
+    const Plate& plate;
 };
 
 // Keeps every run in an archive as it happens: the run at its start, each capture as it
@@ -44,6 +46,7 @@ class RunArchiver : public RunRecorder {
 
   private:
     RunHeader Header(const LocalTime& at) const;
+    std::vector<ArchivedSample> Samples() const;
     template <typename Work> void Keep(Work work);
 
     std::unique_ptr<ArchiveConnection> connection_;

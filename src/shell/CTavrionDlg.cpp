@@ -37,11 +37,11 @@ std::string CTavrionDlg::OpenArchive(const std::string& url,
     Gra.Runs.SetRecorder(nullptr);
     archiver_.reset();
     try {
-        archiver_ =
-            std::make_unique<RunArchiver>(std::make_unique<ArchiveConnection>(url),
-                                          RunSources{Run, Wells, Calibration, ThresholdFraction,
-                                                     Router.FirmwareVersionText, Gra.Files},
-                                          std::move(report));
+        archiver_ = std::make_unique<RunArchiver>(
+            std::make_unique<ArchiveConnection>(url),
+            RunSources{Run, Wells, Calibration, ThresholdFraction, Router.FirmwareVersionText,
+                       Gra.Files, PlateSetUp},
+            std::move(report));
     } catch (const ArchiveError& e) {
         return e.what();
     }

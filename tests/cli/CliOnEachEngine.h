@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CliProcess.h"
 #include "ShortRun.h"
@@ -17,10 +18,10 @@ class CliOnEachEngine : public EachEngine {
     CliOnEachEngine() : EachEngine(WorkingFolder::Contents::InstalledAssets) {}
 
     // A short run of `cycles` kept in the archive; the analysis table it printed.
-    std::string ArchivedShortRun(int cycles) {
+    std::string ArchivedShortRun(int cycles, std::vector<std::string> options = {}) {
         WriteShortConfig(cycles);
-        EXPECT_EQ(RunCliToEnd(RunArguments({"--archive", ArchiveUrl()})), ShortRunStatus)
-            << CliProcess::Err();
+        options.insert(options.end(), {"--archive", ArchiveUrl()});
+        EXPECT_EQ(RunCliToEnd(RunArguments(options)), ShortRunStatus) << CliProcess::Err();
         return CliProcess::Out();
     }
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "CliOnEachEngine.h"
@@ -54,6 +55,25 @@ TEST_P(RunArchiveCommand, ARunIsArchivedAsItsDataFileAndAnalyseHaveIt) {
         for (int well = 0; well < input.nWells; ++well)
             EXPECT_EQ(run.wells.Values(channel, well), input.wells.Values(channel, well))
                 << channel << "/" << well;
+}
+
+TEST_P(RunArchiveCommand, TheRunsPlateIsArchivedWithItAndFindsIt) {
+    std::ofstream("plate.csv") << "well,sample,type,quantity\n1,Std 1e5,std,1e5\n"
+                                  "dye,HEX,GAPDH\ndye,ROX,ROX,unused\n";
+    ArchivedShortRun(3, {"--samples", "plate.csv"});
+    const ArchivedRun run = OnlyRun(ArchiveUrl());
+    ASSERT_THAT(run.samples, SizeIs(16));
+    EXPECT_EQ(run.samples[0], (ArchivedSample{1, "Std 1e5", "std", 1e5, "FAM, GAPDH, CY5"}));
+    EXPECT_EQ(run.samples[15],
+              (ArchivedSample{16, "Well 16", "unkn", std::nullopt, "FAM, GAPDH, CY5"}));
+    for (const char* sample : {"Std 1e5", "Std 1e4"}) {
+        ASSERT_EQ(RunCliToEnd({"archive", "list", "--archive", ArchiveUrl(), "--sample", sample}),
+                  0)
+            << CliProcess::Err();
+        EXPECT_EQ(CliProcess::Out().find(",done,3,") != std::string::npos,
+                  std::string(sample) == "Std 1e5")
+            << sample << ": " << CliProcess::Out();
+    }
 }
 
 class RunArchiveKeeping : public ::testing::Test {
