@@ -26,7 +26,7 @@ fs::path HomeFolder() {
     return user && user->pw_dir ? fs::path(user->pw_dir) : fs::path();
 }
 
-// An XDG base folder as its specification reads it: a relative or empty value is ignored.
+// An XDG base folder: a relative or empty value is ignored, as the desktop convention asks.
 fs::path BaseFolder(const fs::path& set, const fs::path& home, const char* fallback) {
     return set.is_absolute() ? set : home / fallback;
 }
