@@ -136,8 +136,11 @@ long long Import(RunArchive& archive, const std::filesystem::path& file, bool me
 
 int ImportFiles(const ArchiveOptions& options) {
     return WithArchive(options, [&](RunArchive& archive) {
-        for (const std::string& file : options.files)
-            std::cout << file << ": run " << Import(archive, file, options.melt) << "\n";
+        // The file is read and stored before its line is printed, so a refused file gets none.
+        for (const std::string& file : options.files) {
+            const long long id = Import(archive, file, options.melt);
+            std::cout << file << ": run " << id << "\n";
+        }
         return ExitStatus::Success;
     });
 }

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "CliOnEachEngine.h"
 
 namespace tavrion {
@@ -51,6 +53,10 @@ TEST_P(ArchiveCommand, ListsShowsExportsAndImportsRuns) {
     EXPECT_THAT(Archive({"show", "2"}), EndsWith("\n\n" + table));
     EXPECT_EQ(Archive({"show", "3", "--format", "json"}),
               Archive({"show", "1", "--format", "json"}));
+
+    std::ofstream("empty.txt").close();
+    EXPECT_EQ(Archive({"import", "empty.txt"}, 2), "") << "a refused file is named on stderr only";
+    EXPECT_THAT(CliProcess::Err(), HasSubstr("empty.txt: holds no fluorescence data"));
 
     Archive({"show", "99"}, 2);
     EXPECT_THAT(CliProcess::Err(), HasSubstr("the archive holds no run 99"));
