@@ -42,4 +42,11 @@ ArchiveAddress ParseArchiveAddress(std::string_view url) {
     return {ArchiveAddress::Engine::SQLite, std::string(url)};
 }
 
+std::string ArchiveToUse(const std::string& chosen, const std::string& configured,
+                         const std::filesystem::path& layoutFile) {
+    if (!chosen.empty())
+        return chosen;
+    return configured.empty() ? layoutFile.string() : configured;
+}
+
 } // namespace tavrion

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,10 @@ struct ArchiveAddress {
 // process lists and configuration files, so it comes from PGPASSWORD or a password file only
 // the user can read. Throws ArchiveError.
 ArchiveAddress ParseArchiveAddress(std::string_view url);
+
+// The archive runs are kept in: the one chosen for this start, else the one the configuration
+// names, else the file of the folder layout.
+std::string ArchiveToUse(const std::string& chosen, const std::string& configured,
+                         const std::filesystem::path& layoutFile);
 
 } // namespace tavrion

@@ -42,6 +42,15 @@ const std::vector<Step>& Steps() {
          "fit_a DOUBLE PRECISION, fit_k DOUBLE PRECISION, fit_x0 DOUBLE PRECISION, "
          "fit_count INTEGER, mt DOUBLE PRECISION, melt INTEGER NOT NULL, "
          "PRIMARY KEY (run_id, well, channel))"},
+        // 3: the settings a run was started with, its thermal test's figures and the plate's
+        // standard curves.
+        {"ALTER TABLE runs ADD COLUMN settings TEXT",
+         "CREATE TABLE thermal_figures (run_id BIGINT NOT NULL REFERENCES runs (id) ON DELETE "
+         "CASCADE, name TEXT NOT NULL, value DOUBLE PRECISION, PRIMARY KEY (run_id, name))",
+         "CREATE TABLE standard_curves (run_id BIGINT NOT NULL REFERENCES runs (id) ON DELETE "
+         "CASCADE, channel INTEGER NOT NULL, standards INTEGER NOT NULL, slope DOUBLE PRECISION, "
+         "intercept DOUBLE PRECISION, r_squared DOUBLE PRECISION, efficiency DOUBLE PRECISION, "
+         "unusable TEXT NOT NULL, PRIMARY KEY (run_id, channel))"},
     };
     return steps;
 }

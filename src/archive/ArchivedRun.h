@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/factory/ThermalAnalysis.h"
 #include "analysis/window/CurveReport.h"
+#include "exchange/PlateReport.h"
 #include "plate/ThresholdFraction.h"
 #include "plate/WellSeries.h"
 
@@ -27,6 +29,19 @@ struct RunHeader {
     std::string dataFile;
     int nWells = WellSeries::Wells;
     ThresholdFractions thresholds = DefaultThresholdFractions;
+    // The protocol as sent, the integration times, gain and channels: the run's experiment
+    // file without its values. Read back by RunArchive::Load only, not by listings.
+    std::string settings;
+};
+
+// What is known of a run when it ends.
+struct RunClosing {
+    RunOutcome outcome = RunOutcome::Done;
+    std::string endedAt; // "YYYY-MM-DDTHH:MM:SS", local time
+    std::optional<bool> thermalPassed;
+    std::optional<ThermalFigures> thermalFigures;
+    std::vector<CurveRow> analysis;           // of the captures taken, however it ended
+    std::vector<ChannelCurve> standardCurves; // of a plate with standards
 };
 
 // A well's sample as the plate set-up gives it; quantity and target are optional.
@@ -55,6 +70,8 @@ struct ArchivedRun {
     WellSeries wells;
     std::vector<ArchivedSample> samples;
     std::vector<CurveRow> analysis; // empty until the run ended
+    std::optional<ThermalFigures> thermalFigures;
+    std::vector<ChannelCurve> standardCurves;
 };
 
 } // namespace tavrion

@@ -8,6 +8,7 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveValues.h"
+#include "archive/RunDetails.h"
 
 namespace tavrion {
 
@@ -222,6 +223,14 @@ std::vector<CurveRow> LoadAnalysis(soci::session& db, long long run) {
     return rows;
 }
 
+// Empty for a run archived before its settings were kept.
+std::string LoadSettings(soci::session& db, long long run) {
+    std::string settings;
+    soci::indicator state = soci::i_ok;
+    db << "SELECT settings FROM runs WHERE id = :run", soci::into(settings, state), soci::use(run);
+    return state == soci::i_ok ? settings : std::string();
+}
+
 void StoreAnalysis(soci::session& db, long long run, const std::vector<CurveRow>& rows) {
     db << "DELETE FROM analysis WHERE run_id = :run", soci::use(run);
     for (const CurveRow& row : rows) {
@@ -297,13 +306,13 @@ long long RunArchive::BeginRun(const RunHeader& h) {
         const std::string thresholds = NumbersText(ThresholdNumbers(h.thresholds));
         connection_.Session()
             << "INSERT INTO runs (stamp, started_at, outcome, kind, operator, system_id, "
-               "firmware, trim, data_file, wells, thresholds) VALUES (:stamp, :started, "
+               "firmware, trim, data_file, wells, thresholds, settings) VALUES (:stamp, :started, "
                ":outcome, :kind, :operator, :system, :firmware, :trim, :file, :wells, "
-               ":thresholds) RETURNING id",
+               ":thresholds, :settings) RETURNING id",
             soci::use(h.stamp), soci::use(h.startedAt), soci::use(outcome), soci::use(kind),
             soci::use(h.operatorName), soci::use(h.systemId), soci::use(h.firmware),
             soci::use(h.trim), soci::use(h.dataFile), soci::use(h.nWells), soci::use(thresholds),
-            soci::into(id);
+            soci::use(h.settings), soci::into(id);
         return id;
     });
 }
@@ -355,20 +364,20 @@ void RunArchive::RecordSamples(long long run, const std::vector<ArchivedSample>&
     });
 }
 
-void RunArchive::EndRun(long long run, RunOutcome outcome, const std::string& endedAt,
-                        std::optional<bool> thermalPassed, const WellSeries& wells,
-                        const std::vector<CurveRow>& analysis) {
+void RunArchive::EndRun(long long run, const RunClosing& end, const WellSeries& wells) {
     Guarded("record the run's end", [&] {
         soci::session& db = connection_.Session();
         soci::transaction transaction(db);
         SettleCaptures(db, run, wells);
-        StoreAnalysis(db, run, analysis);
-        const std::string outcomeText = OutcomeText(outcome);
-        const std::string verdict = VerdictText(thermalPassed);
-        soci::indicator verdictState = thermalPassed ? soci::i_ok : soci::i_null;
+        StoreAnalysis(db, run, end.analysis);
+        StoreThermalFigures(db, run, end.thermalFigures);
+        StoreStandardCurves(db, run, end.standardCurves);
+        const std::string outcomeText = OutcomeText(end.outcome);
+        const std::string verdict = VerdictText(end.thermalPassed);
+        soci::indicator verdictState = end.thermalPassed ? soci::i_ok : soci::i_null;
         db << "UPDATE runs SET outcome = :outcome, ended_at = :ended, thermal_verdict = "
               ":verdict WHERE id = :run",
-            soci::use(outcomeText), soci::use(endedAt), soci::use(verdict, verdictState),
+            soci::use(outcomeText), soci::use(end.endedAt), soci::use(verdict, verdictState),
             soci::use(run);
         transaction.commit();
     });
@@ -418,6 +427,9 @@ std::optional<ArchivedRun> RunArchive::Load(long long id) {
         LoadCaptures(db, id, run.summary.header.nWells, run.wells);
         run.samples = LoadSamples(db, id);
         run.analysis = LoadAnalysis(db, id);
+        run.summary.header.settings = LoadSettings(db, id);
+        run.thermalFigures = LoadThermalFigures(db, id);
+        run.standardCurves = LoadStandardCurves(db, id);
         return run;
     });
 }

@@ -33,11 +33,8 @@ class RunArchive {
     void AppendCaptures(long long run, const WellSeries& wells, int nWells,
                         std::array<std::size_t, WellSeries::Channels>& stored);
     void RecordSamples(long long run, const std::vector<ArchivedSample>& samples);
-    // The run's end: the temperatures as they settled since their captures, how it ended,
-    // the thermal verdict and the analysis.
-    void EndRun(long long run, RunOutcome outcome, const std::string& endedAt,
-                std::optional<bool> thermalPassed, const WellSeries& wells,
-                const std::vector<CurveRow>& analysis);
+    // The run's end: the temperatures as they settled since their captures, and `end`.
+    void EndRun(long long run, const RunClosing& end, const WellSeries& wells);
 
     std::vector<RunSummary> List(const RunFilter& filter);
     // Nothing when there is no run `id`.

@@ -8,6 +8,7 @@
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveValues.h"
 #include "common/TextFormat.h"
+#include "exchange/PlateSheet.h"
 #include "link/RunProgress.h"
 #include "plate/Plate.h"
 #include "ports/Toolkit.h"
@@ -42,6 +43,27 @@ RunOutcome OutcomeOf(RunEnding end) {
 
 } // namespace
 
+std::vector<ArchivedSample> ArchivedSamples(const Plate& plate, int nWells) {
+    std::string targets;
+    for (const ChannelTarget& target : plate.targets)
+        if (target.used)
+            targets += (targets.empty() ? "" : ", ") + target.name;
+    std::vector<ArchivedSample> samples;
+    for (int well = 0; well < nWells; ++well) {
+        const Sample& sample = plate.wells[static_cast<std::size_t>(well)];
+        samples.push_back({well + 1, SampleName(plate, well), SampleTypeCode(sample.type),
+                           sample.quantity, targets});
+    }
+    return samples;
+}
+
+std::vector<ChannelCurve> StandardCurvesOf(const std::vector<CurveRow>& analysis,
+                                           const Plate& plate, bool melt) {
+    if (melt || plate.IsBlank())
+        return {};
+    return BuildPlateReport(analysis, SheetOf(plate)).curves;
+}
+
 std::string OperatorName() {
     if (const passwd* account = getpwuid(geteuid()))
         return account->pw_name;
@@ -70,6 +92,7 @@ RunHeader RunArchiver::Header(const LocalTime& at) const {
     header.dataFile = (sources_.files.Folder() / CaptureFiles::DataFileName(header.stamp)).string();
     header.nWells = sources_.calibration.NWells();
     header.thresholds = sources_.thresholds;
+    header.settings = sources_.settings ? sources_.settings() : std::string();
     return header;
 }
 
@@ -86,24 +109,9 @@ void RunArchiver::RunStarted(const LocalTime& at) {
     stored_ = {};
     Keep([&] {
         runId_ = archive_.BeginRun(Header(at));
-        archive_.RecordSamples(*runId_, Samples());
+        archive_.RecordSamples(*runId_,
+                               ArchivedSamples(sources_.plate, sources_.calibration.NWells()));
     });
-}
-
-// A line for each well; the targets are the plate's used channels', in channel order.
-std::vector<ArchivedSample> RunArchiver::Samples() const {
-    const Plate& plate = sources_.plate;
-    std::string targets;
-    for (const ChannelTarget& target : plate.targets)
-        if (target.used)
-            targets += (targets.empty() ? "" : ", ") + target.name;
-    std::vector<ArchivedSample> samples;
-    for (int well = 0; well < sources_.calibration.NWells(); ++well) {
-        const Sample& sample = plate.wells[static_cast<std::size_t>(well)];
-        samples.push_back({well + 1, SampleName(plate, well), SampleTypeCode(sample.type),
-                           sample.quantity, targets});
-    }
-    return samples;
 }
 
 void RunArchiver::CaptureTaken() {
@@ -114,18 +122,29 @@ void RunArchiver::CaptureTaken() {
         });
 }
 
-void RunArchiver::RunEnded(RunEnding end, const LocalTime& at, std::optional<bool> thermalPassed) {
+// A run cut short is analysed as far as it got, as `analyse` does its data file.
+RunClosing RunArchiver::Closing(RunEnding end, const LocalTime& at,
+                                const std::optional<ThermalVerdict>& thermal) const {
+    RunClosing closing;
+    closing.outcome = OutcomeOf(end);
+    closing.endedAt = ArchiveTime(at);
+    if (thermal) {
+        closing.thermalPassed = thermal->passed;
+        closing.thermalFigures = thermal->figures;
+    }
+    closing.analysis =
+        AnalyseCurves(sources_.wells, {sources_.calibration.NWells(), sources_.thresholds,
+                                       sources_.run.MeltRunFlag, std::nullopt});
+    closing.standardCurves =
+        StandardCurvesOf(closing.analysis, sources_.plate, sources_.run.MeltRunFlag);
+    return closing;
+}
+
+void RunArchiver::RunEnded(RunEnding end, const LocalTime& at,
+                           const std::optional<ThermalVerdict>& thermal) {
     if (!runId_)
         return;
-    std::vector<CurveRow> analysis;
-    if (end == RunEnding::Done)
-        analysis =
-            AnalyseCurves(sources_.wells, {sources_.calibration.NWells(), sources_.thresholds,
-                                           sources_.run.MeltRunFlag, std::nullopt});
-    Keep([&] {
-        archive_.EndRun(*runId_, OutcomeOf(end), ArchiveTime(at), thermalPassed, sources_.wells,
-                        analysis);
-    });
+    Keep([&] { archive_.EndRun(*runId_, Closing(end, at, thermal), sources_.wells); });
     runId_.reset();
 }
 

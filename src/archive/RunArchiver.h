@@ -28,10 +28,13 @@ struct RunSources {
     const std::string& firmware;
     const CaptureFiles& files;
     const Plate& plate;
+    // The settings in force as the run's experiment file keeps them, without its values.
+    std::function<std::string()> settings;
 };
 
-// Keeps every run in an archive as it happens: the run at its start, each capture as it
-// comes, and at a normal end the analysis the curve window would show. A failure of the
+// Keeps every run in an archive as it happens: the run and its settings at its start, each
+// capture as it comes, and at its end the analysis of the captures taken, with the standard
+// curves of the plate and the thermal test's figures. A failure of the
 // archive is reported once and ends the archiving of that run; the run itself goes on.
 class RunArchiver : public RunRecorder {
   public:
@@ -40,13 +43,15 @@ class RunArchiver : public RunRecorder {
 
     void RunStarted(const LocalTime& at) override;
     void CaptureTaken() override;
-    void RunEnded(RunEnding end, const LocalTime& at, std::optional<bool> thermalPassed) override;
+    void RunEnded(RunEnding end, const LocalTime& at,
+                  const std::optional<ThermalVerdict>& thermal) override;
 
     const ArchiveConnection& Connection() const { return *connection_; }
 
   private:
     RunHeader Header(const LocalTime& at) const;
-    std::vector<ArchivedSample> Samples() const;
+    RunClosing Closing(RunEnding end, const LocalTime& at,
+                       const std::optional<ThermalVerdict>& thermal) const;
     template <typename Work> void Keep(Work work);
 
     std::unique_ptr<ArchiveConnection> connection_;
@@ -56,6 +61,13 @@ class RunArchiver : public RunRecorder {
     std::optional<long long> runId_;
     std::array<std::size_t, 4> stored_{};
 };
+
+// A line for each of the plate's first `nWells` wells; the targets are its used channels', in
+// channel order.
+std::vector<ArchivedSample> ArchivedSamples(const Plate& plate, int nWells);
+// The standard curves of the plate's standards in `analysis`; none for a melt or a blank plate.
+std::vector<ChannelCurve> StandardCurvesOf(const std::vector<CurveRow>& analysis,
+                                           const Plate& plate, bool melt);
 
 // The account the program runs under: the operator of its runs.
 std::string OperatorName();

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "archive/ArchiveAddress.h"
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveError.h"
 #include "archive/RunArchive.h"
@@ -16,6 +17,7 @@
 #include "cli/RunList.h"
 #include "common/CsvRecords.h"
 #include "exchange/ReportFormat.h"
+#include "thermal/configuration/ExperimentFile.h"
 
 namespace tavrion {
 
@@ -36,8 +38,9 @@ struct ArchiveOptions {
 // Opens the archive for `work`; an archive that cannot be used ends the command with its
 // reason.
 int WithArchive(const ArchiveOptions& options, const std::function<int(RunArchive&)>& work) {
-    const std::string url =
-        options.url.empty() ? ConsoleLocations().ArchiveFile().string() : options.url;
+    const FileLocations& locations = ConsoleLocations();
+    const std::string url = ArchiveToUse(
+        options.url, ConfiguredArchive(locations.ConfigurationFile()), locations.ArchiveFile());
     try {
         ArchiveConnection connection(url);
         RunArchive archive(connection);
@@ -74,7 +77,7 @@ int Show(const ArchiveOptions& options) {
             std::cout << FormatJson(run.analysis);
             return ExitStatus::Success;
         }
-        std::cout << DescribeArchivedRun(run.summary) << "\n" << FormatCsv(run.analysis);
+        std::cout << DescribeArchivedRun(run) << "\n" << FormatCsv(run.analysis);
         return ExitStatus::Success;
     });
 }
@@ -128,9 +131,13 @@ long long Import(RunArchive& archive, const std::filesystem::path& file, bool me
     const long long id = archive.BeginRun(header);
     std::array<std::size_t, WellSeries::Channels> stored{};
     archive.AppendCaptures(id, input.wells, input.nWells, stored);
-    const auto rows =
+    archive.RecordSamples(id, ArchivedSamples(input.plate, input.nWells));
+    RunClosing end;
+    end.endedAt = header.startedAt;
+    end.analysis =
         AnalyseCurves(input.wells, {input.nWells, input.thresholdFraction, melt, std::nullopt});
-    archive.EndRun(id, RunOutcome::Done, header.startedAt, std::nullopt, input.wells, rows);
+    end.standardCurves = StandardCurvesOf(end.analysis, input.plate, melt);
+    archive.EndRun(id, end, input.wells);
     return id;
 }
 
@@ -148,7 +155,7 @@ int ImportFiles(const ArchiveOptions& options) {
 void AddArchiveOption(CLI::App& command, ArchiveOptions& options) {
     command.add_option("--archive", options.url,
                        "The run archive: an SQLite file or postgresql://user@host/database "
-                       "(default archive.sqlite, see Files below)");
+                       "(default: Config.json's \"Archive\", else archive.sqlite, see Files below)");
 }
 
 void AddList(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {

@@ -81,12 +81,11 @@ class HeadlessRun {
 
 // The run goes on without the archive when it cannot be kept there: its data files remain.
 void HeadlessRun::OpenArchive() {
-    const std::string url =
-        options_.archive.empty() ? ConsoleLocations().ArchiveFile().string() : options_.archive;
-    const std::string problem = dlg_.OpenArchive(url, [this](const std::string& failure) {
-        progress_.Clear();
-        std::cerr << "tavrion-cli: " << failure << "\n";
-    });
+    const std::string problem =
+        dlg_.OpenArchive(dlg_.ArchiveToUse(options_.archive), [this](const std::string& failure) {
+            progress_.Clear();
+            std::cerr << "tavrion-cli: " << failure << "\n";
+        });
     if (!problem.empty())
         std::cerr << "tavrion-cli: " << problem << "; the run is kept in its data files only\n";
 }
@@ -94,7 +93,6 @@ void HeadlessRun::OpenArchive() {
 // Start-up, the configuration, and the run started as "Test cycler" starts it.
 bool HeadlessRun::Prepare() {
     session_.Start();
-    OpenArchive();
     // Without trim every capture goes uncorrected and the analysis reads noise as plausible
     // curves; that takes a decision.
     if (!dlg_.TrimLoaded && !options_.noTrim)
@@ -102,6 +100,7 @@ bool HeadlessRun::Prepare() {
                          "would not be corrected; --no-trim runs without it");
     if (!options_.config.empty())
         dlg_.Operation.LoadConfigurationFile(options_.config);
+    OpenArchive();
     if (!options_.samples.empty())
         dlg_.PlateSetUp = PlateOfSamples(ReadSamplesInput(options_.samples), options_.samples);
     // Sent as the Cycler page would: never a value its fields refuse.
@@ -240,8 +239,8 @@ void AddRunCommand(CLI::App& app, int& status) {
         ->check(CLI::IsMember({"csv", "json"}));
     run->add_option("--archive", options->archive,
                     "The run archive: an SQLite file or postgresql://user@host/database; the "
-                    "password comes from PGPASSWORD or ~/.pgpass (default archive.sqlite, see "
-                    "Files below)");
+                    "password comes from PGPASSWORD or ~/.pgpass (default: the configuration's "
+                    "\"Archive\", else archive.sqlite, see Files below)");
     // Unplugs the virtual instrument after capture N, to show what a lost link leaves.
     run->add_option("--sim-unplug-at", options->unplugAtCapture)->group("");
     run->final_callback([options, &status] { status = RunHeadless(*options); });

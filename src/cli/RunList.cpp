@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include "common/CsvRecords.h"
+#include "exchange/PlateReport.h"
 
 namespace tavrion {
 
@@ -27,6 +28,12 @@ std::vector<Field> FieldsOf(const RunSummary& run) {
             {"operator", h.operatorName},
             {"thermal", verdict},
             {"data_file", h.dataFile}};
+}
+
+// The figures' own line breaks are a Windows text box's.
+std::string LineFeedsOnly(std::string text) {
+    std::erase(text, '\r');
+    return text;
 }
 
 } // namespace
@@ -58,12 +65,20 @@ std::string FormatRunListJson(const std::vector<RunSummary>& runs) {
     return Json::writeString(writer, list) + "\n";
 }
 
-std::string DescribeArchivedRun(const RunSummary& run) {
+std::string DescribeArchivedRun(const ArchivedRun& run) {
+    const RunHeader& header = run.summary.header;
     std::string text;
-    for (const Field& field : FieldsOf(run))
+    for (const Field& field : FieldsOf(run.summary))
         text += std::string(field.name) + ": " + field.text + "\n";
-    text += "firmware: " + run.header.firmware + "\n";
-    text += "trim: " + run.header.trim + "\n";
+    text += "firmware: " + header.firmware + "\n";
+    text += "trim: " + header.trim + "\n";
+    if (!header.settings.empty())
+        text += "settings: " + header.settings; // one line and its line end
+    if (run.thermalFigures)
+        text += "thermal figures:" + LineFeedsOnly(ThermalFiguresText(*run.thermalFigures)) + "\n";
+    if (!run.standardCurves.empty())
+        text +=
+            "standard curves: " + EfficiencyLine(PlateReport{{}, run.standardCurves, {}}) + "\n";
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "acquisition/IntTimeDlg.h"
+#include "archive/ArchiveAddress.h"
 #include "archive/ArchiveError.h"
 #include "archive/RunArchiver.h"
 #include "common/TextFormat.h"
@@ -40,13 +41,17 @@ std::string CTavrionDlg::OpenArchive(const std::string& url,
         archiver_ = std::make_unique<RunArchiver>(
             std::make_unique<ArchiveConnection>(url),
             RunSources{Run, Wells, Calibration, ThresholdFraction, Router.FirmwareVersionText,
-                       Gra.Files, PlateSetUp},
+                       Gra.Files, PlateSetUp, [this] { return Operation.SettingsText(); }},
             std::move(report));
     } catch (const ArchiveError& e) {
         return e.what();
     }
     Gra.Runs.SetRecorder(archiver_.get());
     return {};
+}
+
+std::string CTavrionDlg::ArchiveToUse(const std::string& chosen) const {
+    return tavrion::ArchiveToUse(chosen, Operation.ArchiveUrl, toolkit_.Locations().ArchiveFile());
 }
 
 void CTavrionDlg::OnInitDialog() {

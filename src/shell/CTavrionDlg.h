@@ -57,6 +57,9 @@ class CTavrionDlg {
     // failure during a run. Returns why the archive cannot be opened, or nothing; runs are
     // then kept in their data files only.
     std::string OpenArchive(const std::string& url, std::function<void(const std::string&)> report);
+    // The archive the runs go to: `chosen` for this start, else the configuration's, else the
+    // folder layout's.
+    std::string ArchiveToUse(const std::string& chosen) const;
 
     // State the window shows.
     std::string Caption;

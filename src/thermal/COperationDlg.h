@@ -80,6 +80,10 @@ class COperationDlg : public CyclerTarget, public ProtocolPageState {
     // the thresholds and the well series.
     void ReadExperimentFile(const std::string& path);
     std::string ConfigurationPath() const;
+    // The settings in force as a run's experiment file keeps them, without its values.
+    std::string SettingsText() const;
+    // The run archive a configuration names; empty when none did.
+    std::string ArchiveUrl;
     void OnSaveDefaultConfig(); // "Save default config"
     void OnLoadJson();          // "Load Json" (hidden)
 
@@ -99,6 +103,7 @@ class COperationDlg : public CyclerTarget, public ProtocolPageState {
   private:
     void LoadConfiguration(const std::string& path, const char* missingMessage, bool showMeltRange);
     ExperimentSettings CollectSettings(bool withPlate);
+    ExperimentSettings SettingsInForce() const;
     void ApplySettings(const ExperimentSettings& settings);
     void ApplySwitches(const ProtocolSwitches& switches);
     void ReportIgnored(const std::string& path, const std::string& what);

@@ -76,11 +76,23 @@ void COperationDlg::WriteExperimentFile(const std::string& path, bool withData) 
         path, FormatExperiment(settings, withData ? &shared_.wells : nullptr, shared_.nWells));
 }
 
-// The plate belongs to an experiment: the default configuration never carries one.
+// The plate belongs to an experiment, the archive to the configuration: a run's file holds no
+// archive and the default configuration no plate.
 ExperimentSettings COperationDlg::CollectSettings(bool withPlate) {
     CopyTexts(OvershootFields, FieldText, ProtocolText);
+    ExperimentSettings settings = SettingsInForce();
+    if (withPlate)
+        settings.plate = shared_.plate;
+    else
+        settings.archive = ArchiveUrl;
+    return settings;
+}
+
+// The overshoot fields as their boxes hold them: what a run start sends.
+ExperimentSettings COperationDlg::SettingsInForce() const {
     ExperimentSettings settings;
     settings.protocol = ProtocolText;
+    CopyTexts(OvershootFields, FieldText, settings.protocol);
     for (int channel = 1; channel <= 4; ++channel)
         settings.intTimeText[static_cast<std::size_t>(channel - 1)] =
             shared_.imager.IntTimeText(channel);
@@ -88,9 +100,11 @@ ExperimentSettings COperationDlg::CollectSettings(bool withPlate) {
     settings.thresholdFraction = shared_.thresholdFraction;
     settings.gainMode = shared_.imager.LowGainChecked() ? 0 : 1;
     settings.channelMask = shared_.imager.ReadChannelMask();
-    if (withPlate)
-        settings.plate = shared_.plate;
     return settings;
+}
+
+std::string COperationDlg::SettingsText() const {
+    return FormatExperiment(SettingsInForce(), nullptr, shared_.nWells);
 }
 
 void COperationDlg::ReadExperimentFile(const std::string& path) {
@@ -128,6 +142,8 @@ void COperationDlg::ApplySettings(const ExperimentSettings& settings) {
     shared_.thresholdFraction = settings.thresholdFraction;
     shared_.imager.CheckGainMode(settings.gainMode == 0);
     shared_.imager.SetChannelMask(settings.channelMask);
+    if (!settings.archive.empty())
+        ArchiveUrl = settings.archive;
     // A file without a plate (a configuration) leaves the operator's as it is.
     if (!settings.plate.IsBlank())
         shared_.plate = settings.plate;

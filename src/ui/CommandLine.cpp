@@ -24,7 +24,8 @@ const QCommandLineOption
     ArchiveOption("archive",
                   "Keep every run in the archive at URL: an SQLite file or "
                   "postgresql://user@host/database, whose password comes from PGPASSWORD or "
-                  "~/.pgpass (default archive.sqlite, see Files).",
+                  "~/.pgpass (default: the configuration's \"Archive\", else archive.sqlite, "
+                  "see Files).",
                   "URL");
 const QCommandLineOption VersionOption("version", "Print the program's version and exit.");
 

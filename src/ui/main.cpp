@@ -58,10 +58,9 @@ void PrepareUserFolders(Toolkit& toolkit) {
 
 // Runs are kept in the archive from start-up on; without it, in their data files only.
 void OpenArchive(CTavrionDlg& dlg, const QString& url, Toolkit& toolkit) {
-    const std::string address =
-        url.isEmpty() ? toolkit.Locations().ArchiveFile().string() : url.toStdString();
-    const std::string problem = dlg.OpenArchive(
-        address, [&dlg](const std::string& failure) { dlg.Gra.AppendDebugLog(failure); });
+    const std::string problem =
+        dlg.OpenArchive(dlg.ArchiveToUse(url.toStdString()),
+                        [&dlg](const std::string& failure) { dlg.Gra.AppendDebugLog(failure); });
     if (!problem.empty())
         toolkit.ShowMessage(problem + "\nRuns are kept in their data files only.", {},
                             MessageButtons::Ok, MessageIcon::Warning);

@@ -26,7 +26,15 @@ RunHeader Header(const std::string& startedAt = "2026-12-15T09:30:05") {
     h.dataFile = "ImgData/Fluorescence_Data_2026-12-15_093005.txt";
     h.nWells = 8;
     h.thresholds = {0.12F, 0.2F, 0.12F, 0.3F};
+    h.settings = R"({"ANNCycle":"25","IntTime1":"120","GainMode":0})";
     return h;
+}
+
+RunClosing Closing(const std::string& endedAt, bool thermalPassed) {
+    RunClosing end;
+    end.endedAt = endedAt;
+    end.thermalPassed = thermalPassed;
+    return end;
 }
 
 // Captures of FAM and HEX on 8 wells: a rising curve on well 1, flat elsewhere.
@@ -60,8 +68,12 @@ TEST_P(RunArchiveTest, ARunReadsBackAsItWasRecordedCaptureByCapture) {
         }
     }
     wells.Temperatures(1)[4] = 94.5; // settled after its capture
-    const auto analysis = AnalyseCurves(wells, {8, Header().thresholds, false, std::nullopt});
-    archive.EndRun(id, RunOutcome::Done, "2026-12-15T10:00:00", false, wells, analysis);
+    RunClosing end = Closing("2026-12-15T10:00:00", false);
+    end.analysis = AnalyseCurves(wells, {8, Header().thresholds, false, std::nullopt});
+    end.thermalFigures = ThermalFigures{4.5, 0.9, 0.25, 3.1, 0.4, -2.8, 0.5, 15, 20, 1.2, 0.8};
+    end.standardCurves = {{1, {5, -3.32, 38.1, 0.999, 1.0}, ""},
+                          {2, {3, -2.5, 30.0, 0.95, 1.51}, "R\u00b2 below 0.98"}};
+    archive.EndRun(id, end, wells);
 
     const std::optional<ArchivedRun> run = archive.Load(id);
     ASSERT_TRUE(run);
@@ -79,8 +91,13 @@ TEST_P(RunArchiveTest, ARunReadsBackAsItWasRecordedCaptureByCapture) {
         EXPECT_EQ(run->wells.Temperatures(channel), wells.Temperatures(channel));
     }
     EXPECT_THAT(run->wells.Values(3, 0), IsEmpty());
-    EXPECT_EQ(FormatJson(run->analysis), FormatJson(analysis));
-    EXPECT_EQ(FormatCsv(run->analysis), FormatCsv(analysis));
+    EXPECT_EQ(FormatJson(run->analysis), FormatJson(end.analysis));
+    EXPECT_EQ(FormatCsv(run->analysis), FormatCsv(end.analysis));
+    EXPECT_EQ(s.header.settings, Header().settings);
+    ASSERT_TRUE(run->thermalFigures);
+    EXPECT_EQ(ThermalFiguresText(*run->thermalFigures), ThermalFiguresText(*end.thermalFigures));
+    EXPECT_EQ(EfficiencyLine({{}, run->standardCurves, {}}),
+              EfficiencyLine({{}, end.standardCurves, {}}));
 }
 
 TEST_P(RunArchiveTest, ASampleNameIsKeptVerbatimWhateverItHolds) {
@@ -107,7 +124,7 @@ TEST_P(RunArchiveTest, ListingFiltersByInstrumentSampleDatesAndVerdict) {
     other.systemId = "K-9-9";
     const long long late = archive.BeginRun(other);
     archive.RecordSamples(late, {{3, "patient 7", "unknown", std::nullopt, ""}});
-    archive.EndRun(early, RunOutcome::Done, "2026-12-01T00:30:00", true, WellSeries{}, {});
+    archive.EndRun(early, Closing("2026-12-01T00:30:00", true), WellSeries{});
 
     struct Case {
         RunFilter filter;

@@ -6,10 +6,12 @@
 #include <thread>
 
 #include "CliOnEachEngine.h"
+#include "acquisition/factory/ThermalAnalysis.h"
 #include "archive/ArchiveConnection.h"
 #include "archive/RunArchive.h"
 #include "cli/AnalysisInput.h"
 #include "exchange/ReportFormat.h"
+#include <soci/soci.h>
 
 namespace tavrion {
 namespace {
@@ -30,6 +32,20 @@ ArchivedRun OnlyRun(const std::string& url) {
     const auto runs = archive.List({});
     EXPECT_THAT(runs, SizeIs(1));
     return runs.empty() ? ArchivedRun{} : archive.Load(runs.front().id).value();
+}
+
+// Waits (a minute at most) until the archive at `url` holds `captures` of its first run.
+void AwaitArchivedCaptures(const std::string& url, int captures) {
+    auto archived = [&url] {
+        if (url == "archive.sqlite" && !std::filesystem::exists(url))
+            return 0;
+        ArchiveConnection connection(url);
+        const auto runs = RunArchive(connection).List({});
+        return runs.empty() ? 0 : runs.front().captures;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (archived() < captures && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 class RunArchiveCommand : public testing::CliOnEachEngine {};
@@ -76,6 +92,45 @@ TEST_P(RunArchiveCommand, TheRunsPlateIsArchivedWithItAndFindsIt) {
     }
 }
 
+// Three FAM standards a decade and 3.3 cycles apart, as a dilution series gives them, late
+// enough for their baselines.
+void WriteDilutionSeries() {
+    std::ofstream scenario("Scenario.json");
+    scenario << R"({"seed": 3, "noise": 1.0, "wells": [)";
+    for (int well = 1; well <= 3; ++well)
+        scenario << (well > 1 ? "," : "") << R"({"channel": 1, "well": )" << well
+                 << R"(, "baseline": 300, "amplitude": 4000, "slope": 0.8, "midpoint": )"
+                 << 14.7 + 3.3 * well << "}";
+    scenario << "]}";
+    std::ofstream("plate.csv") << "well,sample,type,quantity\n1,S6,std,1e6\n2,S5,std,1e5\n"
+                                  "3,S4,std,1e4\n";
+}
+
+TEST_P(RunArchiveCommand, ARunKeepsItsSettingsThermalFiguresAndStandardCurves) {
+    WriteDilutionSeries();
+    // Initial denaturation long enough for the thermal test to have figures to judge.
+    WriteShortConfig(30, "60");
+    const int status =
+        RunCliToEnd(RunArguments({"--samples", "plate.csv", "--archive", ArchiveUrl()}));
+    const ArchivedRun run = OnlyRun(ArchiveUrl());
+    ASSERT_TRUE(run.thermalFigures) << CliProcess::Err();
+    const bool passed = ThermalTestPasses(*run.thermalFigures);
+    EXPECT_EQ(run.summary.thermalPassed, passed);
+    EXPECT_EQ(status, passed ? 0 : ShortRunStatus) << CliProcess::Err();
+    EXPECT_THAT(run.summary.header.settings, HasSubstr(R"("ANNCycle":"30")"));
+    EXPECT_THAT(run.summary.header.settings, HasSubstr(R"("PCRMask":3)"));
+    ASSERT_THAT(run.standardCurves, SizeIs(1)) << FormatCsv(run.analysis);
+    EXPECT_EQ(run.standardCurves[0].channel, 1);
+    EXPECT_EQ(run.standardCurves[0].curve.standards, 3);
+    EXPECT_NEAR(run.standardCurves[0].curve.slope, -3.3, 0.3);
+
+    ASSERT_EQ(RunCliToEnd({"archive", "show", "1", "--archive", ArchiveUrl()}), 0);
+    const std::string show = CliProcess::Out();
+    EXPECT_THAT(show, HasSubstr("\nsettings: {"));
+    EXPECT_THAT(show, HasSubstr("\nthermal figures:\nMaxramp: "));
+    EXPECT_THAT(show, HasSubstr("\nstandard curves: FAM: E = "));
+}
+
 class RunArchiveKeeping : public ::testing::Test {
   protected:
     testing::WorkingFolder folder{testing::WorkingFolder::Contents::InstalledAssets};
@@ -84,16 +139,7 @@ class RunArchiveKeeping : public ::testing::Test {
 TEST_F(RunArchiveKeeping, AProgramKilledMidRunLeavesWholeCapturesInTheDefaultArchive) {
     WriteShortConfig(40);
     CliProcess cli(RunArguments());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    auto archived = [] {
-        if (!std::filesystem::exists("archive.sqlite"))
-            return 0;
-        ArchiveConnection connection("archive.sqlite");
-        const auto runs = RunArchive(connection).List({});
-        return runs.empty() ? 0 : runs.front().captures;
-    };
-    while (archived() < 3 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    AwaitArchivedCaptures("archive.sqlite", 3);
     cli.Signal(SIGKILL);
     cli.Wait();
 
@@ -118,7 +164,8 @@ TEST_F(RunArchiveKeeping, ALostLinkEndsTheArchivedRunWithItsCaptures) {
     EXPECT_EQ(run.summary.outcome, RunOutcome::LinkLost);
     EXPECT_EQ(run.summary.captures, 2);
     EXPECT_FALSE(run.summary.endedAt.empty());
-    EXPECT_TRUE(run.analysis.empty()) << "as the run's own table, none for a cut-short run";
+    ASSERT_EQ(RunCliToEnd({"analyse", run.summary.header.dataFile}), 0) << CliProcess::Err();
+    EXPECT_EQ(FormatCsv(run.analysis), CliProcess::Out()) << "analysed as far as it got";
 }
 
 TEST_F(RunArchiveKeeping, AnUnreachableServerLeavesTheRunToItsFiles) {
@@ -129,6 +176,34 @@ TEST_F(RunArchiveKeeping, AnUnreachableServerLeavesTheRunToItsFiles) {
     EXPECT_THAT(CliProcess::Err(), HasSubstr("the run is kept in its data files only"));
     EXPECT_EQ(CapturesOnDisk(), 3U);
     EXPECT_FALSE(OutFile("Analysis_").empty());
+}
+
+// The archive's server ends the run's session mid-run, as a restart of it would.
+class RunArchiveFailing : public testing::CliOnEachEngine {};
+INSTANTIATE_TEST_SUITE_P(, RunArchiveFailing, ::testing::Values(testing::TestEngine::PostgreSQL),
+                         testing::EngineName);
+
+TEST_P(RunArchiveFailing, AnArchiveLostMidRunIsReportedOnceAndTheRunGoesOnInItsFiles) {
+    WriteShortConfig(40);
+    CliProcess cli(RunArguments({"--archive", ArchiveUrl()}));
+    AwaitArchivedCaptures(ArchiveUrl(), 3);
+    int ended = 0;
+    *testing::RawSession(ArchiveUrl())
+        << "SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = "
+           "current_database() AND pid <> pg_backend_pid()",
+        soci::into(ended);
+    ASSERT_EQ(ended, 1) << "the run's own session";
+    EXPECT_EQ(cli.Wait(), ShortRunStatus) << CliProcess::Err();
+
+    const std::string err = CliProcess::Err();
+    EXPECT_EQ(testing::Occurrences(err, "the archive could not"), 1U) << err;
+    EXPECT_THAT(err, HasSubstr("this run is kept in its data files only"));
+    EXPECT_EQ(CapturesOnDisk(), 40U);
+    EXPECT_FALSE(OutFile("Analysis_").empty());
+    const ArchivedRun run = OnlyRun(ArchiveUrl());
+    EXPECT_EQ(run.summary.outcome, RunOutcome::Running) << "listed as cut short";
+    EXPECT_GE(run.summary.captures, 3);
+    EXPECT_LT(run.summary.captures, 40);
 }
 
 } // namespace

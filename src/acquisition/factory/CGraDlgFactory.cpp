@@ -28,8 +28,9 @@ void CGraDlg::OnTestLidAndPower() {
 }
 
 void CGraDlg::RunEndOfRunAnalysis() {
-    ThermalTestPassed = RunThermalTest(context_.run, *this, context_.toolkit);
-    Runs.OnRunDone(ThermalTestPassed);
+    const ThermalVerdict verdict = RunThermalTest(context_.run, *this, context_.toolkit);
+    ThermalTestPassed = verdict.passed;
+    Runs.OnRunDone(verdict);
 }
 
 } // namespace tavrion

@@ -18,7 +18,7 @@ double SampleSeconds(const RunProgress& run, Toolkit& toolkit) {
 
 } // namespace
 
-bool RunThermalTest(const RunProgress& run, FactoryLog& log, Toolkit& toolkit) {
+ThermalVerdict RunThermalTest(const RunProgress& run, FactoryLog& log, Toolkit& toolkit) {
     const double dt = SampleSeconds(run, toolkit);
     const auto figures = AnalyseThermalTrace(run.History, dt);
     const std::string text =
@@ -31,7 +31,7 @@ bool RunThermalTest(const RunProgress& run, FactoryLog& log, Toolkit& toolkit) {
     const bool passed = figures && ThermalTestPasses(*figures);
     toolkit.ShowMessage(passed ? "Thermal Test Pass!" : "Thermal Test Fail!");
     log.AppendReport(passed ? "Temperature control OK" : "Temperature control fail");
-    return passed;
+    return {passed, figures};
 }
 
 } // namespace tavrion

@@ -157,17 +157,17 @@ void RunControl::ShowRemainingTime() {
     CyclesText = RemainingTimeText(run.CycleCount, run.TotalCycles, run.EstCycleSeconds);
 }
 
-void RunControl::OnRunDone(std::optional<bool> thermalPassed) {
-    RecordEnd(RunEnding::Done, thermalPassed);
+void RunControl::OnRunDone(const ThermalVerdict& thermal) {
+    RecordEnd(RunEnding::Done, thermal);
 }
 
 void RunControl::OnLinkLost() {
     RecordEnd(RunEnding::LinkLost, std::nullopt);
 }
 
-void RunControl::RecordEnd(RunEnding end, std::optional<bool> thermalPassed) {
+void RunControl::RecordEnd(RunEnding end, const std::optional<ThermalVerdict>& thermal) {
     if (recorder_)
-        recorder_->RunEnded(end, context_.toolkit.Now(), thermalPassed);
+        recorder_->RunEnded(end, context_.toolkit.Now(), thermal);
 }
 
 void RunControl::Relay(int graphicMode) {

@@ -54,7 +54,7 @@ class RunControl {
     void OnCycleCaptured(CurveWindowHost& curves);
     void ShowRemainingTime();
     // The run ended by itself, with the thermal test's verdict on it.
-    void OnRunDone(std::optional<bool> thermalPassed);
+    void OnRunDone(const ThermalVerdict& thermal);
     // The instrument went away during the run.
     void OnLinkLost();
     // Told of every run from now on; nullptr for none. Not owned.
@@ -65,7 +65,7 @@ class RunControl {
     void Start();
     void Abort();
     void Relay(int graphicMode);
-    void RecordEnd(RunEnding end, std::optional<bool> thermalPassed);
+    void RecordEnd(RunEnding end, const std::optional<ThermalVerdict>& thermal);
 
     PageContext& context_;
     MainControlTarget& page_;

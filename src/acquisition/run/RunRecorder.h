@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "acquisition/factory/ThermalTest.h"
+
 namespace tavrion {
 
 struct LocalTime;
@@ -17,9 +19,10 @@ class RunRecorder {
     virtual ~RunRecorder() = default;
     virtual void RunStarted(const LocalTime& at) = 0;
     virtual void CaptureTaken() = 0;
-    // An end after the run already ended, or without a start, is ignored.
+    // An end after the run already ended, or without a start, is ignored. Only a run that
+    // ended normally has a thermal verdict.
     virtual void RunEnded(RunEnding end, const LocalTime& at,
-                          std::optional<bool> thermalPassed) = 0;
+                          const std::optional<ThermalVerdict>& thermal) = 0;
 };
 
 } // namespace tavrion

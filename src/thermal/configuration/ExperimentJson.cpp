@@ -49,6 +49,8 @@ template <class Settings> auto SwitchMembers(Settings& s) {
     }};
 }
 
+constexpr const char* ArchiveMemberName = "Archive";
+
 constexpr std::array<const char*, 4> ThresholdKeys{"LogThreshold1", "LogThreshold2",
                                                    "LogThreshold3", "LogThreshold4"};
 
@@ -64,6 +66,8 @@ Json::Value SettingsObject(const ExperimentSettings& settings) {
     object["PCRMask"] = settings.channelMask;
     if (!settings.plate.IsBlank())
         object[PlateMemberName] = PlateObject(settings.plate);
+    if (!settings.archive.empty())
+        object[ArchiveMemberName] = settings.archive;
     return object;
 }
 
@@ -105,6 +109,7 @@ void ReadSettings(const JsonMembers& members, ExperimentReading& reading) {
         members.Ignore("\"PCRMask\" bits above channel 4");
     settings.channelMask = static_cast<std::uint8_t>(mask & 0x0F);
     settings.plate = ReadPlate(members);
+    settings.archive = members.Text(ArchiveMemberName, {});
 }
 
 std::optional<Json::Value> ParseObject(std::string_view text) {

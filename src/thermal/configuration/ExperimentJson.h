@@ -23,7 +23,8 @@ struct ExperimentSettings {
     ThresholdFractions thresholdFraction = DefaultThresholdFractions;
     int gainMode = 0; // 0 "Low gain", otherwise "High gain"
     std::uint8_t channelMask = 0;
-    Plate plate; // what each well holds; a file without one reads as a blank plate
+    Plate plate;         // what each well holds; a file without one reads as a blank plate
+    std::string archive; // the run archive's address; empty: the default
 };
 
 // The file text: one compact line and a line feed. With `data`, the value lists of wells

@@ -10,6 +10,7 @@
 #include "support/FakeToolkit.h"
 #include "support/UnreadablePaths.h"
 #include "support/WorkingFolder.h"
+#include "thermal/configuration/ExperimentFile.h"
 
 namespace tavrion {
 namespace {
@@ -181,6 +182,23 @@ TEST_F(ConfigurationFile, SaveExperimentWritesTheDataWhereTheOperatorChose) {
     EXPECT_THAT(testing::FileText(page.ConfigurationPath()), Not(HasSubstr("Patient 4")));
     page.OnLoadJson();
     EXPECT_EQ(dlg.PlateSetUp.wells[3].name, "Patient 4");
+}
+
+TEST_F(InstalledConfiguration, TheConfigurationNamesTheArchiveAndKeepsItWhenSaved) {
+    EXPECT_EQ(dlg.ArchiveToUse(""), (folder.Path() / "archive.sqlite").string());
+    const std::string server = "postgresql://lab@db.example/runs";
+    WriteConfig(R"({"ANNCycle":"30","Archive":")" + server + R"("})");
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.ArchiveToUse(""), server);
+    EXPECT_EQ(dlg.ArchiveToUse("other.sqlite"), "other.sqlite") << "the command line's first";
+    EXPECT_EQ(ConfiguredArchive(page.ConfigurationPath()), server);
+
+    page.OnSaveDefaultConfig();
+    EXPECT_THAT(testing::FileText("Config.json"), HasSubstr(R"("Archive":")" + server));
+    WriteConfig(R"({"ANNCycle":"30"})");
+    page.OnLoadJson();
+    EXPECT_EQ(dlg.ArchiveToUse(""), server) << "a file that names none leaves it";
+    EXPECT_THAT(page.SettingsText(), Not(HasSubstr("Archive"))) << "a run's settings hold none";
 }
 
 } // namespace

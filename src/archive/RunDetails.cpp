@@ -1,0 +1,109 @@
+#include "archive/RunDetails.h"
+
+#include <soci/soci.h>
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "archive/ArchiveValues.h"
+
+namespace tavrion {
+
+namespace {
+
+// The figures by the names their rows carry.
+constexpr std::array<std::pair<const char*, double ThermalFigures::*>, 11> FigureNames{{
+    {"max_ramp", &ThermalFigures::maxRamp},
+    {"denaturation_error", &ThermalFigures::denaturationError},
+    {"dt", &ThermalFigures::dt},
+    {"ramp_up", &ThermalFigures::rampUp},
+    {"ramp_up_error", &ThermalFigures::rampUpError},
+    {"ramp_down", &ThermalFigures::rampDown},
+    {"ramp_down_error", &ThermalFigures::rampDownError},
+    {"denaturation_period", &ThermalFigures::denaturationPeriod},
+    {"annealing_period", &ThermalFigures::annealingPeriod},
+    {"lid_ramp", &ThermalFigures::lidRamp},
+    {"aux_ramp", &ThermalFigures::auxRamp},
+}};
+
+} // namespace
+
+void StoreThermalFigures(soci::session& db, long long run,
+                         const std::optional<ThermalFigures>& figures) {
+    db << "DELETE FROM thermal_figures WHERE run_id = :run", soci::use(run);
+    if (!figures)
+        return;
+    for (const auto& [name, member] : FigureNames) {
+        const std::string key = name;
+        NullableNumber value = NullableNumber::Of((*figures).*member);
+        db << "INSERT INTO thermal_figures (run_id, name, value) VALUES (:run, :name, :value)",
+            soci::use(run), soci::use(key), soci::use(value.value, value.state);
+    }
+}
+
+// A run stored before the figures were kept, or whose trace was too short, has none.
+std::optional<ThermalFigures> LoadThermalFigures(soci::session& db, long long run) {
+    std::string name;
+    NullableNumber value;
+    soci::statement statement =
+        (db.prepare << "SELECT name, value FROM thermal_figures WHERE run_id = :run",
+         soci::into(name), soci::into(value.value, value.state), soci::use(run));
+    statement.execute();
+    ThermalFigures figures;
+    bool found = false;
+    while (statement.fetch())
+        for (const auto& [key, member] : FigureNames)
+            if (name == key) {
+                figures.*member = value.Value();
+                found = true;
+            }
+    return found ? std::optional(figures) : std::nullopt;
+}
+
+void StoreStandardCurves(soci::session& db, long long run,
+                         const std::vector<ChannelCurve>& curves) {
+    db << "DELETE FROM standard_curves WHERE run_id = :run", soci::use(run);
+    for (const ChannelCurve& fitted : curves) {
+        const StandardCurve& curve = fitted.curve;
+        NullableNumber slope = NullableNumber::Of(curve.slope);
+        NullableNumber intercept = NullableNumber::Of(curve.intercept);
+        NullableNumber rSquared = NullableNumber::Of(curve.rSquared);
+        NullableNumber efficiency = NullableNumber::Of(curve.efficiency);
+        db << "INSERT INTO standard_curves (run_id, channel, standards, slope, intercept, "
+              "r_squared, efficiency, unusable) VALUES (:run, :channel, :standards, :slope, "
+              ":intercept, :r2, :efficiency, :unusable)",
+            soci::use(run), soci::use(fitted.channel), soci::use(curve.standards),
+            soci::use(slope.value, slope.state), soci::use(intercept.value, intercept.state),
+            soci::use(rSquared.value, rSquared.state),
+            soci::use(efficiency.value, efficiency.state), soci::use(fitted.unusable);
+    }
+}
+
+std::vector<ChannelCurve> LoadStandardCurves(soci::session& db, long long run) {
+    ChannelCurve fitted;
+    NullableNumber slope;
+    NullableNumber intercept;
+    NullableNumber rSquared;
+    NullableNumber efficiency;
+    soci::statement statement =
+        (db.prepare << "SELECT channel, standards, slope, intercept, r_squared, efficiency, "
+                       "unusable FROM standard_curves WHERE run_id = :run ORDER BY channel",
+         soci::into(fitted.channel), soci::into(fitted.curve.standards),
+         soci::into(slope.value, slope.state), soci::into(intercept.value, intercept.state),
+         soci::into(rSquared.value, rSquared.state), soci::into(efficiency.value, efficiency.state),
+         soci::into(fitted.unusable), soci::use(run));
+    statement.execute();
+    std::vector<ChannelCurve> curves;
+    while (statement.fetch()) {
+        ChannelCurve read = fitted;
+        read.curve.slope = slope.Value();
+        read.curve.intercept = intercept.Value();
+        read.curve.rSquared = rSquared.Value();
+        read.curve.efficiency = efficiency.Value();
+        curves.push_back(read);
+    }
+    return curves;
+}
+
+} // namespace tavrion

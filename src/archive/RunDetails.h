@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "acquisition/factory/ThermalAnalysis.h"
+#include "exchange/PlateReport.h"
+
+namespace soci {
+class session;
+}
+
+namespace tavrion {
+
+// What a run's end adds to its captures, each in its own table: the thermal test's figures,
+// one row per figure, and the standard curves, one row per channel. Storing replaces what the
+// run had.
+void StoreThermalFigures(soci::session& db, long long run,
+                         const std::optional<ThermalFigures>& figures);
+std::optional<ThermalFigures> LoadThermalFigures(soci::session& db, long long run);
+
+void StoreStandardCurves(soci::session& db, long long run, const std::vector<ChannelCurve>& curves);
+std::vector<ChannelCurve> LoadStandardCurves(soci::session& db, long long run);
+
+} // namespace tavrion
