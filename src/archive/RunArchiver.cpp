@@ -17,17 +17,6 @@ namespace tavrion {
 
 namespace {
 
-// Where the trim in force came from, and its chips.
-std::string TrimDescription(const CalibrationState& calibration) {
-    const TrimSet* trim = calibration.currentTrim;
-    if (!trim)
-        return "none";
-    std::string text = trim == &calibration.flashTrim ? "flash:" : "file:";
-    for (const TrimChip& chip : trim->Chips)
-        text += " " + chip.Name;
-    return text;
-}
-
 RunOutcome OutcomeOf(RunEnding end) {
     switch (end) {
     case RunEnding::Done:
@@ -41,6 +30,16 @@ RunOutcome OutcomeOf(RunEnding end) {
 }
 
 } // namespace
+
+std::string TrimDescription(const CalibrationState& calibration) {
+    const TrimSet* trim = calibration.currentTrim;
+    if (!trim)
+        return "none";
+    std::string text = trim == &calibration.flashTrim ? "flash:" : "file:";
+    for (const TrimChip& chip : trim->Chips)
+        text += " " + chip.Name;
+    return text;
+}
 
 std::string OperatorName() {
     if (const passwd* account = getpwuid(geteuid()))

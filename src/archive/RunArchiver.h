@@ -43,6 +43,7 @@ class RunArchiver : public RunRecorder {
     void RunEnded(RunEnding end, const LocalTime& at, std::optional<bool> thermalPassed) override;
 
     const ArchiveConnection& Connection() const { return *connection_; }
+    ArchiveConnection& Connection() { return *connection_; }
 
   private:
     RunHeader Header(const LocalTime& at) const;
@@ -59,6 +60,9 @@ class RunArchiver : public RunRecorder {
 
 // The account the program runs under: the operator of its runs.
 std::string OperatorName();
+
+// Where the trim in force came from ("file:" or "flash:") and its chips' names.
+std::string TrimDescription(const CalibrationState& calibration);
 
 // "YYYY-MM-DDTHH:MM:SS": sorts as time does.
 std::string ArchiveTime(const LocalTime& at);

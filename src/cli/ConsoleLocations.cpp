@@ -20,4 +20,8 @@ const FileLocations& ConsoleLocations() {
     return locations;
 }
 
+std::string ArchiveUrlOrDefault(const std::string& given) {
+    return given.empty() ? ConsoleLocations().ArchiveFile().string() : given;
+}
+
 } // namespace tavrion

@@ -81,12 +81,11 @@ class HeadlessRun {
 
 // The run goes on without the archive when it cannot be kept there: its data files remain.
 void HeadlessRun::OpenArchive() {
-    const std::string url =
-        options_.archive.empty() ? ConsoleLocations().ArchiveFile().string() : options_.archive;
-    const std::string problem = dlg_.OpenArchive(url, [this](const std::string& failure) {
-        progress_.Clear();
-        std::cerr << "tavrion-cli: " << failure << "\n";
-    });
+    const std::string problem =
+        dlg_.OpenArchive(ArchiveUrlOrDefault(options_.archive), [this](const std::string& failure) {
+            progress_.Clear();
+            std::cerr << "tavrion-cli: " << failure << "\n";
+        });
     if (!problem.empty())
         std::cerr << "tavrion-cli: " << problem << "; the run is kept in its data files only\n";
 }
