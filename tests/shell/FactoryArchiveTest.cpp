@@ -95,6 +95,18 @@ TEST_P(FactoryArchive, ALidAndPowerSessionIsKeptWithItsCountsWhenItsBoxIsUncheck
     EXPECT_EQ(counts.powerOns, 1);
 }
 
+TEST_P(FactoryArchive, AFlashOperationWithoutTheInstrumentIsKeptAsFailed) {
+    dlg.Ports.HidConnected = false;
+    dlg.Trim.Flash.VerifyFlash();
+    const InstrumentHistory history = History();
+    ASSERT_THAT(history.flash, SizeIs(1));
+    const FlashRecord& verify = history.flash[0];
+    EXPECT_EQ(verify.operation, FlashOperationKind::Verify);
+    EXPECT_FALSE(verify.ok);
+    EXPECT_EQ(verify.message, toolkit.shown.back().text);
+    EXPECT_EQ(verify.pages, 0);
+}
+
 TEST_P(FactoryArchive, AnArchiveThatFailsIsReportedOnceAndTheTestGoesOn) {
     ArchiveConnection connection(ArchiveUrl());
     connection.Session() << "DROP TABLE calibration_channels";
