@@ -101,6 +101,11 @@ class CGraDlg : public MainControlTarget, public FactoryLog {
     void OnTestFluorescence(); // "Test fluorescence": the integration-time calibration
     void OnTestLidAndPower();  // "Test Lid and main power" changed
     bool LidAndPowerChecked = false;
+    // Told of every calibration and lid and power session; none keeps no record.
+    void SetFactoryRecorder(FactoryRecorder* recorder) {
+        FluorescenceTest.SetRecorder(recorder);
+        LidAndPower.SetRecorder(recorder);
+    }
     IntTimeCalibration FluorescenceTest;
     LidPowerTest LidAndPower;
 

@@ -51,6 +51,19 @@ const std::vector<Step>& Steps() {
          "CASCADE, channel INTEGER NOT NULL, standards INTEGER NOT NULL, slope DOUBLE PRECISION, "
          "intercept DOUBLE PRECISION, r_squared DOUBLE PRECISION, efficiency DOUBLE PRECISION, "
          "unusable TEXT NOT NULL, PRIMARY KEY (run_id, channel))"},
+        // 4: the factory tests and the flash programming of each instrument.
+        {"CREATE TABLE factory_tests (id @ID, at TEXT NOT NULL, operator TEXT NOT NULL, "
+         "system_id TEXT NOT NULL, firmware TEXT NOT NULL, trim TEXT NOT NULL, "
+         "kind TEXT NOT NULL, verdict TEXT, lid_closes INTEGER, power_ons INTEGER)",
+         "CREATE INDEX factory_tests_system ON factory_tests (system_id)",
+         "CREATE TABLE calibration_channels (test_id BIGINT NOT NULL REFERENCES factory_tests "
+         "(id) ON DELETE CASCADE, channel INTEGER NOT NULL, time_ms DOUBLE PRECISION NOT NULL, "
+         "maximum INTEGER, PRIMARY KEY (test_id, channel))",
+         "CREATE TABLE flash_operations (id @ID, at TEXT NOT NULL, operator TEXT NOT NULL, "
+         "system_id TEXT NOT NULL, firmware TEXT NOT NULL, trim TEXT NOT NULL, "
+         "operation TEXT NOT NULL, image_file TEXT NOT NULL, pages INTEGER NOT NULL, "
+         "digest TEXT NOT NULL, ok INTEGER NOT NULL, message TEXT NOT NULL)",
+         "CREATE INDEX flash_operations_system ON flash_operations (system_id)"},
     };
     return steps;
 }

@@ -16,6 +16,8 @@ namespace tavrion {
 // without an end: its program was killed or its station lost power.
 enum class RunOutcome { Running, Done, Aborted, LinkLost };
 const char* OutcomeText(RunOutcome outcome);
+// "pass", "fail", or empty for no verdict.
+std::string VerdictText(std::optional<bool> passed);
 
 // What is known of a run when it starts.
 struct RunHeader {

@@ -7,6 +7,7 @@
 
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveError.h"
+#include "archive/ArchiveGuard.h"
 #include "archive/ArchiveValues.h"
 #include "archive/RunDetails.h"
 
@@ -30,10 +31,6 @@ CallQuality QualityOf(const std::string& text) {
         if (text == QualityText(quality))
             return quality;
     throw ArchiveError("the archive holds an unknown call quality: " + text);
-}
-
-std::string VerdictText(std::optional<bool> passed) {
-    return passed ? (*passed ? "pass" : "fail") : "";
 }
 
 std::vector<double> ThresholdNumbers(const ThresholdFractions& fractions) {
@@ -272,17 +269,11 @@ void SettleCaptures(soci::session& db, long long run, const WellSeries& wells) {
         }
 }
 
-// The driver's failures as the archive's own, with what was being done.
-template <typename Work> auto Guarded(const char* doing, Work work) {
-    try {
-        return work();
-    } catch (const soci::soci_error& e) {
-        throw ArchiveError(std::string("the archive could not ") + doing + ": " +
-                           e.get_error_message());
-    }
-}
-
 } // namespace
+
+std::string VerdictText(std::optional<bool> passed) {
+    return passed ? (*passed ? "pass" : "fail") : "";
+}
 
 const char* OutcomeText(RunOutcome outcome) {
     switch (outcome) {

@@ -18,17 +18,6 @@ namespace tavrion {
 
 namespace {
 
-// Where the trim in force came from, and its chips.
-std::string TrimDescription(const CalibrationState& calibration) {
-    const TrimSet* trim = calibration.currentTrim;
-    if (!trim)
-        return "none";
-    std::string text = trim == &calibration.flashTrim ? "flash:" : "file:";
-    for (const TrimChip& chip : trim->Chips)
-        text += " " + chip.Name;
-    return text;
-}
-
 RunOutcome OutcomeOf(RunEnding end) {
     switch (end) {
     case RunEnding::Done:
@@ -62,6 +51,16 @@ std::vector<ChannelCurve> StandardCurvesOf(const std::vector<CurveRow>& analysis
     if (melt || plate.IsBlank())
         return {};
     return BuildPlateReport(analysis, SheetOf(plate)).curves;
+}
+
+std::string TrimDescription(const CalibrationState& calibration) {
+    const TrimSet* trim = calibration.currentTrim;
+    if (!trim)
+        return "none";
+    std::string text = trim == &calibration.flashTrim ? "flash:" : "file:";
+    for (const TrimChip& chip : trim->Chips)
+        text += " " + chip.Name;
+    return text;
 }
 
 std::string OperatorName() {

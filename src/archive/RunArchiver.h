@@ -47,6 +47,7 @@ class RunArchiver : public RunRecorder {
                   const std::optional<ThermalVerdict>& thermal) override;
 
     const ArchiveConnection& Connection() const { return *connection_; }
+    ArchiveConnection& Connection() { return *connection_; }
 
   private:
     RunHeader Header(const LocalTime& at) const;
@@ -71,6 +72,9 @@ std::vector<ChannelCurve> StandardCurvesOf(const std::vector<CurveRow>& analysis
 
 // The account the program runs under: the operator of its runs.
 std::string OperatorName();
+
+// Where the trim in force came from ("file:" or "flash:") and its chips' names.
+std::string TrimDescription(const CalibrationState& calibration);
 
 // "YYYY-MM-DDTHH:MM:SS": sorts as time does.
 std::string ArchiveTime(const LocalTime& at);

@@ -3,10 +3,11 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <type_traits>
 
-#include "archive/ArchiveAddress.h"
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveError.h"
+#include "archive/InstrumentArchive.h"
 #include "archive/RunArchive.h"
 #include "archive/RunArchiver.h"
 #include "cli/AnalysisInput.h"
@@ -14,10 +15,10 @@
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
 #include "cli/InputFailure.h"
+#include "cli/InstrumentHistoryList.h"
 #include "cli/RunList.h"
 #include "common/CsvRecords.h"
 #include "exchange/ReportFormat.h"
-#include "thermal/configuration/ExperimentFile.h"
 
 namespace tavrion {
 
@@ -33,17 +34,17 @@ struct ArchiveOptions {
     std::string csv;
     std::vector<std::string> files;
     bool melt = false;
+    std::string instrument;
 };
 
 // Opens the archive for `work`; an archive that cannot be used ends the command with its
 // reason.
-int WithArchive(const ArchiveOptions& options, const std::function<int(RunArchive&)>& work) {
-    const FileLocations& locations = ConsoleLocations();
-    const std::string url = ArchiveToUse(
-        options.url, ConfiguredArchive(locations.ConfigurationFile()), locations.ArchiveFile());
+template <typename Archive = RunArchive>
+int WithArchive(const ArchiveOptions& options,
+                const std::function<int(std::type_identity_t<Archive>&)>& work) {
     try {
-        ArchiveConnection connection(url);
-        RunArchive archive(connection);
+        ArchiveConnection connection(ArchiveUrlOrDefault(options.url));
+        Archive archive(connection);
         return ExitOnInputError([&] { return work(archive); });
     } catch (const ArchiveError& e) {
         std::cerr << "tavrion-cli: " << e.what() << "\n";
@@ -152,10 +153,23 @@ int ImportFiles(const ArchiveOptions& options) {
     });
 }
 
+int Instrument(const ArchiveOptions& options) {
+    return WithArchive<InstrumentArchive>(options, [&](InstrumentArchive& archive) {
+        const InstrumentHistory history = archive.History(options.instrument);
+        if (history.Empty())
+            throw InputError("the archive holds nothing of instrument \"" + options.instrument +
+                             "\" (archive list shows the instruments of the runs)");
+        std::cout << (options.format == "json" ? FormatInstrumentHistoryJson(history)
+                                               : FormatInstrumentHistoryCsv(history));
+        return ExitStatus::Success;
+    });
+}
+
 void AddArchiveOption(CLI::App& command, ArchiveOptions& options) {
-    command.add_option("--archive", options.url,
-                       "The run archive: an SQLite file or postgresql://user@host/database "
-                       "(default: Config.json's \"Archive\", else archive.sqlite, see Files below)");
+    command.add_option(
+        "--archive", options.url,
+        "The run archive: an SQLite file or postgresql://user@host/database "
+        "(default: Config.json's \"Archive\", else archive.sqlite, see Files below)");
 }
 
 void AddList(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {
@@ -187,6 +201,19 @@ void AddShow(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, 
     show->final_callback([options, &status] { status = Show(*options); });
 }
 
+void AddInstrument(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {
+    CLI::App* command = archive.add_subcommand(
+        "instrument", "An instrument's history in time order: its runs, its factory tests "
+                      "(calibrations with each channel's integration time and largest well value "
+                      "and the optical verdict; lid and power counts) and its flash operations "
+                      "(image file, pages and SHA-256 of the image, result)");
+    AddArchiveOption(*command, *options);
+    command->add_option("ID", options->instrument, "The instrument's System ID")->required();
+    command->add_option("--format", options->format, "Format of the history")
+        ->check(CLI::IsMember({"csv", "json"}));
+    command->final_callback([options, &status] { status = Instrument(*options); });
+}
+
 void AddExport(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {
     CLI::App* command =
         archive.add_subcommand("export", "An archived run written as export writes a plate");
@@ -215,12 +242,14 @@ void AddImport(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options
 void AddArchiveCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<ArchiveOptions>();
     CLI::App* archive =
-        app.add_subcommand("archive", "The run archive: list, show, export and import runs");
+        app.add_subcommand("archive", "The run archive: list, show, export and import runs, and "
+                                      "an instrument's history");
     archive->require_subcommand(1);
     AddList(*archive, options, status);
     AddShow(*archive, options, status);
     AddExport(*archive, options, status);
     AddImport(*archive, options, status);
+    AddInstrument(*archive, options, status);
 }
 
 } // namespace tavrion

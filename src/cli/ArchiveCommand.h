@@ -4,7 +4,7 @@
 
 namespace tavrion {
 
-// "archive list", "archive show", "archive export" and "archive import".
+// "archive list", "archive show", "archive export", "archive import" and "archive instrument".
 void AddArchiveCommand(CLI::App& app, int& status);
 
 } // namespace tavrion

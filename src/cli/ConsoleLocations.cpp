@@ -2,6 +2,9 @@
 
 #include <iostream>
 
+#include "archive/ArchiveAddress.h"
+#include "thermal/configuration/ExperimentFile.h"
+
 namespace tavrion {
 
 namespace {
@@ -18,6 +21,12 @@ FileLocations PrepareLocations() {
 const FileLocations& ConsoleLocations() {
     static const FileLocations locations = PrepareLocations();
     return locations;
+}
+
+std::string ArchiveUrlOrDefault(const std::string& given) {
+    const FileLocations& locations = ConsoleLocations();
+    return ArchiveToUse(given, ConfiguredArchive(locations.ConfigurationFile()),
+                        locations.ArchiveFile());
 }
 
 } // namespace tavrion

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "common/FileLocations.h"
 
 namespace tavrion {
@@ -7,5 +9,9 @@ namespace tavrion {
 // Where tavrion-cli's files live. The first call makes an installed program's user folders and
 // copies in the shipped defaults, warning on stderr of what could not be done.
 const FileLocations& ConsoleLocations();
+
+// The archive the operator gave with --archive, else the one Config.json names, else the
+// folder layout's.
+std::string ArchiveUrlOrDefault(const std::string& given);
 
 } // namespace tavrion

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/Consent.h"
+#include "cli/ConsoleLocations.h"
 #include "cli/ConsoleSession.h"
 #include "cli/ExitStatus.h"
 #include "cli/FlashProgress.h"
@@ -21,6 +22,7 @@ struct FlashOptions {
     InstrumentOptions instrument;
     std::string operation;
     std::string image;
+    std::string archive; // empty: the archive of the folder layout
     bool yes = false;
 };
 
@@ -38,6 +40,7 @@ class FlashOperation {
     int Run();
 
   private:
+    void OpenArchive();
     int Read();
     int Write();
     int Verify();
@@ -52,8 +55,18 @@ class FlashOperation {
     TrimFlash& flash_;
 };
 
+// The operation goes on without the archive when it cannot be kept there.
+void FlashOperation::OpenArchive() {
+    const std::string problem = session_.Dlg().OpenArchive(
+        ArchiveUrlOrDefault(options_.archive),
+        [](const std::string& failure) { std::cerr << "tavrion-cli: " << failure << "\n"; });
+    if (!problem.empty())
+        std::cerr << "tavrion-cli: " << problem << "; the flash operation is not archived\n";
+}
+
 int FlashOperation::Run() {
     session_.Start();
+    OpenArchive();
     session_.WatchReports(ShowFlashPage);
     toolkit_.chosenFile = options_.image;
     if (options_.operation == "read")
@@ -163,6 +176,9 @@ void AddFlashCommand(CLI::App& app, int& status) {
     flash->add_option("IMAGE", options->image, "Flash image file (fimg_*.txt form)");
     flash->add_flag("--yes", options->yes,
                     "Erase or write without asking (otherwise typed \"yes\" on a terminal)");
+    flash->add_option("--archive", options->archive,
+                      "Record the operation in this archive: an SQLite file or "
+                      "postgresql://user@host/database (default archive.sqlite, see Files)");
     AddInstrumentOptions(*flash, options->instrument);
     flash->final_callback([options, &status] { status = RunFlash(*options); });
 }

@@ -17,7 +17,7 @@ struct Field {
 
 std::vector<Field> FieldsOf(const RunSummary& run) {
     const RunHeader& h = run.header;
-    const std::string verdict = run.thermalPassed ? (*run.thermalPassed ? "pass" : "fail") : "";
+    const std::string verdict = VerdictText(run.thermalPassed);
     return {{"id", std::to_string(run.id), true},
             {"started", h.startedAt},
             {"ended", run.endedAt},

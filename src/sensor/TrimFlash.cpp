@@ -1,5 +1,6 @@
 #include "sensor/TrimFlash.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/RegularFile.h"
@@ -33,11 +34,20 @@ TrimFlash::TrimFlash(PageContext& context, CalibrationState& calibration,
                      MainControlTarget& mainControl, FlashPageHost& host)
     : context_(context), calibration_(calibration), mainControl_(mainControl), host_(host) {}
 
-bool TrimFlash::DeviceAttached(const char* notAttachedText) {
+bool TrimFlash::DeviceAttached(const char* notAttachedText, FlashOperationKind operation) {
     if (context_.ports.HidConnected)
         return true;
+    Record(operation, {}, false, notAttachedText);
     context_.toolkit.ShowMessage(notAttachedText);
     return false;
+}
+
+// Recorded before the outcome's box, which waits for the operator.
+void TrimFlash::Record(FlashOperationKind operation, std::vector<FlashPage> image, bool ok,
+                       const std::string& message) {
+    if (recorder_ != nullptr)
+        recorder_->FlashOperated({operation, std::move(image), imageFile_, ok, message},
+                                 context_.toolkit.Now());
 }
 
 TrimSet& TrimFlash::Trim() {
@@ -46,33 +56,37 @@ TrimSet& TrimFlash::Trim() {
 }
 
 void TrimFlash::EraseFlash() {
-    if (!DeviceAttached(KymoNotAttached))
+    if (!DeviceAttached(KymoNotAttached, FlashOperationKind::Erase))
         return;
     // A reply that never comes must not pass for an earlier one.
     context_.router.Reply.Clear();
     commands::FlashErase(context_.tx);
     RelayTrim(context_, RegisterMode);
     const ReplyBuffer& reply = context_.router.Reply;
-    if (reply.ErrorCode() == 0 && reply.Type() == FlashReplyType)
+    const bool erased = reply.ErrorCode() == 0 && reply.Type() == FlashReplyType;
+    Record(FlashOperationKind::Erase, {}, erased,
+           erased ? "Flash Erased" : "the instrument did not confirm the erase");
+    if (erased)
         context_.toolkit.ShowMessage("Flash Erased");
 }
 
 void TrimFlash::WriteFlash() {
-    if (!DeviceAttached(SensorNotAttached))
+    if (!DeviceAttached(SensorNotAttached, FlashOperationKind::Write))
         return;
     DataPositions& table = Positions();
     table.compensation95 = CompensationByte(host_.Compensation95Celsius());
     table.compensation55 = CompensationByte(host_.Compensation55Celsius());
     const FlashImage image = EncodeImage();
     SendPages(image.pages);
-    CompareWithFlash(image.pages, "Flash program failed. err count: %d", "Flash program success!");
+    CompareWithFlash(FlashOperationKind::Write, image.pages, "Flash program failed. err count: %d",
+                     "Flash program success!");
 }
 
 void TrimFlash::VerifyFlash() {
-    if (!DeviceAttached(SensorNotAttached))
+    if (!DeviceAttached(SensorNotAttached, FlashOperationKind::Verify))
         return;
-    CompareWithFlash(EncodeImage().pages, "Flash verify failed. err count: %d",
-                     "Flash verify success!");
+    CompareWithFlash(FlashOperationKind::Verify, EncodeImage().pages,
+                     "Flash verify failed. err count: %d", "Flash verify success!");
 }
 
 void TrimFlash::OnReadFlash() {
@@ -81,14 +95,20 @@ void TrimFlash::OnReadFlash() {
 }
 
 std::optional<std::string> TrimFlash::ReadTrimFromFlash() {
-    if (!DeviceAttached(SensorNotAttached))
+    if (!DeviceAttached(SensorNotAttached, FlashOperationKind::Read))
         return std::nullopt;
     RequestAllPages();
-    if (const auto shortfall = arrivals_.Shortfall()) {
+    readProblem_.clear();
+    std::optional<std::string> identification;
+    if (const auto shortfall = arrivals_.Shortfall())
         KeepCalibrationInForce(*shortfall);
-        return std::nullopt;
-    }
-    return InstallFlashContents(static_cast<std::size_t>(arrivals_.Total()));
+    else
+        identification = InstallFlashContents(static_cast<std::size_t>(arrivals_.Total()));
+    if (identification)
+        imageFile_.clear();
+    Record(FlashOperationKind::Read, PagesRead(), identification.has_value(),
+           identification ? "Flash read success!" : readProblem_);
+    return identification;
 }
 
 void TrimFlash::SaveFlashImage() {
@@ -110,7 +130,8 @@ void TrimFlash::SaveFlashImage() {
 }
 
 void TrimFlash::ReadFlashImage() {
-    const auto file = OpenImageFile();
+    std::string path;
+    const auto file = OpenImageFile(path);
     if (!file)
         return;
     pages_.Clear();
@@ -125,6 +146,7 @@ void TrimFlash::ReadFlashImage() {
                                      : "Flash image read success");
     if (!identification)
         return;
+    imageFile_ = path;
     calibration_.SystemIdText = *identification;
     const DataPositions& table = calibration_.flashPositions;
     calibration_.WellsChannelsText =
@@ -186,12 +208,25 @@ int TrimFlash::CountDifferences(const std::vector<FlashPage>& pages) const {
     return count;
 }
 
-void TrimFlash::CompareWithFlash(const std::vector<FlashPage>& pages, const char* failedFormat,
-                                 const char* successText) {
+std::vector<FlashPage> TrimFlash::PagesRead() const {
+    std::vector<FlashPage> pages;
+    const auto announced = static_cast<std::size_t>(std::max(arrivals_.Total(), 0));
+    for (std::size_t i = 0; i < std::min(announced, PageBuffer::Capacity); ++i) {
+        const auto page = pages_.Page(i);
+        pages.emplace_back();
+        std::copy(page.begin(), page.end(), pages.back().begin());
+    }
+    return pages;
+}
+
+void TrimFlash::CompareWithFlash(FlashOperationKind operation, const std::vector<FlashPage>& pages,
+                                 const char* failedFormat, const char* successText) {
     RequestAllPages();
     const int differences = CountDifferences(pages);
-    context_.toolkit.ShowMessage(differences > 0 ? Format(failedFormat, differences)
-                                                 : std::string(successText));
+    const std::string outcome =
+        differences > 0 ? Format(failedFormat, differences) : std::string(successText);
+    Record(operation, pages, differences == 0, outcome);
+    context_.toolkit.ShowMessage(outcome);
 }
 
 bool TrimFlash::CheckPage(std::size_t index, const char* logFormat) {
@@ -229,19 +264,21 @@ std::optional<std::string> TrimFlash::InstallFlashContents(std::size_t pageCount
 }
 
 void TrimFlash::KeepCalibrationInForce(const std::string& reason) {
+    readProblem_ = reason;
     mainControl_.AppendDebugLog("Flash read: " + reason +
                                 "; the trim and data positions in force are kept");
 }
 
-std::optional<FlashImageFile> TrimFlash::OpenImageFile() {
+std::optional<FlashImageFile> TrimFlash::OpenImageFile(std::string& path) {
     FileChooserRequest request;
     request.filter = OpenImageFilter;
-    const auto path = context_.toolkit.ChooseFile(request);
-    if (!path)
+    const auto chosen = context_.toolkit.ChooseFile(request);
+    if (!chosen)
         return std::nullopt;
-    const LimitedFileText text = ReadRegularFile(*path, MaxFlashImageFileBytes);
+    path = *chosen;
+    const LimitedFileText text = ReadRegularFile(path, MaxFlashImageFileBytes);
     if (!text.Read()) {
-        context_.toolkit.ShowMessage("The flash image file " + *path + " " +
+        context_.toolkit.ShowMessage("The flash image file " + path + " " +
                                      DescribeFileProblem(text.problem) + ".");
         return std::nullopt;
     }

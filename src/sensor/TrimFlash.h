@@ -10,6 +10,7 @@
 #include "link/PageTargets.h"
 #include "sensor/CalibrationState.h"
 #include "sensor/FlashImage.h"
+#include "sensor/FlashRecorder.h"
 #include "sensor/PageArrivals.h"
 
 namespace tavrion {
@@ -59,9 +60,16 @@ class TrimFlash {
 
     // Shows the main window's information text, refreshed by "Read Flash Image".
     std::function<void(const std::string&)> ShowInformation;
+    // Told of every erase, write, verify and read of the flash; none keeps no record.
+    void SetRecorder(FlashRecorder* recorder) { recorder_ = recorder; }
 
   private:
-    bool DeviceAttached(const char* notAttachedText);
+    // Records `operation` as failed when the device is not attached.
+    bool DeviceAttached(const char* notAttachedText, FlashOperationKind operation);
+    void Record(FlashOperationKind operation, std::vector<FlashPage> image, bool ok,
+                const std::string& message);
+    // The pages the last flash read announced, as they came.
+    std::vector<FlashPage> PagesRead() const;
     DataPositions& Positions() { return *calibration_.currentPositions; }
     TrimSet& Trim();
     FlashImage EncodeImage();
@@ -71,18 +79,19 @@ class TrimFlash {
     void RequestAllPages();
     int CountDifferences(const std::vector<FlashPage>& pages) const;
     // Reads all pages back and reports how many data bytes differ from `pages`.
-    void CompareWithFlash(const std::vector<FlashPage>& pages, const char* failedFormat,
-                          const char* successText);
+    void CompareWithFlash(FlashOperationKind operation, const std::vector<FlashPage>& pages,
+                          const char* failedFormat, const char* successText);
     // Logs a page of the buffer and checks its parity; a mismatch is also shown.
     bool CheckPage(std::size_t index, const char* logFormat);
     // Decodes the first `pageCount` pages of the buffer into the flash's calibration and makes
     // it the current one; returns the system identification text. An image that needs more
     // pages installs nothing.
     std::optional<std::string> InstallFlashContents(std::size_t pageCount);
-    // Logs why the flash's contents were not installed.
+    // Logs why the flash's contents were not installed, and keeps it for the read's record.
     void KeepCalibrationInForce(const std::string& reason);
     // The chosen image file when it holds a readable image; the reason is shown otherwise.
-    std::optional<FlashImageFile> OpenImageFile();
+    // `path` is set to the file chosen.
+    std::optional<FlashImageFile> OpenImageFile(std::string& path);
     void ShowProblems(const char* heading, const std::vector<std::string>& problems);
 
     PageContext& context_;
@@ -92,6 +101,9 @@ class TrimFlash {
     PageBuffer pages_;
     PageArrivals arrivals_;
     bool readPending_ = false;
+    FlashRecorder* recorder_ = nullptr;
+    std::string imageFile_;   // where the calibration in force was read from, if a file
+    std::string readProblem_; // why the last read installed nothing
 };
 
 // The main window's information text: identity, test time and plate description.

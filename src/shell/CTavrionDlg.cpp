@@ -6,6 +6,7 @@
 #include "acquisition/IntTimeDlg.h"
 #include "archive/ArchiveAddress.h"
 #include "archive/ArchiveError.h"
+#include "archive/InstrumentArchiver.h"
 #include "archive/RunArchiver.h"
 #include "common/TextFormat.h"
 #include "link/Commands.h"
@@ -30,23 +31,35 @@ CTavrionDlg::CTavrionDlg(Toolkit& toolkit, HidBackend& backend)
 }
 
 CTavrionDlg::~CTavrionDlg() {
+    CloseArchive();
+}
+
+void CTavrionDlg::CloseArchive() {
     Gra.Runs.SetRecorder(nullptr);
+    Gra.SetFactoryRecorder(nullptr);
+    Trim.Flash.SetRecorder(nullptr);
+    instrumentArchiver_.reset();
+    archiver_.reset();
 }
 
 std::string CTavrionDlg::OpenArchive(const std::string& url,
                                      std::function<void(const std::string&)> report) {
-    Gra.Runs.SetRecorder(nullptr);
-    archiver_.reset();
+    CloseArchive();
     try {
         archiver_ = std::make_unique<RunArchiver>(
             std::make_unique<ArchiveConnection>(url),
             RunSources{Run, Wells, Calibration, ThresholdFraction, Router.FirmwareVersionText,
                        Gra.Files, PlateSetUp, [this] { return Operation.SettingsText(); }},
-            std::move(report));
+            report);
     } catch (const ArchiveError& e) {
         return e.what();
     }
+    instrumentArchiver_ = std::make_unique<InstrumentArchiver>(
+        archiver_->Connection(), InstrumentSources{Calibration, Router.FirmwareVersionText},
+        std::move(report));
     Gra.Runs.SetRecorder(archiver_.get());
+    Gra.SetFactoryRecorder(instrumentArchiver_.get());
+    Trim.Flash.SetRecorder(instrumentArchiver_.get());
     return {};
 }
 

@@ -18,6 +18,7 @@
 
 namespace tavrion {
 
+class InstrumentArchiver;
 class RunArchiver;
 class Toolkit;
 
@@ -53,9 +54,9 @@ class CTavrionDlg {
     void OnSaveData();       // 0x46A
     void OnSaveExperiment(); // "Save experiment"
     void OnShowCyclerPage(); // "HID_Send": the cycler page without changing the tab
-    // Every run from now on is kept in the archive at `url`; `report` hears of an archive
-    // failure during a run. Returns why the archive cannot be opened, or nothing; runs are
-    // then kept in their data files only.
+    // Every run, factory test and flash operation from now on is kept in the archive at `url`;
+    // `report` hears of an archive failure. Returns why the archive cannot be opened, or
+    // nothing; runs are then kept in their data files only.
     std::string OpenArchive(const std::string& url, std::function<void(const std::string&)> report);
     // The archive the runs go to: `chosen` for this start, else the configuration's, else the
     // folder layout's.
@@ -97,9 +98,12 @@ class CTavrionDlg {
     void InitialiseInstrument();
     void OfferFlashTrim();
     void WriteStartupLog();
+    // Stops the recording and closes the archive.
+    void CloseArchive();
 
     Toolkit& toolkit_;
     std::unique_ptr<RunArchiver> archiver_;
+    std::unique_ptr<InstrumentArchiver> instrumentArchiver_; // on the run archiver's connection
 };
 
 } // namespace tavrion

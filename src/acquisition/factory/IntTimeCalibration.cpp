@@ -2,6 +2,7 @@
 
 #include "acquisition/factory/CalibrationArithmetic.h"
 #include "acquisition/factory/FactoryLog.h"
+#include "acquisition/factory/FactoryRecorder.h"
 #include "common/TextFormat.h"
 #include "link/CommandRelay.h"
 #include "link/PageTargets.h"
@@ -84,18 +85,30 @@ void IntTimeCalibration::Finish() {
             imager_->SetIntTimeText(channel, CalibratedIntTimeText(Times[Index(channel)]));
     log_.AppendDebugLog("Int Time Calibration Done");
     context_.toolkit.StopTimer({window_, StepTimer});
-    JudgeOpticalSystem();
-}
-
-// Channel 1 decides; a calibration that did not image channel 1 cannot pass.
-void IntTimeCalibration::JudgeOpticalSystem() {
-    const std::optional<int>& channel1 = maxima_[0];
-    if (!channel1)
-        log_.AppendDebugLog("Optical system test reads channel 1, which was not imaged");
-    const bool pass = channel1 && OpticalTestPasses(*channel1, Times[0]);
+    const bool pass = OpticalSystemPasses();
+    // Recorded before the verdict's box, which waits for the operator.
+    Record(mask, pass);
     const std::string verdict = pass ? "Optical system test pass!" : "Optical system test fail!";
     context_.toolkit.ShowMessage(verdict);
     log_.AppendReport(verdict);
+}
+
+// Channel 1 decides; a calibration that did not image channel 1 cannot pass.
+bool IntTimeCalibration::OpticalSystemPasses() {
+    const std::optional<int>& channel1 = maxima_[0];
+    if (!channel1)
+        log_.AppendDebugLog("Optical system test reads channel 1, which was not imaged");
+    return channel1 && OpticalTestPasses(*channel1, Times[0]);
+}
+
+void IntTimeCalibration::Record(std::uint8_t mask, bool opticalPassed) {
+    if (recorder_ == nullptr)
+        return;
+    CalibrationResult result{{}, opticalPassed};
+    for (int channel = 1; channel <= Channels; ++channel)
+        if (Selected(mask, channel))
+            result.channels.push_back({channel, Times[Index(channel)], maxima_[Index(channel)]});
+    recorder_->CalibrationFinished(result, context_.toolkit.Now());
 }
 
 std::uint8_t IntTimeCalibration::RefreshChannelMask() {

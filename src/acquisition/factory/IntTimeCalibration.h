@@ -9,6 +9,7 @@
 namespace tavrion {
 
 class FactoryLog;
+class FactoryRecorder;
 class ImagerTarget;
 class MainControlTarget;
 class WellSeries;
@@ -32,6 +33,8 @@ class IntTimeCalibration {
 
     // Without the imager page no integration time is sent; the calibration still captures.
     void SetImager(ImagerTarget& imager) { imager_ = &imager; }
+    // Told of every finished calibration; none keeps no record.
+    void SetRecorder(FactoryRecorder* recorder) { recorder_ = recorder; }
 
     // Every selected channel starts from 1 ms; the steps follow on timer 3.
     void Start();
@@ -43,7 +46,8 @@ class IntTimeCalibration {
   private:
     void Step(int channel);
     void Finish();
-    void JudgeOpticalSystem();
+    bool OpticalSystemPasses();
+    void Record(std::uint8_t mask, bool opticalPassed);
     std::uint8_t RefreshChannelMask();
 
     PageContext& context_;
@@ -52,6 +56,7 @@ class IntTimeCalibration {
     const void* window_;
     CalibrationWells wells_;
     ImagerTarget* imager_ = nullptr;
+    FactoryRecorder* recorder_ = nullptr;
     int stepCount_ = 0;
     // Each channel's largest well value in the latest step; nothing when it was not imaged.
     std::array<std::optional<int>, 4> maxima_{};

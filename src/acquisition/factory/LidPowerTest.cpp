@@ -1,6 +1,7 @@
 #include "acquisition/factory/LidPowerTest.h"
 
 #include "acquisition/factory/FactoryLog.h"
+#include "acquisition/factory/FactoryRecorder.h"
 #include "common/TextFormat.h"
 #include "link/CommandRelay.h"
 #include "link/Commands.h"
@@ -22,10 +23,14 @@ LidPowerTest::LidPowerTest(PageContext& context, FactoryLog& log, const void* wi
     : context_(context), log_(log), window_(window) {}
 
 void LidPowerTest::SetChecked(bool checked) {
+    const bool stopped = polling_ && !checked;
+    polling_ = checked;
     if (checked)
         context_.toolkit.StartTimer({window_, PollTimer}, PollPeriodMs, [this] { OnPollTick(); });
     else
         context_.toolkit.StopTimer({window_, PollTimer});
+    if (stopped && recorder_ != nullptr)
+        recorder_->LidPowerStopped({LidCloseCount, PowerOnCount}, context_.toolkit.Now());
 }
 
 // A tick while a request is outstanding sends nothing.

@@ -7,6 +7,7 @@
 namespace tavrion {
 
 class FactoryLog;
+class FactoryRecorder;
 
 // "Test Lid and main power": while its box is checked, asks the main board every 300 ms for
 // the lid switch and the main power, and logs each reply with how many times the lid was
@@ -18,7 +19,9 @@ class LidPowerTest {
 
     static constexpr int PollTimer = 4;
 
+    // Unchecking the box after it was checked ends a session, which the recorder is told of.
     void SetChecked(bool checked);
+    void SetRecorder(FactoryRecorder* recorder) { recorder_ = recorder; }
     void OnPollTick(); // timer 4
     // The lid and power reply's flags: bit 0 lid open, bit 1 main power off.
     void OnReply(std::uint8_t flags);
@@ -32,6 +35,8 @@ class LidPowerTest {
     PageContext& context_;
     FactoryLog& log_;
     const void* window_;
+    FactoryRecorder* recorder_ = nullptr;
+    bool polling_ = false;
 };
 
 } // namespace tavrion

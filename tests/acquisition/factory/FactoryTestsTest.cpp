@@ -7,6 +7,7 @@
 #include "acquisition/capture/MainControlFixture.h"
 #include "common/TextFormat.h"
 #include "link/RunProgress.h"
+#include "support/LidAndPowerEvents.h"
 
 namespace tavrion {
 namespace {
@@ -81,17 +82,7 @@ TEST_F(FactoryTestsTest, LidAndPowerEventsAreCountedWhileTheBoxIsChecked) {
     page.LidAndPowerChecked = true;
     page.OnTestLidAndPower();
     const std::size_t from = page.DebugLog.size();
-    toolkit.Advance(300);
-    for (int i = 0; i < 2; ++i) {
-        instrument.OpenLid();
-        toolkit.Advance(300);
-        instrument.CloseLid();
-        toolkit.Advance(300);
-    }
-    instrument.CutMainPower();
-    toolkit.Advance(300);
-    instrument.RestoreMainPower();
-    toolkit.Advance(300);
+    testing::CloseLidTwiceAndRestorePower(instrument, toolkit);
     EXPECT_EQ(LogSince(from),
               "Lid closed: 0\r\nmain power on: 0\r\n"
               "lid open\r\nmain power on: 0\r\nLid closed: 1\r\nmain power on: 0\r\n"
