@@ -36,6 +36,7 @@ std::string CTavrionDlg::OpenArchive(const std::string& url,
                                      std::function<void(const std::string&)> report) {
     Gra.Runs.SetRecorder(nullptr);
     archiver_.reset();
+    archiveUrl_.clear();
     try {
         archiver_ = std::make_unique<RunArchiver>(
             std::make_unique<ArchiveConnection>(url),
@@ -46,6 +47,7 @@ std::string CTavrionDlg::OpenArchive(const std::string& url,
         return e.what();
     }
     Gra.Runs.SetRecorder(archiver_.get());
+    archiveUrl_ = url;
     return {};
 }
 

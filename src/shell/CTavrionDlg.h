@@ -57,6 +57,8 @@ class CTavrionDlg {
     // failure during a run. Returns why the archive cannot be opened, or nothing; runs are
     // then kept in their data files only.
     std::string OpenArchive(const std::string& url, std::function<void(const std::string&)> report);
+    // The archive runs are kept in, for reading them back; empty when there is none.
+    const std::string& ArchiveUrl() const { return archiveUrl_; }
 
     // State the window shows.
     std::string Caption;
@@ -97,6 +99,7 @@ class CTavrionDlg {
 
     Toolkit& toolkit_;
     std::unique_ptr<RunArchiver> archiver_;
+    std::string archiveUrl_;
 };
 
 } // namespace tavrion
