@@ -105,7 +105,8 @@ QWidget* RunHistoryWindow::RunTable() {
     runs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     runs_->setSelectionBehavior(QAbstractItemView::SelectRows);
     runs_->setSelectionMode(QAbstractItemView::SingleSelection);
-    // A long data file path keeps its file's name in sight.
+    // A run a line; a long data file path keeps its file's name in sight.
+    runs_->setWordWrap(false);
     runs_->setTextElideMode(Qt::ElideLeft);
     QHeaderView* header = runs_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -176,10 +177,9 @@ void RunHistoryWindow::Refresh() {
 }
 
 void RunHistoryLauncher::Open() {
-    if (!window_) {
-        page_.OnSearch();
+    page_.OnSearch();
+    if (!window_)
         window_ = new RunHistoryWindow(page_, owner_);
-    }
     window_->Refresh();
     window_->showNormal();
     window_->raise();

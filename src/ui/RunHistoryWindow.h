@@ -54,7 +54,7 @@ class RunHistoryLauncher {
     RunHistoryLauncher(const RunHistoryLauncher&) = delete;
     RunHistoryLauncher& operator=(const RunHistoryLauncher&) = delete;
 
-    // A window opened afresh lists the archive's runs at once.
+    // The window lists the archive's runs as they are now, with the filters it had.
     void Open();
     RunHistoryPage& Page() { return page_; }
     RunHistoryWindow* Window() const { return window_; }
