@@ -176,14 +176,4 @@ void RunHistoryWindow::Refresh() {
     showing_ = false;
 }
 
-void RunHistoryLauncher::Open() {
-    page_.OnSearch();
-    if (!window_)
-        window_ = new RunHistoryWindow(page_, owner_);
-    window_->Refresh();
-    window_->showNormal();
-    window_->raise();
-    window_->activateWindow();
-}
-
 } // namespace tavrion::ui

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "archive/RunHistoryPage.h"
+#include "ui/WindowLauncher.h"
 
 class QComboBox;
 class QLabel;
@@ -46,23 +46,15 @@ class RunHistoryWindow : public QWidget {
 };
 
 // Opens the window, or raises the one that is open.
-class RunHistoryLauncher {
+class RunHistoryLauncher
+    : public WindowLauncher<RunHistoryPage, RunHistoryWindow, RunHistoryContext> {
   public:
-    RunHistoryLauncher(QWidget* owner, RunHistoryContext context)
-        : owner_(owner), page_(std::move(context)) {}
-    ~RunHistoryLauncher() { delete window_; }
-    RunHistoryLauncher(const RunHistoryLauncher&) = delete;
-    RunHistoryLauncher& operator=(const RunHistoryLauncher&) = delete;
-
+    using WindowLauncher::WindowLauncher;
     // The window lists the archive's runs as they are now, with the filters it had.
-    void Open();
-    RunHistoryPage& Page() { return page_; }
-    RunHistoryWindow* Window() const { return window_; }
-
-  private:
-    QWidget* owner_;
-    RunHistoryPage page_;
-    QPointer<RunHistoryWindow> window_;
+    void Open() {
+        Page().OnSearch();
+        WindowLauncher::Open();
+    }
 };
 
 } // namespace tavrion::ui
