@@ -178,8 +178,10 @@ void RunHistoryPage::OnOpen() {
 void RunHistoryPage::Open(const ArchivedRun& run) {
     const RunSummary& s = run.summary;
     const Plate plate = PlateOfArchive(run.samples);
-    const std::string title = RunName(s.id) + " (archive): " + KindOf(s) + " started " +
-                              Shown(s.header.startedAt) + " on " + s.header.systemId;
+    // An imported file's run names no instrument.
+    const std::string on = s.header.systemId.empty() ? "" : " on " + s.header.systemId;
+    const std::string title =
+        RunName(s.id) + " (archive): " + KindOf(s) + " started " + Shown(s.header.startedAt) + on;
     Message = context_.showRun({title, s.header.dataFile, run.wells, s.header.melt,
                                 TemperaturesRecorded(run.wells), plate});
 }

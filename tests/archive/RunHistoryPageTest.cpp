@@ -181,7 +181,8 @@ TEST_F(RunHistoryPageTest, OpeningARunHandsItsSeriesAndPlateToTheCurveWindow) {
     page.OnOpen();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(page.Message.empty());
-    EXPECT_THAT(shown->title, HasSubstr("Run " + std::to_string(id)));
+    EXPECT_EQ(shown->title,
+              "Run " + std::to_string(id) + " (archive): melt started 2026-12-10 08:00:00 on B");
     EXPECT_EQ(shown->dataFile, "ImgData/Fluorescence_Data_2026-12-10T08:00:00.txt");
     EXPECT_TRUE(shown->melt);
     for (int well = 0; well < 4; ++well)
