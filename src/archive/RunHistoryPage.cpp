@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveDate.h"
@@ -137,11 +138,18 @@ void RunHistoryPage::OnSort(int column) {
     Sort();
 }
 
+// Each run's key is made once: a long history sorts without remaking cell texts.
 void RunHistoryPage::Sort() {
-    std::sort(runs_.begin(), runs_.end(), [this](const RunSummary& a, const RunSummary& b) {
-        return SortAscending ? SortKey(a, SortColumn) < SortKey(b, SortColumn)
-                             : SortKey(b, SortColumn) < SortKey(a, SortColumn);
+    using Keyed = std::pair<std::tuple<long long, std::string, long long>, RunSummary>;
+    std::vector<Keyed> keyed;
+    keyed.reserve(runs_.size());
+    for (RunSummary& run : runs_)
+        keyed.emplace_back(SortKey(run, SortColumn), std::move(run));
+    std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
+        return SortAscending ? a.first < b.first : b.first < a.first;
     });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        runs_[i] = std::move(keyed[i].second);
 }
 
 void RunHistoryPage::OnSelect(int row) {
