@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "archive/ArchiveConnection.h"
+#include "archive/ArchiveDate.h"
 #include "archive/ArchiveError.h"
 #include "archive/InstrumentArchive.h"
 #include "archive/RunArchive.h"
@@ -165,6 +166,19 @@ int Instrument(const ArchiveOptions& options) {
     });
 }
 
+// A listing's bound as the archive compares it; any other text is refused.
+CLI::Validator DateBound() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const std::optional<std::string> date = ArchiveDateOf(text);
+            if (!date)
+                return "\"" + text + "\" is no date: give YYYY-MM-DD or YYYY-MM-DDTHH:MM";
+            text = *date;
+            return {};
+        },
+        "DATE");
+}
+
 void AddArchiveOption(CLI::App& command, ArchiveOptions& options) {
     command.add_option(
         "--archive", options.url,
@@ -180,8 +194,10 @@ void AddList(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, 
     RunFilter& filter = options->filter;
     list->add_option("--instrument", filter.systemId, "Runs of the instrument (its System ID)");
     list->add_option("--sample", filter.sample, "Runs with a well of this sample");
-    list->add_option("--since", filter.since, "Runs started on or after DATE (YYYY-MM-DD)");
-    list->add_option("--until", filter.until, "Runs started on or before DATE (YYYY-MM-DD)");
+    list->add_option("--since", filter.since, "Runs started on or after DATE (YYYY-MM-DD)")
+        ->transform(DateBound());
+    list->add_option("--until", filter.until, "Runs started on or before DATE (YYYY-MM-DD)")
+        ->transform(DateBound());
     list->add_option("--verdict", options->verdict, "Runs whose thermal test gave this verdict")
         ->check(CLI::IsMember({"pass", "fail"}));
     list->add_option("--format", options->format, "Format of the list")

@@ -54,6 +54,14 @@ void PlateExchange::DataChanged(const std::string& dataFile, bool temperaturesRe
     }
 }
 
+void PlateExchange::RunShown(const std::string& dataFile, bool temperaturesRecorded,
+                             const Plate& plate) {
+    dataFile_ = dataFile;
+    temperaturesRecorded_ = temperaturesRecorded;
+    fileSamples_.reset();
+    plate_ = plate;
+}
+
 SampleSheet PlateExchange::Samples() const {
     return fileSamples_ && plate_ == plateOfFile_ ? *fileSamples_ : SheetOf(plate_);
 }

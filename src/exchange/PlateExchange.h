@@ -34,6 +34,8 @@ class PlateExchange : public CurveExchange {
 
     // Reads the plate beside `dataFile`; a bad one is shown and left unused.
     void DataChanged(const std::string& dataFile, bool temperaturesRecorded) override;
+    void RunShown(const std::string& dataFile, bool temperaturesRecorded,
+                  const Plate& plate) override;
     void Export(bool melt) override;
     std::string EfficiencyLine() override;
     // The imported data file the plate belongs to; empty for a run's own captures.

@@ -76,4 +76,9 @@ void WellSeries::Clear(int nWells) {
     ++clears_;
 }
 
+void WellSeries::TakeOver(const WellSeries& other) {
+    channels_ = other.channels_;
+    ++clears_;
+}
+
 } // namespace tavrion

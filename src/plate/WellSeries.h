@@ -40,6 +40,8 @@ class WellSeries {
     // A run start, a data file load or "Clear Buffer": the value lists of wells 0 .. nWells - 1
     // of every channel, and the factor and temperature lists that stand beside them.
     void Clear(int nWells);
+    // A whole series read back from elsewhere takes the place of this one, as a Clear does.
+    void TakeOver(const WellSeries& other);
     // How often Clear ran: an entry remembered by its position is gone once this changed.
     unsigned Clears() const { return clears_; }
 

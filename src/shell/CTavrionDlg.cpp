@@ -40,6 +40,7 @@ void CTavrionDlg::CloseArchive() {
     Trim.Flash.SetRecorder(nullptr);
     instrumentArchiver_.reset();
     archiver_.reset();
+    archiveUrl_.clear();
 }
 
 std::string CTavrionDlg::OpenArchive(const std::string& url,
@@ -60,6 +61,7 @@ std::string CTavrionDlg::OpenArchive(const std::string& url,
     Gra.Runs.SetRecorder(archiver_.get());
     Gra.SetFactoryRecorder(instrumentArchiver_.get());
     Trim.Flash.SetRecorder(instrumentArchiver_.get());
+    archiveUrl_ = url;
     return {};
 }
 

@@ -61,6 +61,8 @@ class CTavrionDlg {
     // The archive the runs go to: `chosen` for this start, else the configuration's, else the
     // folder layout's.
     std::string ArchiveToUse(const std::string& chosen) const;
+    // The archive runs are kept in, for reading them back; empty when there is none.
+    const std::string& ArchiveUrl() const { return archiveUrl_; }
 
     // State the window shows.
     std::string Caption;
@@ -104,6 +106,7 @@ class CTavrionDlg {
     Toolkit& toolkit_;
     std::unique_ptr<RunArchiver> archiver_;
     std::unique_ptr<InstrumentArchiver> instrumentArchiver_; // on the run archiver's connection
+    std::string archiveUrl_;
 };
 
 } // namespace tavrion

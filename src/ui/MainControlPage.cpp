@@ -39,9 +39,10 @@ QVBoxLayout* Buttons(std::initializer_list<QWidget*> buttons) {
 } // namespace
 
 MainControlPage::MainControlPage(CGraDlg& page, Forwarder forward,
-                                 std::function<void()> openPlateSetup, QWidget* parent)
+                                 std::function<void()> openPlateSetup,
+                                 std::function<void()> openRunHistory, QWidget* parent)
     : QWidget(parent), page_(page), bind_(std::move(forward)),
-      openPlateSetup_(std::move(openPlateSetup)) {
+      openPlateSetup_(std::move(openPlateSetup)), openRunHistory_(std::move(openRunHistory)) {
     auto* controls = new QVBoxLayout;
     for (QWidget* group : {CaptureGroup(), CyclerGroup(), FactoryTestsGroup(), DataFilesGroup()}) {
         // The buttons keep their height; the space left stays below them.
@@ -80,6 +81,7 @@ QWidget* MainControlPage::CyclerGroup() {
     auto* column = new QVBoxLayout;
     // The plate is set up before the run that records it.
     column->addWidget(bind_.Button("Plate set-up", [this] { openPlateSetup_(); }));
+    column->addWidget(bind_.Button("Run history", [this] { openRunHistory_(); }));
     column->addWidget(testCycler);
     column->addWidget(bind_.Button("Start recording", Call(&CGraDlg::OnStartRecording)));
     column->addWidget(bind_.Button("Stop recording", Call(&CGraDlg::OnStopRecording)));

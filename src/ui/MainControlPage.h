@@ -14,9 +14,9 @@ namespace tavrion::ui {
 // events to it.
 class MainControlPage : public QWidget {
   public:
-    // `openPlateSetup` opens the "Plate set-up" window.
+    // `openPlateSetup` opens the "Plate set-up" window, `openRunHistory` the "Run history" one.
     MainControlPage(CGraDlg& page, Forwarder forward, std::function<void()> openPlateSetup,
-                    QWidget* parent = nullptr);
+                    std::function<void()> openRunHistory, QWidget* parent = nullptr);
     void Refresh();
 
   private:
@@ -31,6 +31,7 @@ class MainControlPage : public QWidget {
     CGraDlg& page_;
     PageBinder bind_;
     std::function<void()> openPlateSetup_;
+    std::function<void()> openRunHistory_;
 };
 
 } // namespace tavrion::ui

@@ -18,6 +18,7 @@
 #include "ui/ImagerPage.h"
 #include "ui/MainControlPage.h"
 #include "ui/PlateSetupWindow.h"
+#include "ui/RunHistoryWindow.h"
 #include "ui/ScreenArea.h"
 
 namespace tavrion::ui {
@@ -83,7 +84,7 @@ void MainWindow::MakeTabs() {
     tabs_->setObjectName("tabs");
     mainControl_ = new MainControlPage(
         dlg_.Gra, [this](const std::function<void()>& event) { Forward(event); },
-        [this] { OpenPlateSetup(); });
+        [this] { OpenPlateSetup(); }, [this] { OpenRunHistory(); });
     tabs_->addTab(Scrolled(mainControl_), CTavrionDlg::TabTitles[CTavrionDlg::MainControlTab]);
     imager_ =
         new ImagerPage(dlg_.Trim, [this](const std::function<void()>& event) { Forward(event); });
@@ -159,12 +160,32 @@ void MainWindow::PrepareCurveWindow() {
         this, PlateSetupContext{
                   dlg_.Context.toolkit, dlg_.PlateSetUp, calibration.positionValues.NWells,
                   [this] { return plateExchange_->DataFile(); }, [this] { PlateChanged(); }});
+    runHistory_ = std::make_unique<RunHistoryLauncher>(
+        this, RunHistoryContext{[this] { return dlg_.ArchiveUrl(); },
+                                [this](const ShownRun& run) { return ShowArchivedRun(run); }});
 }
 
 // Before start-up has read the plate's wells there is no plate to set up.
 void MainWindow::OpenPlateSetup() {
     if (plateSetup_)
         plateSetup_->Open();
+}
+
+// Before start-up there is no curve window to show a run in.
+void MainWindow::OpenRunHistory() {
+    if (runHistory_)
+        runHistory_->Open();
+}
+
+// The run's plate becomes the program's, as an imported file's does.
+std::string MainWindow::ShowArchivedRun(const ShownRun& run) {
+    const std::string refusal = curveShow_->ShowRun(run);
+    if (!refusal.empty())
+        return refusal;
+    PlateChanged();
+    if (PlateSetupWindow* plate = plateSetup_->Window())
+        plate->Refresh();
+    return {};
 }
 
 void MainWindow::PlateChanged() {

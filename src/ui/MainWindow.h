@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QWidget>
 
@@ -15,12 +16,14 @@ namespace tavrion {
 class CCurveShow;
 class CTavrionDlg;
 class PlateExchange;
+struct ShownRun;
 } // namespace tavrion
 
 namespace tavrion::ui {
 
 class CurveWindowLauncher;
 class PlateSetupLauncher;
+class RunHistoryLauncher;
 class CyclerPage;
 class ImagerPage;
 class MainControlPage;
@@ -40,6 +43,8 @@ class MainWindow : public QWidget {
     CurveWindowLauncher* CurveWindows() const { return curveLauncher_.get(); }
     // The plate set-up window, likewise.
     PlateSetupLauncher* PlateSetup() const { return plateSetup_.get(); }
+    // The run history window, likewise.
+    RunHistoryLauncher* RunHistory() const { return runHistory_.get(); }
     // An entry of the window's context menu; the window shows its effect.
     QAction* AddContextAction(const QString& text, std::function<void()> action);
     void AddContextSeparator();
@@ -55,6 +60,8 @@ class MainWindow : public QWidget {
     void Forward(const std::function<void()>& event);
     void PrepareCurveWindow();
     void OpenPlateSetup();
+    void OpenRunHistory();
+    std::string ShowArchivedRun(const ShownRun& run);
     void PlateChanged(); // the curves are named afresh
 
     CTavrionDlg& dlg_;
@@ -69,6 +76,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<CCurveShow> curveShow_;
     std::unique_ptr<CurveWindowLauncher> curveLauncher_;
     std::unique_ptr<PlateSetupLauncher> plateSetup_;
+    std::unique_ptr<RunHistoryLauncher> runHistory_;
 };
 
 } // namespace tavrion::ui

@@ -206,13 +206,4 @@ void PlateSetupWindow::Refresh() {
     showing_ = false;
 }
 
-void PlateSetupLauncher::Open() {
-    if (!window_)
-        window_ = new PlateSetupWindow(page_, owner_);
-    window_->Refresh();
-    window_->showNormal();
-    window_->raise();
-    window_->activateWindow();
-}
-
 } // namespace tavrion::ui

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QLabel>
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 
 #include "exchange/PlateSetupPage.h"
+#include "ui/WindowLauncher.h"
 
 class QCheckBox;
 class QComboBox;
@@ -47,22 +47,10 @@ class PlateSetupWindow : public QWidget {
 };
 
 // Opens the window, or raises the one that is open.
-class PlateSetupLauncher {
+class PlateSetupLauncher
+    : public WindowLauncher<PlateSetupPage, PlateSetupWindow, PlateSetupContext> {
   public:
-    PlateSetupLauncher(QWidget* owner, const PlateSetupContext& context)
-        : owner_(owner), page_(context) {}
-    ~PlateSetupLauncher() { delete window_; }
-    PlateSetupLauncher(const PlateSetupLauncher&) = delete;
-    PlateSetupLauncher& operator=(const PlateSetupLauncher&) = delete;
-
-    void Open();
-    PlateSetupPage& Page() { return page_; }
-    PlateSetupWindow* Window() const { return window_; }
-
-  private:
-    QWidget* owner_;
-    PlateSetupPage page_;
-    QPointer<PlateSetupWindow> window_;
+    using WindowLauncher::WindowLauncher;
 };
 
 } // namespace tavrion::ui

@@ -39,6 +39,9 @@ TEST_P(ArchiveCommand, ListsShowsExportsAndImportsRuns) {
     EXPECT_THAT(list, EndsWith(",fail," + data + "\n"));
     EXPECT_EQ(Archive({"list", "--verdict", "pass", "--format", "json"}), "[]\n");
     EXPECT_THAT(Archive({"list", "--format", "json"}), HasSubstr("\"captures\" : 3"));
+    EXPECT_GT(RunCliToEnd({"archive", "list", "--archive", ArchiveUrl(), "--since", "2026-02-30"}),
+              100);
+    EXPECT_THAT(CliProcess::Err(), HasSubstr("\"2026-02-30\" is no date"));
 
     const std::string show = Archive({"show", "1"});
     EXPECT_THAT(show, HasSubstr("outcome: done\n"));

@@ -23,9 +23,9 @@ class MainControlPageTest : public testing::MainWindowFixture {
 };
 
 TEST_F(MainControlPageTest, EveryControlIsThereAndNamed) {
-    for (const char* label :
-         {"Test capture", "Test cycler", "Start recording", "Stop recording", "<Copy", "Copy>",
-          "Clear Buffer", "Show fluorescence curve", "Save data", "Report", "Plate set-up"})
+    for (const char* label : {"Test capture", "Test cycler", "Start recording", "Stop recording",
+                              "<Copy", "Copy>", "Clear Buffer", "Show fluorescence curve",
+                              "Save data", "Report", "Plate set-up", "Run history"})
         EXPECT_NE(Named(label), nullptr) << label;
     for (const char* box : {"wellBox", "lidBox", "pixelOutput", "debugLog", "reportBox"})
         EXPECT_FALSE(Find<QPlainTextEdit>(box).accessibleName().isEmpty()) << box;

@@ -6,6 +6,7 @@
 
 #include "common/TextConversion.h"
 #include "common/TextFormat.h"
+#include "link/RunProgress.h"
 #include "ports/Toolkit.h"
 
 namespace tavrion {
@@ -86,6 +87,24 @@ void CCurveShow::OnImportData() {
     analysis_.Reset();
     Refresh();
     DataChanged(outcome.chosenPath.value_or(std::string()), outcome.temperaturesRecorded);
+}
+
+std::string CCurveShow::ShowRun(const ShownRun& run) {
+    if (context_.run.CycleCount > 0)
+        return DataImport::RunRefusal;
+    ShowCurveWindow();
+    context_.files.wells.TakeOver(run.wells);
+    WindowTitle = run.title;
+    // As the operator would tick or clear "Melt curve" for the run's kind.
+    if (std::exchange(Options.meltMode, run.melt) != run.melt)
+        OnMeltCurve();
+    analysis_.Reset();
+    if (context_.exchange) {
+        context_.exchange->RunShown(run.dataFile, run.temperaturesRecorded, run.plate);
+        ShowEfficiency();
+    }
+    Refresh();
+    return {};
 }
 
 void CCurveShow::OnExport() {

@@ -10,6 +10,7 @@
 #include "analysis/window/CurveExchange.h"
 #include "analysis/window/CurveRefresh.h"
 #include "analysis/window/CurveWindowFrame.h"
+#include "analysis/window/ShownRun.h"
 
 namespace tavrion {
 
@@ -47,6 +48,10 @@ class CCurveShow : public CurveWindowHost {
     // After a capture of a run: the curves are analysed afresh, as an import of the same
     // captures would be, so that a fit never carries over from a shorter series.
     void RefreshCurves() override;
+
+    // Opens the window on `run`; says why not while a run is in progress, whose captures the
+    // well series holds.
+    std::string ShowRun(const ShownRun& run);
 
     void Refresh();              // "Refresh", and every well and channel box
     void OnImportData();         // "Import data"

@@ -122,6 +122,30 @@ TEST(CCurveShowTest, MeltCurveChecksTheRawModeBoxOnly) {
     EXPECT_TRUE(parts.show.Scales().FittedDisplay);
 }
 
+TEST(CCurveShowTest, ARunReadBackIsShownAsItsImportWouldBeButNeverOverARunInProgress) {
+    CurveShowParts parts;
+    WellSeries kept;
+    kept.Clear(4);
+    for (int capture = 1; capture <= 12; ++capture)
+        for (int well = 0; well < 4; ++well)
+            kept.AppendValue(1, well, 100.0 * capture);
+    const Plate plate;
+    const ShownRun run{"Run 7", "run7.txt", kept, true, true, plate};
+    parts.run.CycleCount = 3;
+    EXPECT_EQ(parts.show.ShowRun(run), DataImport::RunRefusal);
+    EXPECT_EQ(parts.window.builds, 0);
+    EXPECT_TRUE(parts.wells.Values(1, 0).empty()) << "the run's own captures stay";
+
+    parts.run.CycleCount = 0;
+    EXPECT_EQ(parts.show.ShowRun(run), "");
+    EXPECT_EQ(parts.window.builds, 1);
+    EXPECT_EQ(parts.show.WindowTitle, "Run 7");
+    EXPECT_EQ(parts.wells.Values(1, 3), kept.Values(1, 3));
+    EXPECT_TRUE(parts.show.Options.meltMode);
+    EXPECT_TRUE(parts.show.RawMode);
+    EXPECT_FALSE(parts.Labels().empty());
+}
+
 TEST(CCurveShowTest, LeavingAThresholdBoxChecksTheShownTextAndResetsTheAnalysis) {
     struct Case {
         const char* name;

@@ -1,0 +1,21 @@
+#include "archive/ArchivedPlate.h"
+
+namespace tavrion {
+
+Plate PlateOfArchive(const std::vector<ArchivedSample>& samples) {
+    const Plate blank;
+    Plate plate;
+    for (const ArchivedSample& s : samples) {
+        if (s.well < 1 || s.well > Plate::Wells)
+            continue;
+        const int well = s.well - 1;
+        Sample& sample = plate.wells[static_cast<std::size_t>(well)];
+        // The archive keeps an unnamed well under the name labels give it.
+        sample.name = s.name == SampleName(blank, well) ? std::string() : s.name;
+        sample.type = SampleTypeOf(s.type).value_or(SampleType::Unknown);
+        sample.quantity = s.quantity;
+    }
+    return plate;
+}
+
+} // namespace tavrion

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/window/ShownRun.h"
+#include "archive/RunArchive.h"
+
+namespace tavrion {
+
+// What the run history window reaches beyond itself.
+struct RunHistoryContext {
+    // The archive the program keeps its runs in; empty when it has none.
+    std::function<std::string()> archiveUrl;
+    // Shows a run in the curve window; says why it cannot, or nothing.
+    std::function<std::string(const ShownRun&)> showRun;
+};
+
+// The "Run history" window: the filters of a search of the run archive, the runs it found in
+// the order the operator sorted them, and the run selected. The window shows this state and
+// forwards the operator's clicks and texts. Each search and each opening reads the archive
+// afresh, so the runs recorded meanwhile are there.
+class RunHistoryPage {
+  public:
+    static constexpr const char* Title = "Run history";
+    enum Column {
+        IdColumn,
+        StartedColumn,
+        KindColumn,
+        OutcomeColumn,
+        InstrumentColumn,
+        OperatorColumn,
+        CapturesColumn,
+        VerdictColumn,
+        DataFileColumn,
+        Columns
+    };
+    static constexpr std::array<const char*, Columns> ColumnTitles{
+        "Id",       "Started",         "Kind",     "Outcome", "Instrument", "Operator",
+        "Captures", "Thermal verdict", "Data file"};
+    static constexpr std::array<const char*, 3> Verdicts{"any", "pass", "fail"};
+    static constexpr const char* NoArchive =
+        "No run archive is open, so there is no history to show: runs are kept in their data "
+        "files only.";
+    static constexpr const char* DateFormat = "Enter a date as YYYY-MM-DD, or YYYY-MM-DD HH:MM";
+    static constexpr const char* NoRunChosen = "Choose a run in the list first.";
+
+    explicit RunHistoryPage(RunHistoryContext context) : context_(std::move(context)) {}
+
+    void OnSearch();         // "Search": the runs the filters let through
+    void OnSort(int column); // a click on a column's header: by it, or the other way round
+    void OnSelect(int row);  // a click on a row; -1 for none
+    void OnOpen();           // "Open", or a double click on a row: its curves
+
+    int Rows() const { return static_cast<int>(runs_.size()); }
+    std::string CellText(int row, int column) const;
+    int SelectedRow() const; // -1 when none
+
+    std::string InstrumentText;
+    std::string SampleText;
+    std::string SinceText;
+    std::string UntilText;
+    std::string VerdictText = Verdicts[0];
+    std::string SinceProblem; // why the field's text is refused; empty when it is not
+    std::string UntilProblem;
+    std::string Message; // what the last search or opening could not do
+    int SortColumn = StartedColumn;
+    bool SortAscending = false; // the latest runs first
+
+  private:
+    std::optional<RunFilter> Filter();
+    void Sort();
+    bool WithArchive(const std::function<void(RunArchive&)>& work);
+    void Open(const ArchivedRun& run);
+
+    RunHistoryContext context_;
+    std::vector<RunSummary> runs_;
+    std::optional<long long> selected_; // by id: the row follows it through a new order
+};
+
+} // namespace tavrion

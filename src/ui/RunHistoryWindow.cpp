@@ -1,0 +1,179 @@
+#include "ui/RunHistoryWindow.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tavrion::ui {
+
+namespace {
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QLabel* ProblemLabel(const char* name, const QString& accessibleName) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setAccessibleName(accessibleName);
+    label->setWordWrap(true);
+    label->setStyleSheet("color: rgb(180, 0, 0);");
+    return label;
+}
+
+bool IsNumberColumn(int column) {
+    return column == RunHistoryPage::IdColumn || column == RunHistoryPage::CapturesColumn;
+}
+
+} // namespace
+
+RunHistoryWindow::RunHistoryWindow(RunHistoryPage& page, QWidget* parent)
+    : QWidget(parent, Qt::Window), page_(page),
+      sinceProblem_(ProblemLabel("sinceProblem", "Since: problem")),
+      untilProblem_(ProblemLabel("untilProblem", "Until: problem")), verdict_(new QComboBox),
+      runs_(new QTableWidget), message_(ProblemLabel("historyMessage", "Message")) {
+    setObjectName("runHistoryWindow");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(RunHistoryPage::Title);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(FilterRow());
+    layout->addWidget(RunTable(), 1);
+    layout->addWidget(message_);
+    layout->addLayout(ButtonRow());
+    resize(1100, 520);
+    Refresh();
+}
+
+// The filters of `tavrion-cli archive list`; a date refused is said under its field.
+QLayout* RunHistoryWindow::FilterRow() {
+    auto* grid = new QGridLayout;
+    const auto place = [grid](const QString& caption, QWidget* field, int row, int column) {
+        field->setAccessibleName(QString(caption).remove('&'));
+        auto* label = new QLabel(caption + ":");
+        label->setBuddy(field);
+        grid->addWidget(label, row, column);
+        grid->addWidget(field, row, column + 1);
+    };
+    place("&Instrument", Field("System ID", "instrument", page_.InstrumentText), 0, 0);
+    place("Sa&mple", Field("Sample name", "sample", page_.SampleText), 0, 2);
+    place("Si&nce", Field("YYYY-MM-DD", "since", page_.SinceText), 1, 0);
+    place("&Until", Field("YYYY-MM-DD", "until", page_.UntilText), 1, 2);
+    grid->addWidget(sinceProblem_, 2, 1);
+    grid->addWidget(untilProblem_, 2, 3);
+    verdict_->setObjectName("verdict");
+    for (const char* verdict : RunHistoryPage::Verdicts)
+        verdict_->addItem(verdict);
+    connect(verdict_, &QComboBox::activated, this,
+            [this] { page_.VerdictText = verdict_->currentText().toStdString(); });
+    place("&Thermal verdict", verdict_, 0, 4);
+    QPushButton* search = Button("&Search", [this] { page_.OnSearch(); });
+    search->setDefault(true);
+    grid->addWidget(search, 1, 5);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    return grid;
+}
+
+// A field whose text the page keeps as it is typed.
+QLineEdit* RunHistoryWindow::Field(const QString& hint, const char* name, std::string& text) {
+    auto* field = new QLineEdit;
+    field->setObjectName(name);
+    field->setPlaceholderText(hint);
+    connect(field, &QLineEdit::textEdited, this,
+            [&text](const QString& typed) { text = typed.toStdString(); });
+    fields_.emplace_back(field, &text);
+    connect(field, &QLineEdit::returnPressed, this,
+            [this] { Forward([this] { page_.OnSearch(); }); });
+    return field;
+}
+
+QWidget* RunHistoryWindow::RunTable() {
+    runs_->setObjectName("runs");
+    runs_->setAccessibleName("Archived runs");
+    runs_->setColumnCount(RunHistoryPage::Columns);
+    QStringList titles;
+    for (const char* title : RunHistoryPage::ColumnTitles)
+        titles << title;
+    runs_->setHorizontalHeaderLabels(titles);
+    runs_->verticalHeader()->hide();
+    runs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    runs_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    runs_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A run a line; a long data file path keeps its file's name in sight.
+    runs_->setWordWrap(false);
+    runs_->setTextElideMode(Qt::ElideLeft);
+    QHeaderView* header = runs_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(RunHistoryPage::DataFileColumn, QHeaderView::Stretch);
+    header->setSortIndicatorShown(true);
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int column) { Forward([&] { page_.OnSort(column); }); });
+    connect(runs_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!showing_)
+            page_.OnSelect(row);
+    });
+    connect(runs_, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        Forward([&] {
+            page_.OnSelect(row);
+            page_.OnOpen();
+        });
+    });
+    return runs_;
+}
+
+QLayout* RunHistoryWindow::ButtonRow() {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(Button("&Open", [this] { page_.OnOpen(); }));
+    row->addWidget(Button("Close", [this] { close(); }));
+    return row;
+}
+
+QPushButton* RunHistoryWindow::Button(const QString& text, const std::function<void()>& event) {
+    auto* button = new QPushButton(text);
+    button->setAccessibleName(QString(text).remove('&'));
+    connect(button, &QPushButton::clicked, this, [this, event] { Forward(event); });
+    return button;
+}
+
+void RunHistoryWindow::Forward(const std::function<void()>& event) {
+    event();
+    Refresh();
+}
+
+void RunHistoryWindow::ShowProblem(QLabel& label, const std::string& problem) {
+    label.setText(Text(problem));
+    label.setVisible(!problem.empty());
+}
+
+void RunHistoryWindow::Refresh() {
+    showing_ = true;
+    for (const auto& [field, text] : fields_)
+        if (field->text() != Text(*text))
+            field->setText(Text(*text));
+    verdict_->setCurrentText(Text(page_.VerdictText));
+    ShowProblem(*sinceProblem_, page_.SinceProblem);
+    ShowProblem(*untilProblem_, page_.UntilProblem);
+    ShowProblem(*message_, page_.Message);
+    runs_->setRowCount(page_.Rows());
+    for (int row = 0; row < page_.Rows(); ++row)
+        for (int column = 0; column < RunHistoryPage::Columns; ++column) {
+            auto* cell = new QTableWidgetItem(Text(page_.CellText(row, column)));
+            if (IsNumberColumn(column))
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            runs_->setItem(row, column, cell);
+        }
+    runs_->horizontalHeader()->setSortIndicator(
+        page_.SortColumn, page_.SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    runs_->setCurrentCell(page_.SelectedRow(), 0);
+    showing_ = false;
+}
+
+} // namespace tavrion::ui
