@@ -55,8 +55,12 @@ class RunHistoryPageTest : public ::testing::Test {
         }
         std::array<std::size_t, WellSeries::Channels> stored{};
         archive.AppendCaptures(id, wells, 4, stored);
-        if (f.thermalPassed)
-            archive.EndRun(id, RunOutcome::Done, f.startedAt, f.thermalPassed, wells, {});
+        if (f.thermalPassed) {
+            RunClosing end;
+            end.endedAt = f.startedAt;
+            end.thermalPassed = f.thermalPassed;
+            archive.EndRun(id, end, wells);
+        }
         recorded = wells;
         return id;
     }
