@@ -22,7 +22,7 @@ struct FlashOptions {
     InstrumentOptions instrument;
     std::string operation;
     std::string image;
-    std::string archive; // empty: the archive of the folder layout
+    std::string archive; // empty: Config.json's, else the folder layout's
     bool yes = false;
 };
 
@@ -178,7 +178,8 @@ void AddFlashCommand(CLI::App& app, int& status) {
                     "Erase or write without asking (otherwise typed \"yes\" on a terminal)");
     flash->add_option("--archive", options->archive,
                       "Record the operation in this archive: an SQLite file or "
-                      "postgresql://user@host/database (default archive.sqlite, see Files)");
+                      "postgresql://user@host/database (default: Config.json's \"Archive\", "
+                      "else archive.sqlite, see Files)");
     AddInstrumentOptions(*flash, options->instrument);
     flash->final_callback([options, &status] { status = RunFlash(*options); });
 }
