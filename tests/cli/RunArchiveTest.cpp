@@ -106,17 +106,10 @@ void WriteDilutionSeries() {
                                   "3,S4,std,1e4\n";
 }
 
-TEST_P(RunArchiveCommand, ARunKeepsItsSettingsThermalFiguresAndStandardCurves) {
+TEST_P(RunArchiveCommand, ARunKeepsItsSettingsAndTheStandardCurvesOfItsPlate) {
     WriteDilutionSeries();
-    // Initial denaturation long enough for the thermal test to have figures to judge.
-    WriteShortConfig(30, "60");
-    const int status =
-        RunCliToEnd(RunArguments({"--samples", "plate.csv", "--archive", ArchiveUrl()}));
+    ArchivedShortRun(30, {"--samples", "plate.csv"});
     const ArchivedRun run = OnlyRun(ArchiveUrl());
-    ASSERT_TRUE(run.thermalFigures) << CliProcess::Err();
-    const bool passed = ThermalTestPasses(*run.thermalFigures);
-    EXPECT_EQ(run.summary.thermalPassed, passed);
-    EXPECT_EQ(status, passed ? 0 : ShortRunStatus) << CliProcess::Err();
     EXPECT_THAT(run.summary.header.settings, HasSubstr(R"("ANNCycle":"30")"));
     EXPECT_THAT(run.summary.header.settings, HasSubstr(R"("PCRMask":3)"));
     ASSERT_THAT(run.standardCurves, SizeIs(1)) << FormatCsv(run.analysis);
@@ -125,10 +118,23 @@ TEST_P(RunArchiveCommand, ARunKeepsItsSettingsThermalFiguresAndStandardCurves) {
     EXPECT_NEAR(run.standardCurves[0].curve.slope, -3.3, 0.3);
 
     ASSERT_EQ(RunCliToEnd({"archive", "show", "1", "--archive", ArchiveUrl()}), 0);
-    const std::string show = CliProcess::Out();
-    EXPECT_THAT(show, HasSubstr("\nsettings: {"));
-    EXPECT_THAT(show, HasSubstr("\nthermal figures:\nMaxramp: "));
-    EXPECT_THAT(show, HasSubstr("\nstandard curves: FAM: E = "));
+    EXPECT_THAT(CliProcess::Out(), HasSubstr("\nsettings: {"));
+    EXPECT_THAT(CliProcess::Out(), HasSubstr("\nstandard curves: FAM: E = "));
+}
+
+TEST_P(RunArchiveCommand, AJudgedRunKeepsItsThermalFigures) {
+    // Long enough an initial denaturation, and slow enough that the status polls keep pace
+    // under any build, for the thermal test to judge the run.
+    WriteShortConfig(3, "60");
+    ASSERT_EQ(RunCliToEnd(RunArguments({"--archive", ArchiveUrl()}, "30")), 0) << CliProcess::Err();
+    const ArchivedRun run = OnlyRun(ArchiveUrl());
+    EXPECT_EQ(run.summary.thermalPassed, true);
+    ASSERT_TRUE(run.thermalFigures);
+    EXPECT_TRUE(ThermalTestPasses(*run.thermalFigures));
+
+    ASSERT_EQ(RunCliToEnd({"archive", "show", "1", "--archive", ArchiveUrl()}), 0);
+    EXPECT_THAT(CliProcess::Out(), HasSubstr("\nthermal: pass\n"));
+    EXPECT_THAT(CliProcess::Out(), HasSubstr("\nthermal figures:\nMaxramp: "));
 }
 
 class RunArchiveKeeping : public ::testing::Test {
