@@ -64,6 +64,10 @@ const std::vector<Step>& Steps() {
          "operation TEXT NOT NULL, image_file TEXT NOT NULL, pages INTEGER NOT NULL, "
          "digest TEXT NOT NULL, ok INTEGER NOT NULL, message TEXT NOT NULL)",
          "CREATE INDEX flash_operations_system ON flash_operations (system_id)"},
+        // 5: each channel's target, so that a run's plate reads back whole.
+        {"CREATE TABLE targets (run_id BIGINT NOT NULL REFERENCES runs (id) ON DELETE CASCADE, "
+         "channel INTEGER NOT NULL, name TEXT NOT NULL, used INTEGER NOT NULL, "
+         "PRIMARY KEY (run_id, channel))"},
     };
     return steps;
 }

@@ -2,7 +2,8 @@
 
 namespace tavrion {
 
-Plate PlateOfArchive(const std::vector<ArchivedSample>& samples) {
+Plate PlateOfArchive(const std::vector<ArchivedSample>& samples,
+                     const std::vector<ArchivedTarget>& targets) {
     const Plate blank;
     Plate plate;
     for (const ArchivedSample& s : samples) {
@@ -15,6 +16,9 @@ Plate PlateOfArchive(const std::vector<ArchivedSample>& samples) {
         sample.type = SampleTypeOf(s.type).value_or(SampleType::Unknown);
         sample.quantity = s.quantity;
     }
+    for (const ArchivedTarget& t : targets)
+        if (t.channel >= 1 && t.channel <= Plate::Channels)
+            plate.targets[static_cast<std::size_t>(t.channel - 1)] = {t.name, t.used};
     return plate;
 }
 

@@ -8,7 +8,9 @@
 namespace tavrion {
 
 // The plate set-up an archived run had: each well's sample, a well the operator left unnamed
-// unnamed again; an unknown type code reads as unkn. The channels keep their dyes' targets.
-Plate PlateOfArchive(const std::vector<ArchivedSample>& samples);
+// unnamed again; an unknown type code reads as unkn. Each channel its target; a channel the
+// archive holds none for (a run archived before targets were kept) keeps its dye's.
+Plate PlateOfArchive(const std::vector<ArchivedSample>& samples,
+                     const std::vector<ArchivedTarget>& targets);
 
 } // namespace tavrion

@@ -56,6 +56,14 @@ struct ArchivedSample {
     bool operator==(const ArchivedSample&) const = default;
 };
 
+// What a dye channel measured in the run, and whether its results count.
+struct ArchivedTarget {
+    int channel = 0; // 1-4
+    std::string name;
+    bool used = true;
+    bool operator==(const ArchivedTarget&) const = default;
+};
+
 // A run as the archive lists it.
 struct RunSummary {
     long long id = 0;
@@ -71,7 +79,8 @@ struct ArchivedRun {
     RunSummary summary;
     WellSeries wells;
     std::vector<ArchivedSample> samples;
-    std::vector<CurveRow> analysis; // empty until the run ended
+    std::vector<ArchivedTarget> targets; // none for a run archived before they were kept
+    std::vector<CurveRow> analysis;      // empty until the run ended
     std::optional<ThermalFigures> thermalFigures;
     std::vector<ChannelCurve> standardCurves;
 };

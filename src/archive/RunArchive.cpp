@@ -339,10 +339,12 @@ void RunArchive::AppendCaptures(long long run, const WellSeries& wells, int nWel
     });
 }
 
-void RunArchive::RecordSamples(long long run, const std::vector<ArchivedSample>& samples) {
+void RunArchive::RecordPlate(long long run, const std::vector<ArchivedSample>& samples,
+                             const std::vector<ArchivedTarget>& targets) {
     Guarded("record the plate", [&] {
         soci::session& db = connection_.Session();
         soci::transaction transaction(db);
+        StoreTargets(db, run, targets);
         db << "DELETE FROM samples WHERE run_id = :run", soci::use(run);
         for (const ArchivedSample& s : samples) {
             NullableNumber quantity = NullableNumber::Of(s.quantity);
@@ -421,6 +423,7 @@ std::optional<ArchivedRun> RunArchive::Load(long long id) {
         run.summary.header.settings = LoadSettings(db, id);
         run.thermalFigures = LoadThermalFigures(db, id);
         run.standardCurves = LoadStandardCurves(db, id);
+        run.targets = LoadTargets(db, id);
         return run;
     });
 }

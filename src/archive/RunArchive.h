@@ -32,7 +32,9 @@ class RunArchive {
     // The captures of `wells` beyond the `stored` ones per channel, which then count them.
     void AppendCaptures(long long run, const WellSeries& wells, int nWells,
                         std::array<std::size_t, WellSeries::Channels>& stored);
-    void RecordSamples(long long run, const std::vector<ArchivedSample>& samples);
+    // The run's plate: its wells' samples and its channels' targets.
+    void RecordPlate(long long run, const std::vector<ArchivedSample>& samples,
+                     const std::vector<ArchivedTarget>& targets);
     // The run's end: the temperatures as they settled since their captures, and `end`.
     void EndRun(long long run, const RunClosing& end, const WellSeries& wells);
 

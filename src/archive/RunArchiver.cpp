@@ -46,6 +46,15 @@ std::vector<ArchivedSample> ArchivedSamples(const Plate& plate, int nWells) {
     return samples;
 }
 
+std::vector<ArchivedTarget> ArchivedTargets(const Plate& plate) {
+    std::vector<ArchivedTarget> targets;
+    for (int channel = 1; channel <= WellSeries::Channels; ++channel) {
+        const ChannelTarget& target = plate.targets[static_cast<std::size_t>(channel - 1)];
+        targets.push_back({channel, target.name, target.used});
+    }
+    return targets;
+}
+
 std::vector<ChannelCurve> StandardCurvesOf(const std::vector<CurveRow>& analysis,
                                            const Plate& plate, bool melt) {
     if (melt || plate.IsBlank())
@@ -108,8 +117,9 @@ void RunArchiver::RunStarted(const LocalTime& at) {
     stored_ = {};
     Keep([&] {
         runId_ = archive_.BeginRun(Header(at));
-        archive_.RecordSamples(*runId_,
-                               ArchivedSamples(sources_.plate, sources_.calibration.NWells()));
+        archive_.RecordPlate(*runId_,
+                             ArchivedSamples(sources_.plate, sources_.calibration.NWells()),
+                             ArchivedTargets(sources_.plate));
     });
 }
 

@@ -66,6 +66,8 @@ class RunArchiver : public RunRecorder {
 // A line for each of the plate's first `nWells` wells; the targets are its used channels', in
 // channel order.
 std::vector<ArchivedSample> ArchivedSamples(const Plate& plate, int nWells);
+// The plate's four channels' targets.
+std::vector<ArchivedTarget> ArchivedTargets(const Plate& plate);
 // The standard curves of the plate's standards in `analysis`; none for a melt or a blank plate.
 std::vector<ChannelCurve> StandardCurvesOf(const std::vector<CurveRow>& analysis,
                                            const Plate& plate, bool melt);

@@ -106,4 +106,30 @@ std::vector<ChannelCurve> LoadStandardCurves(soci::session& db, long long run) {
     return curves;
 }
 
+void StoreTargets(soci::session& db, long long run, const std::vector<ArchivedTarget>& targets) {
+    db << "DELETE FROM targets WHERE run_id = :run", soci::use(run);
+    for (const ArchivedTarget& target : targets) {
+        const int used = target.used ? 1 : 0;
+        db << "INSERT INTO targets (run_id, channel, name, used) VALUES (:run, :channel, :name, "
+              ":used)",
+            soci::use(run), soci::use(target.channel), soci::use(target.name), soci::use(used);
+    }
+}
+
+std::vector<ArchivedTarget> LoadTargets(soci::session& db, long long run) {
+    ArchivedTarget target;
+    int used = 1;
+    soci::statement statement =
+        (db.prepare << "SELECT channel, name, used FROM targets WHERE run_id = :run ORDER BY "
+                       "channel",
+         soci::into(target.channel), soci::into(target.name), soci::into(used), soci::use(run));
+    statement.execute();
+    std::vector<ArchivedTarget> targets;
+    while (statement.fetch()) {
+        target.used = used != 0;
+        targets.push_back(target);
+    }
+    return targets;
+}
+
 } // namespace tavrion

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "acquisition/factory/ThermalAnalysis.h"
+#include "archive/ArchivedRun.h"
 #include "exchange/PlateReport.h"
 
 namespace soci {
@@ -12,14 +13,17 @@ class session;
 
 namespace tavrion {
 
-// What a run's end adds to its captures, each in its own table: the thermal test's figures,
-// one row per figure, and the standard curves, one row per channel. Storing replaces what the
-// run had.
+// What a run keeps beside its captures, each in its own table: the thermal test's figures, one
+// row per figure, and the standard curves and the targets, one row per channel. Storing replaces
+// what the run had.
 void StoreThermalFigures(soci::session& db, long long run,
                          const std::optional<ThermalFigures>& figures);
 std::optional<ThermalFigures> LoadThermalFigures(soci::session& db, long long run);
 
 void StoreStandardCurves(soci::session& db, long long run, const std::vector<ChannelCurve>& curves);
 std::vector<ChannelCurve> LoadStandardCurves(soci::session& db, long long run);
+
+void StoreTargets(soci::session& db, long long run, const std::vector<ArchivedTarget>& targets);
+std::vector<ArchivedTarget> LoadTargets(soci::session& db, long long run);
 
 } // namespace tavrion

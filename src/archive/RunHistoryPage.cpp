@@ -185,7 +185,7 @@ void RunHistoryPage::OnOpen() {
 
 void RunHistoryPage::Open(const ArchivedRun& run) {
     const RunSummary& s = run.summary;
-    const Plate plate = PlateOfArchive(run.samples);
+    const Plate plate = PlateOfArchive(run.samples, run.targets);
     // An imported file's run names no instrument.
     const std::string on = s.header.systemId.empty() ? "" : " on " + s.header.systemId;
     const std::string title =

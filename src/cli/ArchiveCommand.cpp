@@ -8,6 +8,7 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveDate.h"
 #include "archive/ArchiveError.h"
+#include "archive/ArchivedPlate.h"
 #include "archive/InstrumentArchive.h"
 #include "archive/RunArchive.h"
 #include "archive/RunArchiver.h"
@@ -18,7 +19,7 @@
 #include "cli/InputFailure.h"
 #include "cli/InstrumentHistoryList.h"
 #include "cli/RunList.h"
-#include "common/CsvRecords.h"
+#include "exchange/PlateSheet.h"
 #include "exchange/ReportFormat.h"
 
 namespace tavrion {
@@ -84,21 +85,13 @@ int Show(const ArchiveOptions& options) {
     });
 }
 
-// The archived samples as a samples file gives them; none leaves every well its default.
-SampleSheet SheetOf(const std::vector<ArchivedSample>& samples) {
-    std::string text;
-    for (const ArchivedSample& s : samples)
-        text += std::to_string(s.well) + "," + CsvField(s.name) + "," + CsvField(s.type) + "," +
-                (s.quantity ? CsvField(std::to_string(*s.quantity)) : "") + "\n";
-    return SampleSheet::Parse(text, "the archived plate");
-}
-
 int Export(const ArchiveOptions& options) {
     return WithArchive(options, [&](RunArchive& archive) {
         const ArchivedRun run = LoadRun(archive, options.run);
         const RunHeader& h = run.summary.header;
         const auto rows = AnalyseCurves(run.wells, {h.nWells, h.thresholds, h.melt, std::nullopt});
-        const PlateReport report = BuildPlateReport(rows, SheetOf(run.samples));
+        const PlateReport report =
+            BuildPlateReport(rows, SheetOf(PlateOfArchive(run.samples, run.targets)));
         const RunDescription description =
             DescribeRun(h.dataFile, LocalTimeAt(std::chrono::system_clock::now()), h.nWells);
         return WritePlateExports({options.rdml, options.csv}, report, run.wells, description);
@@ -133,7 +126,8 @@ long long Import(RunArchive& archive, const std::filesystem::path& file, bool me
     const long long id = archive.BeginRun(header);
     std::array<std::size_t, WellSeries::Channels> stored{};
     archive.AppendCaptures(id, input.wells, input.nWells, stored);
-    archive.RecordSamples(id, ArchivedSamples(input.plate, input.nWells));
+    archive.RecordPlate(id, ArchivedSamples(input.plate, input.nWells),
+                        ArchivedTargets(input.plate));
     RunClosing end;
     end.endedAt = header.startedAt;
     end.analysis =

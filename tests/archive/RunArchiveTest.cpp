@@ -109,8 +109,10 @@ TEST_P(RunArchiveTest, ASampleNameIsKeptVerbatimWhateverItHolds) {
         {1, hostile, "unknown", std::nullopt, "N gene"},
         {2, "std 1", "standard", 1e5, "N gene"},
     };
-    archive.RecordSamples(id, samples);
+    const std::vector<ArchivedTarget> targets = {{1, hostile, true}, {2, "RNase P", false}};
+    archive.RecordPlate(id, samples, targets);
     EXPECT_EQ(archive.Load(id)->samples, samples);
+    EXPECT_EQ(archive.Load(id)->targets, targets);
     RunFilter bySample;
     bySample.sample = hostile;
     ASSERT_EQ(archive.List(bySample).size(), 1U);
@@ -123,7 +125,7 @@ TEST_P(RunArchiveTest, ListingFiltersByInstrumentSampleDatesAndVerdict) {
     RunHeader other = Header("2026-12-01T00:00:00");
     other.systemId = "K-9-9";
     const long long late = archive.BeginRun(other);
-    archive.RecordSamples(late, {{3, "patient 7", "unknown", std::nullopt, ""}});
+    archive.RecordPlate(late, {{3, "patient 7", "unknown", std::nullopt, ""}}, {});
     archive.EndRun(early, Closing("2026-12-01T00:30:00", true), WellSeries{});
 
     struct Case {

@@ -44,7 +44,7 @@ class RunHistoryPageTest : public ::testing::Test {
         header.dataFile = std::string("ImgData/Fluorescence_Data_") + f.startedAt + ".txt";
         header.nWells = 4;
         const long long id = archive.BeginRun(header);
-        archive.RecordSamples(id, f.samples);
+        archive.RecordPlate(id, f.samples, {});
         WellSeries wells;
         wells.Clear(4);
         for (int capture = 1; capture <= f.captures; ++capture) {

@@ -75,13 +75,21 @@ TEST_P(RunArchiveCommand, ARunIsArchivedAsItsDataFileAndAnalyseHaveIt) {
 
 TEST_P(RunArchiveCommand, TheRunsPlateIsArchivedWithItAndFindsIt) {
     std::ofstream("plate.csv") << "well,sample,type,quantity\n1,Std 1e5,std,1e5\n"
-                                  "dye,HEX,GAPDH\ndye,ROX,ROX,unused\n";
+                                  "dye,HEX,GAPDH,unused\ndye,ROX,ROX,unused\n";
     ArchivedShortRun(3, {"--samples", "plate.csv"});
     const ArchivedRun run = OnlyRun(ArchiveUrl());
     ASSERT_THAT(run.samples, SizeIs(16));
-    EXPECT_EQ(run.samples[0], (ArchivedSample{1, "Std 1e5", "std", 1e5, "FAM, GAPDH, CY5"}));
-    EXPECT_EQ(run.samples[15],
-              (ArchivedSample{16, "Well 16", "unkn", std::nullopt, "FAM, GAPDH, CY5"}));
+    EXPECT_EQ(run.samples[0], (ArchivedSample{1, "Std 1e5", "std", 1e5, "FAM, CY5"}));
+    EXPECT_EQ(run.samples[15], (ArchivedSample{16, "Well 16", "unkn", std::nullopt, "FAM, CY5"}));
+    EXPECT_EQ(run.targets,
+              (std::vector<ArchivedTarget>{
+                  {1, "FAM", true}, {2, "GAPDH", false}, {3, "ROX", false}, {4, "CY5", true}}));
+    ASSERT_EQ(RunCliToEnd({"archive", "export", "1", "--archive", ArchiveUrl(), "--csv", "a.csv"}),
+              0)
+        << CliProcess::Err();
+    ASSERT_EQ(RunCliToEnd({"export", run.summary.header.dataFile, "--csv", "f.csv"}), 0);
+    EXPECT_EQ(testing::FileText("a.csv"), testing::FileText("f.csv"))
+        << "the same plate: HEX left out";
     for (const char* sample : {"Std 1e5", "Std 1e4"}) {
         ASSERT_EQ(RunCliToEnd({"archive", "list", "--archive", ArchiveUrl(), "--sample", sample}),
                   0)

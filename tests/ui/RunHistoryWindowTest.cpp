@@ -29,7 +29,7 @@ class RunHistoryWindowTest : public testing::MainWindowFixture {
         header.systemId = "K-1";
         header.nWells = 4;
         const long long id = archive.BeginRun(header);
-        archive.RecordSamples(id, {{1, "Lib 7", "unkn", {}, ""}});
+        archive.RecordPlate(id, {{1, "Lib 7", "unkn", {}, ""}}, {});
         kept.Clear(4);
         for (int capture = 1; capture <= 8; ++capture)
             for (int well = 0; well < 4; ++well)
