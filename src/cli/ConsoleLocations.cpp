@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "archive/ArchiveAddress.h"
+#include "archive/ArchiveError.h"
 #include "thermal/configuration/ExperimentFile.h"
 
 namespace tavrion {
@@ -25,8 +26,14 @@ const FileLocations& ConsoleLocations() {
 
 std::string ArchiveUrlOrDefault(const std::string& given) {
     const FileLocations& locations = ConsoleLocations();
-    return ArchiveToUse(given, ConfiguredArchive(locations.ConfigurationFile()),
-                        locations.ArchiveFile());
+    if (!given.empty())
+        return given;
+    const ConfiguredArchiveReading configured = ConfiguredArchive(locations.ConfigurationFile());
+    // Another archive than the one meant would answer as if it were that one.
+    if (!configured.problem.empty())
+        throw ArchiveError(locations.ConfigurationFile().string() + ": " + configured.problem +
+                           "; mend it or give --archive");
+    return ArchiveToUse(given, configured.url, locations.ArchiveFile());
 }
 
 } // namespace tavrion

@@ -11,7 +11,7 @@ namespace tavrion {
 const FileLocations& ConsoleLocations();
 
 // The archive the operator gave with --archive, else the one Config.json names, else the
-// folder layout's.
+// folder layout's. Throws ArchiveError when Config.json names one that is no address.
 std::string ArchiveUrlOrDefault(const std::string& given);
 
 } // namespace tavrion

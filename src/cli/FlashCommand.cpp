@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "archive/ArchiveError.h"
 #include "cli/Consent.h"
 #include "cli/ConsoleLocations.h"
 #include "cli/ConsoleSession.h"
@@ -57,9 +58,14 @@ class FlashOperation {
 
 // The operation goes on without the archive when it cannot be kept there.
 void FlashOperation::OpenArchive() {
-    const std::string problem = session_.Dlg().OpenArchive(
-        ArchiveUrlOrDefault(options_.archive),
-        [](const std::string& failure) { std::cerr << "tavrion-cli: " << failure << "\n"; });
+    std::string problem;
+    try {
+        problem = session_.Dlg().OpenArchive(
+            ArchiveUrlOrDefault(options_.archive),
+            [](const std::string& failure) { std::cerr << "tavrion-cli: " << failure << "\n"; });
+    } catch (const ArchiveError& e) {
+        problem = e.what();
+    }
     if (!problem.empty())
         std::cerr << "tavrion-cli: " << problem << "; the flash operation is not archived\n";
 }

@@ -9,13 +9,19 @@ LimitedFileText ReadExperimentText(const std::filesystem::path& path) {
     return ReadRegularFile(path, MaxExperimentFileBytes);
 }
 
-std::string ConfiguredArchive(const std::filesystem::path& path) {
+ConfiguredArchiveReading ConfiguredArchive(const std::filesystem::path& path) {
     const LimitedFileText file = ReadExperimentText(path);
     if (!file.Read())
         return {};
-    WellSeries ignored;
-    const ExperimentReading reading = ParseExperiment(file.text, ignored);
-    return reading.settings ? reading.settings->archive : std::string();
+    WellSeries unused;
+    const ExperimentReading reading = ParseExperiment(file.text, unused);
+    if (!reading.settings)
+        return {};
+    const std::string member = std::string("\"") + ArchiveMemberName + "\"";
+    for (const std::string& problem : reading.ignored)
+        if (problem.starts_with(member))
+            return {{}, problem};
+    return {reading.settings->archive, {}};
 }
 
 } // namespace tavrion

@@ -15,8 +15,12 @@ inline constexpr std::uintmax_t MaxExperimentFileBytes = 4 * 1024 * 1024;
 // The text of a configuration or experiment file, up to MaxExperimentFileBytes.
 LimitedFileText ReadExperimentText(const std::filesystem::path& path);
 
-// The run archive the configuration file at `path` names; empty when it names none or cannot
-// be read.
-std::string ConfiguredArchive(const std::filesystem::path& path);
+// The run archive the configuration file at `path` names: none when it names none or cannot
+// be read, and why a member it has is not an archive's address.
+struct ConfiguredArchiveReading {
+    std::string url;
+    std::string problem; // e.g. "\"Archive\" is not a text"
+};
+ConfiguredArchiveReading ConfiguredArchive(const std::filesystem::path& path);
 
 } // namespace tavrion

@@ -49,8 +49,6 @@ template <class Settings> auto SwitchMembers(Settings& s) {
     }};
 }
 
-constexpr const char* ArchiveMemberName = "Archive";
-
 constexpr std::array<const char*, 4> ThresholdKeys{"LogThreshold1", "LogThreshold2",
                                                    "LogThreshold3", "LogThreshold4"};
 

@@ -32,6 +32,9 @@ struct ExperimentSettings {
 std::string FormatExperiment(const ExperimentSettings& settings, const WellSeries* data,
                              int nWells);
 
+// The configuration's member that names the run archive.
+inline constexpr const char* ArchiveMemberName = "Archive";
+
 struct ExperimentReading {
     // Nothing when the text is no JSON object.
     std::optional<ExperimentSettings> settings;

@@ -191,7 +191,7 @@ TEST_F(InstalledConfiguration, TheConfigurationNamesTheArchiveAndKeepsItWhenSave
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.ArchiveToUse(""), server);
     EXPECT_EQ(dlg.ArchiveToUse("other.sqlite"), "other.sqlite") << "the command line's first";
-    EXPECT_EQ(ConfiguredArchive(page.ConfigurationPath()), server);
+    EXPECT_EQ(ConfiguredArchive(page.ConfigurationPath()).url, server);
 
     page.OnSaveDefaultConfig();
     EXPECT_THAT(testing::FileText("Config.json"), HasSubstr(R"("Archive":")" + server));
@@ -199,6 +199,11 @@ TEST_F(InstalledConfiguration, TheConfigurationNamesTheArchiveAndKeepsItWhenSave
     page.OnLoadJson();
     EXPECT_EQ(dlg.ArchiveToUse(""), server) << "a file that names none leaves it";
     EXPECT_THAT(page.SettingsText(), Not(HasSubstr("Archive"))) << "a run's settings hold none";
+
+    WriteConfig(R"({"ANNCycle":"30","Archive":7})");
+    const ConfiguredArchiveReading unusable = ConfiguredArchive(page.ConfigurationPath());
+    EXPECT_EQ(unusable.url, "");
+    EXPECT_EQ(unusable.problem, "\"Archive\" is not a text") << "said, not taken as none";
 }
 
 } // namespace
