@@ -8,6 +8,7 @@
 #include "thermal/protocol/PreviewSimulation.h"
 #include "thermal/protocol/ProtocolPageState.h"
 #include "thermal/protocol/ProtocolPreview.h"
+#include "thermal/settings/TemperatureHistoryChart.h"
 #include "ui/ChartView.h"
 
 namespace tavrion {
@@ -62,6 +63,33 @@ void PreviewDrawnWithQtCharts(benchmark::State& bench) {
     bench.counters["drawnPoints"] = static_cast<double>(view.DrawnSeries(0)->count());
 }
 BENCHMARK(PreviewDrawnWithQtCharts)->Unit(benchmark::kMillisecond);
+
+// A three-hour run's temperature history drawn where a short one was: both axes grow by orders
+// of magnitude at once.
+void LongHistoryDrawnWithQtCharts(benchmark::State& bench) {
+    bench::OffscreenApplication();
+    ui::ChartView view;
+    view.resize(900, 520);
+    view.show();
+    view.CreateAxes();
+    QApplication::processEvents();
+    const TemperatureHistory shortRun{{0.5, 0.6, 0.5}, {0.9, 1.0, 0.9}, {0.2, 0.2, 0.2}, {}, {}};
+    TemperatureHistory longRun;
+    const auto threeHours = static_cast<std::size_t>(3 * 3600 / HistorySampleSeconds);
+    for (std::size_t i = 0; i < threeHours; ++i) {
+        longRun.Well.push_back(i % 120 < 60 ? 95.0 : 60.0);
+        longRun.Lid.push_back(105.0);
+        longRun.Aux.push_back(40.0);
+    }
+    for (auto _ : bench) {
+        DrawTemperatureHistory(view, shortRun);
+        QApplication::processEvents();
+        DrawTemperatureHistory(view, longRun);
+        benchmark::DoNotOptimize(view.grab());
+    }
+    bench.counters["samples"] = static_cast<double>(longRun.Lid.size());
+}
+BENCHMARK(LongHistoryDrawnWithQtCharts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tavrion

@@ -63,23 +63,26 @@ double RoundStep(double span) {
 }
 
 // Ticks a round step apart, anchored at 0, each labelled with the decimals the step needs:
-// 0 50 100 150 in place of -20 22.5 65 107.5 150.
+// 0 50 100 150 in place of -20 22.5 65 107.5 150. The axis lays its ticks out on every setter,
+// so the interval is in place before the ticks become dynamic.
 void PlaceRoundTicks(QValueAxis& axis, double minimum, double maximum) {
     const double step = RoundStep(maximum - minimum);
     const int decimals =
         step > 0 ? std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9))) : 0;
     if (!(step > 0) || decimals > MostDecimals) {
-        axis.setTickType(QValueAxis::TicksFixed);
         axis.setLabelFormat({});
         return;
     }
-    axis.setTickType(QValueAxis::TicksDynamic);
     axis.setTickAnchor(0);
     axis.setTickInterval(step);
     axis.setLabelFormat(QString("%.%1f").arg(decimals));
+    axis.setTickType(QValueAxis::TicksDynamic);
 }
 
+// The range changes under Qt's few fixed ticks: with the previous interval still dynamic, a
+// range grown from 0..1 to 0..100 000 would first be laid out as half a million ticks.
 void ShowRange(QValueAxis& axis, double minimum, double maximum) {
+    axis.setTickType(QValueAxis::TicksFixed);
     axis.setRange(minimum, maximum);
     PlaceRoundTicks(axis, minimum, maximum);
 }

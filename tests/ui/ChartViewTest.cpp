@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -83,6 +86,34 @@ TEST(ChartView, AxesAreTickedAtRoundNumbers) {
             EXPECT_DOUBLE_EQ(axis.tickAnchor(), 0);
         }
         EXPECT_EQ(axis.labelFormat().toStdString(), c.format) << c.maximum;
+    }
+}
+
+// Each setter of an axis lays its ticks out at once: a range that grows by orders of magnitude
+// must never meet the previous, finer interval, nor a shrinking one the coarser, or the axis
+// makes an item per tick of the mismatch (tens of thousands) before the right interval lands.
+TEST(ChartView, AnAxisNeverHoldsMoreThanTheTicksItShows) {
+    testing::TestApplication();
+    ChartView view;
+    view.resize(600, 400);
+    view.show();
+    view.CreateAxes();
+    QCoreApplication::processEvents();
+    QValueAxis& axis = *view.Axis(ChartAxis::Left);
+    qsizetype most = 0;
+    const auto count = [&] { most = std::max(most, view.scene()->items().size()); };
+    QObject::connect(&axis, &QValueAxis::rangeChanged, count);
+    QObject::connect(&axis, &QValueAxis::tickIntervalChanged, count);
+    QObject::connect(&axis, &QValueAxis::tickAnchorChanged, count);
+    QObject::connect(&axis, &QValueAxis::tickTypeChanged, count);
+    QObject::connect(&axis, &QValueAxis::labelFormatChanged, count);
+    // The whole scene (both axes, grid, labels, legend) holds a few hundred items; one axis at
+    // a mismatched interval alone makes thousands.
+    for (const double maximum : {1.0, 1000.0, 1.0, 100000.0, 1.0, 1e-12, 100000.0}) {
+        view.SetAxisRange(ChartAxis::Left, {false, 0, maximum});
+        QCoreApplication::processEvents();
+        count();
+        ASSERT_LT(most, 500) << "after 0.." << maximum;
     }
 }
 
