@@ -26,7 +26,7 @@ bool IsOpen(int fd) {
 bool FillClosed(int fd, int mode) {
     if (IsOpen(fd))
         return false;
-    const int null = open("/dev/null", mode | O_CLOEXEC);
+    const int null = open("/dev/null", mode);
     if (null >= 0 && null != fd) {
         dup2(null, fd);
         close(null);

@@ -78,6 +78,15 @@ const Mistake Mistakes[] = {
      "in/truncated.json"},
     {"RunConfigMissing", Run({"--config", "{missing}"}), 2, "in/missing.json"},
     {"RunSamplesFifo", Run({"--samples", "{fifo}"}), 2, "in/fifo"},
+    {"RunSamplesLatin1", Run({"--samples", "{latin1}"}), 2, "in/latin1.csv"},
+    {"RunConfigEmpty", Run({"--config", "{empty}"}), 2, "in/empty.json"},
+    {"RunConfigFolder", Run({"--config", "{folder}"}), 2, "in/folder"},
+    {"ImportFolder",
+     {"archive", "import", "{folder}", "--archive", "{out}/a.sqlite"},
+     2,
+     "in/folder"},
+    {"ListArchiveBinary", {"archive", "list", "--archive", "{binary}"}, 2, "in/binary.bin"},
+    {"AnalysePositionsAsRun", {"analyse", "{positions}"}, 2, "in/dataposition.ini"},
     {"ArchiveShowNoRun", {"archive", "show", "7", "--archive", "{archive}"}, 2, "no run 7"},
 
     // Standard output that does not take the answer.
