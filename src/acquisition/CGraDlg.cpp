@@ -8,7 +8,7 @@ namespace tavrion {
 
 CGraDlg::CGraDlg(PageContext& context, FrameShared frameShared)
     : Runs(context, *this, this,
-           {CaptureState, frameShared.wells, frameShared.calibration.positionValues.NWells}),
+           {CaptureState, frameShared.wells, frameShared.calibration.positionValues.NWells, Files}),
       FluorescenceTest(context, *this, *this, this,
                        {frameShared.wells, frameShared.calibration.positionValues.NWells}),
       LidAndPower(context, *this, this), Files(context.toolkit.Locations().DataFolder()),

@@ -1,6 +1,5 @@
 #include "cli/AnalyseCommand.h"
 
-#include <iostream>
 #include <memory>
 
 #include "analysis/window/CurveReport.h"
@@ -9,6 +8,7 @@
 #include "cli/InputFailure.h"
 #include "cli/NumberBetween.h"
 #include "cli/PlateInput.h"
+#include "cli/StandardOutput.h"
 #include "exchange/ReportFormat.h"
 
 namespace tavrion {
@@ -38,10 +38,10 @@ int Analyse(const AnalyseOptions& options) {
     const auto rows = AnalyseCurves(input.wells, settings);
     const bool json = options.format == "json";
     if (!named)
-        std::cout << (json ? FormatJson(rows) : FormatCsv(rows));
+        StandardOutput::Write(json ? FormatJson(rows) : FormatCsv(rows));
     else {
         const PlateReport report = BuildPlateReport(rows, samples, options.limits);
-        std::cout << (json ? FormatJson(report) : FormatCsv(report));
+        StandardOutput::Write(json ? FormatJson(report) : FormatCsv(report));
     }
     return ExitStatus::Success;
 }

@@ -18,7 +18,9 @@
 #include "cli/ExportCommand.h"
 #include "cli/InputFailure.h"
 #include "cli/InstrumentHistoryList.h"
+#include "cli/OutputFiles.h"
 #include "cli/RunList.h"
+#include "cli/StandardOutput.h"
 #include "exchange/PlateSheet.h"
 #include "exchange/ReportFormat.h"
 
@@ -68,7 +70,8 @@ int List(const ArchiveOptions& options) {
         filter.thermalPassed = options.verdict == "pass";
     return WithArchive(options, [&](RunArchive& archive) {
         const auto runs = archive.List(filter);
-        std::cout << (options.format == "json" ? FormatRunListJson(runs) : FormatRunListCsv(runs));
+        StandardOutput::Write(options.format == "json" ? FormatRunListJson(runs)
+                                                       : FormatRunListCsv(runs));
         return ExitStatus::Success;
     });
 }
@@ -77,16 +80,18 @@ int Show(const ArchiveOptions& options) {
     return WithArchive(options, [&](RunArchive& archive) {
         const ArchivedRun run = LoadRun(archive, options.run);
         if (options.format == "json") {
-            std::cout << FormatJson(run.analysis);
+            StandardOutput::Write(FormatJson(run.analysis));
             return ExitStatus::Success;
         }
-        std::cout << DescribeArchivedRun(run) << "\n" << FormatCsv(run.analysis);
+        StandardOutput::Write(DescribeArchivedRun(run) + "\n" + FormatCsv(run.analysis));
         return ExitStatus::Success;
     });
 }
 
 int Export(const ArchiveOptions& options) {
     return WithArchive(options, [&](RunArchive& archive) {
+        RequireSeparateOutputs({{"--archive", ArchiveFileOrNone(options.url)}},
+                               {{"--rdml", options.rdml}, {"--csv", options.csv}});
         const ArchivedRun run = LoadRun(archive, options.run);
         const RunHeader& h = run.summary.header;
         const auto rows = AnalyseCurves(run.wells, {h.nWells, h.thresholds, h.melt, std::nullopt});
@@ -142,7 +147,7 @@ int ImportFiles(const ArchiveOptions& options) {
         // The file is read and stored before its line is printed, so a refused file gets none.
         for (const std::string& file : options.files) {
             const long long id = Import(archive, file, options.melt);
-            std::cout << file << ": run " << id << "\n";
+            StandardOutput::Write(file + ": run " + std::to_string(id) + "\n");
         }
         return ExitStatus::Success;
     });
@@ -154,8 +159,8 @@ int Instrument(const ArchiveOptions& options) {
         if (history.Empty())
             throw InputError("the archive holds nothing of instrument \"" + options.instrument +
                              "\" (archive list shows the instruments of the runs)");
-        std::cout << (options.format == "json" ? FormatInstrumentHistoryJson(history)
-                                               : FormatInstrumentHistoryCsv(history));
+        StandardOutput::Write(options.format == "json" ? FormatInstrumentHistoryJson(history)
+                                                       : FormatInstrumentHistoryCsv(history));
         return ExitStatus::Success;
     });
 }

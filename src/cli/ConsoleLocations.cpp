@@ -36,4 +36,13 @@ std::string ArchiveUrlOrDefault(const std::string& given) {
     return ArchiveToUse(given, configured.url, locations.ArchiveFile());
 }
 
+std::filesystem::path ArchiveFileOrNone(const std::string& given) {
+    try {
+        const ArchiveAddress address = ParseArchiveAddress(ArchiveUrlOrDefault(given));
+        return address.engine == ArchiveAddress::Engine::SQLite ? address.target : std::string();
+    } catch (const ArchiveError&) {
+        return {};
+    }
+}
+
 } // namespace tavrion

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "common/FileLocations.h"
@@ -13,5 +14,9 @@ const FileLocations& ConsoleLocations();
 // The archive the operator gave with --archive, else the one Config.json names, else the
 // folder layout's. Throws ArchiveError when Config.json names one that is no address.
 std::string ArchiveUrlOrDefault(const std::string& given);
+
+// The file of that archive, which a command reads and writes; empty for a database server, or
+// an address the archive's opening refuses (and says why).
+std::filesystem::path ArchiveFileOrNone(const std::string& given);
 
 } // namespace tavrion

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/AnalysisInput.h"
+#include "cli/OutputFiles.h"
 #include "link/HidPorts.h"
 #include "link/PacketTrace.h"
 #include "link/usb/HidapiBackend.h"
@@ -70,11 +71,13 @@ class ConsoleSession::WatchingBackend : public HidBackend {
     HidBackend& inner_;
 };
 
-ConsoleSession::ConsoleSession(const InstrumentOptions& options, ConsoleToolkit& toolkit) {
-    if (!options.traceFile.empty()) {
-        trace_.open(options.traceFile, std::ios::trunc);
+ConsoleSession::ConsoleSession(const InstrumentOptions& options, ConsoleToolkit& toolkit)
+    : traceFile_(options.traceFile) {
+    if (!traceFile_.empty()) {
+        RequireWritableFile(traceFile_);
+        trace_.open(traceFile_, std::ios::trunc);
         if (!trace_)
-            throw InputError(options.traceFile + ": cannot be written");
+            throw OutputError(traceFile_ + ": cannot be written");
     }
     // A sped-up virtual instrument is polled and timed on a clock sped up as much.
     if (options.simulator)
@@ -98,6 +101,12 @@ void ConsoleSession::Start() {
 
 void ConsoleSession::WatchReports(ReportWatcher watcher) {
     watching_->watcher = std::move(watcher);
+}
+
+std::string ConsoleSession::TraceProblem() const {
+    if (!trace_.is_open() || trace_.good())
+        return {};
+    return traceFile_ + ": a trace line could not be written; the trace is incomplete";
 }
 
 std::string ConsoleSession::LinkProblem() const {

@@ -26,7 +26,7 @@ using ReportWatcher = std::function<void(char direction, std::span<const std::ui
 // toolkit, talking to the instrument or to the virtual instrument.
 class ConsoleSession {
   public:
-    // Throws InputError when the trace file cannot be written.
+    // Throws OutputError when the trace file cannot be written.
     ConsoleSession(const InstrumentOptions& options, ConsoleToolkit& toolkit);
     ~ConsoleSession();
     ConsoleSession(const ConsoleSession&) = delete;
@@ -40,10 +40,13 @@ class ConsoleSession {
     void WatchReports(ReportWatcher watcher);
     // Why the link is down, as the main window's labels say it.
     std::string LinkProblem() const;
+    // Why the trace lost a line, naming its file; empty while every line reached it.
+    std::string TraceProblem() const;
 
   private:
     class WatchingBackend;
 
+    std::string traceFile_;
     std::ofstream trace_;
     std::unique_ptr<sim::FastClockToolkit> simulatorClock_; // with the virtual instrument only
     std::unique_ptr<HidBackend> device_;

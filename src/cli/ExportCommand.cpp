@@ -25,6 +25,8 @@ struct ExportOptions {
 };
 
 int Export(const ExportOptions& options) {
+    RequireSeparateOutputs(PlateInputFiles(options.plate),
+                           {{"--rdml", options.rdml}, {"--csv", options.csv}});
     const auto [input, samples, named] = ReadPlateInput(options.plate, options.melt);
     const CurveReportSettings settings{input.nWells, input.thresholdFraction, options.melt,
                                        std::nullopt};

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/FlashProgress.h"
 #include "cli/InputFailure.h"
+#include "cli/OutputFiles.h"
 #include "shell/CTavrionDlg.h"
 
 namespace tavrion {
@@ -42,6 +44,7 @@ class FlashOperation {
 
   private:
     void OpenArchive();
+    int Operate();
     int Read();
     int Write();
     int Verify();
@@ -75,6 +78,15 @@ int FlashOperation::Run() {
     OpenArchive();
     session_.WatchReports(ShowFlashPage);
     toolkit_.chosenFile = options_.image;
+    const int status = Operate();
+    if (const std::string problem = session_.TraceProblem(); !problem.empty()) {
+        std::cerr << "tavrion-cli: " << problem << "\n";
+        return status == ExitStatus::Success ? ExitStatus::WriteFailure : status;
+    }
+    return status;
+}
+
+int FlashOperation::Operate() {
     if (options_.operation == "read")
         return Read();
     if (options_.operation == "write")
@@ -92,7 +104,7 @@ int FlashOperation::Read() {
         return read;
     flash_.SaveFlashImage();
     if (Shown(toolkit_, "Can't write"))
-        return ExitStatus::BadInput;
+        return ExitStatus::WriteFailure;
     if (const int version = session_.Dlg().Calibration.flashPositions.version; version != 1)
         std::cerr << "tavrion-cli: the flash holds data positions of version " << version
                   << "; the image holds them as version 1, the form image files take, and "
@@ -133,28 +145,56 @@ int FlashOperation::Outcome(const char* successText) {
     return Shown(toolkit_, successText) ? ExitStatus::Success : ExitStatus::CheckFailed;
 }
 
-// Erase and write replace the instrument's calibration; nothing is sent before the operator
-// agrees. Returns the exit status when they did not.
+// What an operation replaces that the operator may want to keep, as the question names it.
+struct Replacement {
+    std::string question;
+    std::string what; // "the instrument's flash", "IMAGE"
+};
+
+// Erase and write replace the instrument's calibration, and read an image file already there.
+std::optional<Replacement> ReplacementOf(const FlashOptions& options) {
+    if (options.operation == "erase")
+        return Replacement{"Erase the instrument's flash?", "the instrument's flash"};
+    if (options.operation == "write")
+        return Replacement{"Replace the instrument's flash with " + options.image + "?",
+                           "the instrument's flash"};
+    std::error_code error;
+    if (options.operation == "read" && std::filesystem::exists(options.image, error))
+        return Replacement{"Replace the image file " + options.image + "?", options.image};
+    return std::nullopt;
+}
+
+// Nothing is sent before the operator agrees. Returns the exit status when they did not.
 std::optional<int> RefusedChange(const FlashOptions& options) {
-    const bool erase = options.operation == "erase";
-    if (options.yes || (!erase && options.operation != "write"))
+    const std::optional<Replacement> replacement = ReplacementOf(options);
+    if (options.yes || !replacement)
         return std::nullopt;
-    const std::string question = erase
-                                     ? "Erase the instrument's flash?"
-                                     : "Replace the instrument's flash with " + options.image + "?";
-    switch (AskConsent(isatty(STDIN_FILENO) != 0, std::cin, std::cerr, question)) {
+    switch (AskConsent(isatty(STDIN_FILENO) != 0, std::cin, std::cerr, replacement->question)) {
     case Consent::Given:
         return std::nullopt;
     case Consent::Declined:
-        std::cerr << "tavrion-cli: flash " << options.operation
-                  << " not confirmed; the flash is unchanged\n";
+        std::cerr << "tavrion-cli: flash " << options.operation << " not confirmed; "
+                  << replacement->what << " is unchanged\n";
         break;
     case Consent::NoOperator:
-        std::cerr << "tavrion-cli: flash " << options.operation
-                  << " changes the instrument's flash: add --yes to go ahead\n";
+        std::cerr << "tavrion-cli: flash " << options.operation << " replaces " << replacement->what
+                  << ": add --yes to go ahead\n";
         break;
     }
     return ExitStatus::BadInput;
+}
+
+// The image is an output of read and an input of write and verify; the archive, when a file,
+// is read and written.
+void RequireSeparateFiles(const FlashOptions& options) {
+    std::vector<CommandFile> inputs = InstrumentInputs(options.instrument);
+    std::vector<CommandFile> outputs{{"--trace", options.instrument.traceFile}};
+    inputs.push_back({"--archive", ArchiveFileOrNone(options.archive)});
+    (options.operation == "read" ? outputs : inputs).push_back({"IMAGE", options.image});
+    RequireSeparateOutputs(inputs, outputs);
+    // Reading every page takes a while; an image that cannot be kept is said first.
+    if (options.operation == "read")
+        RequireWritableFile(options.image);
 }
 
 int RunFlash(const FlashOptions& options) {
@@ -162,6 +202,11 @@ int RunFlash(const FlashOptions& options) {
         std::cerr << "tavrion-cli: flash " << options.operation << " needs an IMAGE file\n";
         return ExitStatus::BadInput;
     }
+    if (const int refused = ExitOnInputError([&] {
+            RequireSeparateFiles(options);
+            return ExitStatus::Success;
+        }))
+        return refused;
     if (const auto refused = RefusedChange(options))
         return *refused;
     ConsoleToolkit toolkit;
@@ -181,7 +226,8 @@ void AddFlashCommand(CLI::App& app, int& status) {
         ->check(CLI::IsMember({"read", "write", "verify", "erase"}));
     flash->add_option("IMAGE", options->image, "Flash image file (fimg_*.txt form)");
     flash->add_flag("--yes", options->yes,
-                    "Erase or write without asking (otherwise typed \"yes\" on a terminal)");
+                    "Erase, write or read over an existing IMAGE without asking (otherwise "
+                    "typed \"yes\" on a terminal)");
     flash->add_option("--archive", options->archive,
                       "Record the operation in this archive: an SQLite file or "
                       "postgresql://user@host/database (default: Config.json's \"Archive\", "

@@ -4,6 +4,7 @@
 
 #include "cli/AnalysisInput.h"
 #include "cli/ExitStatus.h"
+#include "cli/OutputFiles.h"
 
 namespace tavrion {
 
@@ -13,6 +14,9 @@ int ExitOnInputError(const std::function<int()>& work) {
     } catch (const InputError& error) {
         std::cerr << "tavrion-cli: " << error.what() << "\n";
         return ExitStatus::BadInput;
+    } catch (const OutputError& error) {
+        std::cerr << "tavrion-cli: " << error.what() << "\n";
+        return ExitStatus::WriteFailure;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "cli/InstrumentOptions.h"
 
+#include "cli/ConsoleLocations.h"
 #include "sim/FastClockToolkit.h"
+#include "sim/ScenarioFile.h"
 
 namespace tavrion {
 
@@ -12,6 +14,14 @@ void AddInstrumentOptions(CLI::App& command, InstrumentOptions& options) {
     command.add_option("--sim-speed", options.simSpeed, "The virtual instrument's clock speed")
         ->check(CLI::Range(1, sim::FastestClock));
     command.add_option("--trace", options.traceFile, "Every report exchanged, one line each");
+}
+
+std::vector<CommandFile> InstrumentInputs(const InstrumentOptions& options) {
+    if (!options.simulator)
+        return {};
+    return {{"--scenario", options.scenarioFile.empty()
+                               ? ConsoleLocations().WorkFolder() / sim::DefaultScenarioFileName
+                               : std::filesystem::path(options.scenarioFile)}};
 }
 
 } // namespace tavrion

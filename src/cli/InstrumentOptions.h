@@ -3,6 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include <string>
+#include <vector>
+
+#include "cli/OutputFiles.h"
 
 namespace tavrion {
 
@@ -15,5 +18,8 @@ struct InstrumentOptions {
 };
 
 void AddInstrumentOptions(CLI::App& command, InstrumentOptions& options);
+
+// The plate scenario the virtual instrument reads (with --simulator).
+std::vector<CommandFile> InstrumentInputs(const InstrumentOptions& options);
 
 } // namespace tavrion

@@ -1,5 +1,8 @@
 #include "cli/PlateInput.h"
 
+#include "acquisition/files/CompanionFile.h"
+#include "acquisition/files/FactorFile.h"
+#include "cli/ConsoleLocations.h"
 #include "exchange/PlateSheet.h"
 
 namespace tavrion {
@@ -11,6 +14,15 @@ void AddPlateInputOptions(CLI::App& command, PlateInputOptions& options,
     command.add_option("--positions", options.positions,
                        "Data-position file (default Trim/dataposition.ini)");
     command.add_option("--samples", options.samples, samplesHelp);
+}
+
+std::vector<CommandFile> PlateInputFiles(const PlateInputOptions& options) {
+    return {{"FILE", options.file},
+            {"FILE's factor file", FactorFilePath(options.file)},
+            {"FILE's plate file", PlateFilePath(options.file)},
+            {"--positions", options.positions.empty() ? ConsoleLocations().DataPositionFile()
+                                                      : std::filesystem::path(options.positions)},
+            {"--samples", options.samples}};
 }
 
 PlateInput ReadPlateInput(const PlateInputOptions& options, bool melt) {

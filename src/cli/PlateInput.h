@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/AnalysisInput.h"
+#include "cli/OutputFiles.h"
 #include "exchange/SampleSheet.h"
 
 namespace tavrion {
@@ -18,6 +19,10 @@ struct PlateInputOptions {
 
 void AddPlateInputOptions(CLI::App& command, PlateInputOptions& options,
                           const std::string& samplesHelp);
+
+// Every file the command reads for the plate: FILE, the factor and plate files beside it, the
+// data positions and the samples.
+std::vector<CommandFile> PlateInputFiles(const PlateInputOptions& options);
 
 struct PlateInput {
     AnalysisInput analysis;

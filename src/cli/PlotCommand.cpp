@@ -1,6 +1,7 @@
 #include "cli/PlotCommand.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QPixmap>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "cli/InputFailure.h"
 #include "cli/NumberList.h"
 #include "cli/PlateInput.h"
+#include "common/AtomicFile.h"
 #include "common/TextFormat.h"
 #include "link/RunProgress.h"
 #include "plate/DataPositions.h"
@@ -46,8 +48,12 @@ class OffscreenCurveFrame : public CurveWindowFrame {
     Chart& BuildWindow() override { return view_; }
     void PresentWindow() override {}
     void CloseWindow() override {}
+    // Replaced whole, as the exports are: a full disk never leaves half a picture.
     bool SavePng(const std::string& path) {
-        return view_.grab().save(QString::fromStdString(path), "PNG");
+        QByteArray png;
+        QBuffer buffer(&png);
+        return view_.grab().save(&buffer, "PNG") &&
+               WriteFileAtomically(path, std::string_view(png.constData(), png.size()));
     }
 
   private:
@@ -116,6 +122,7 @@ void WarnOfEmptyWells(const CCurveShow& show, const WellSeries& wells, const Plo
 }
 
 int Plot(const PlotOptions& options) {
+    RequireSeparateOutputs(PlateInputFiles(options.plate), {{"--png", options.png}});
     auto [input, samples, named] = ReadPlateInput(options.plate, options.melt);
     // The curves are named as the plate set-up names them.
     const Plate plate = PlateOfSamples(

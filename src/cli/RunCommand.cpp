@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -12,10 +13,12 @@
 #include "cli/ConsoleSession.h"
 #include "cli/ExitStatus.h"
 #include "cli/InputFailure.h"
+#include "cli/OutputFiles.h"
 #include "cli/OutputFolder.h"
 #include "cli/PlateInput.h"
 #include "cli/RunConfiguration.h"
 #include "cli/RunProgressLine.h"
+#include "cli/StandardOutput.h"
 #include "cli/StopSignal.h"
 #include "common/AtomicFile.h"
 #include "exchange/PlateSheet.h"
@@ -61,6 +64,9 @@ class HeadlessRun {
     // The progress shown, and the fault asked for on the command line injected.
     void AfterTick();
     bool Over() const;
+    // A file of the run that lost a write is named the moment it happens.
+    void ReportFailedWrites();
+    void ReportFailedWrite(const std::string& problem);
     void KeepExperiment();
     int ReportLinkFailure();
     int WriteAnalysis();
@@ -77,6 +83,7 @@ class HeadlessRun {
     CTavrionDlg& dlg_;
     RunProgressLine progress_;
     std::string stamp_;
+    std::vector<std::string> failedWrites_; // as reported
 };
 
 // The run goes on without the archive when it cannot be kept there: its data files remain.
@@ -116,6 +123,7 @@ bool HeadlessRun::Prepare() {
 
 void HeadlessRun::AfterTick() {
     progress_.Update();
+    ReportFailedWrites();
     sim::VirtualInstrument* simulator = session_.Simulator();
     if (simulator && options_.unplugAtCapture > 0 &&
         CapturesTaken(dlg_.Wells) >= options_.unplugAtCapture)
@@ -142,12 +150,27 @@ RunEnd HeadlessRun::Follow() {
     return dlg_.Ports.HidConnected ? RunEnd::Stopped : RunEnd::LinkFailed;
 }
 
+void HeadlessRun::ReportFailedWrites() {
+    ReportFailedWrite(dlg_.Gra.Files.WriteProblem());
+    ReportFailedWrite(session_.TraceProblem());
+}
+
+void HeadlessRun::ReportFailedWrite(const std::string& problem) {
+    if (problem.empty() ||
+        std::find(failedWrites_.begin(), failedWrites_.end(), problem) != failedWrites_.end())
+        return;
+    progress_.Clear();
+    std::cerr << "tavrion-cli: " << problem << "\n";
+    failedWrites_.push_back(problem);
+}
+
 // The experiment file keeps the configuration with the factors and temperatures of the run.
 void HeadlessRun::KeepExperiment() {
+    ReportFailedWrites();
     const std::filesystem::path file = OutFile("Experiment_", ".json");
     dlg_.Operation.WriteExperimentFile(file.string(), true);
     if (!std::filesystem::exists(file))
-        std::cerr << "tavrion-cli: " << file.string() << ": cannot be written\n";
+        ReportFailedWrite(file.string() + ": cannot be written");
 }
 
 int HeadlessRun::ReportLinkFailure() {
@@ -170,11 +193,11 @@ int HeadlessRun::WriteAnalysis() {
         const PlateReport report = BuildPlateReport(rows, SheetOf(dlg_.PlateSetUp));
         table = json ? FormatJson(report) : FormatCsv(report);
     }
-    std::cout << table;
+    StandardOutput::Write(table);
     const std::filesystem::path file = OutFile("Analysis_", json ? ".json" : ".csv");
     if (WriteFileAtomically(file, table))
         return ExitStatus::Success;
-    std::cerr << "tavrion-cli: " << file.string() << ": cannot be written\n";
+    ReportFailedWrite(file.string() + ": cannot be written");
     return ExitStatus::WriteFailure;
 }
 
@@ -194,9 +217,19 @@ int HeadlessRun::Run() {
     if (end == RunEnd::Stopped)
         return ExitStatus::Interrupted;
     const int written = WriteAnalysis();
+    if (!failedWrites_.empty())
+        return ExitStatus::WriteFailure;
     if (written == ExitStatus::Success && dlg_.Gra.ThermalTestPassed == false)
         return ExitStatus::CheckFailed;
     return written;
+}
+
+std::vector<CommandFile> RunInputs(const RunOptions& options) {
+    std::vector<CommandFile> inputs = InstrumentInputs(options.instrument);
+    inputs.push_back({"--config", options.config.empty() ? ConsoleLocations().ConfigurationFile()
+                                                         : std::filesystem::path(options.config)});
+    inputs.push_back({"--samples", options.samples});
+    return inputs;
 }
 
 int RunHeadless(RunOptions options) {
@@ -215,7 +248,10 @@ int RunHeadless(RunOptions options) {
         return ExitStatus::WriteFailure;
     }
     ConsoleToolkit toolkit;
-    return ExitOnInputError([&] { return HeadlessRun(options, toolkit).Run(); });
+    return ExitOnInputError([&] {
+        RequireSeparateOutputs(RunInputs(options), {{"--trace", options.instrument.traceFile}});
+        return HeadlessRun(options, toolkit).Run();
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // tavrion-cli: the program's core on the command line, without a window.
 #include <CLI/CLI.hpp>
 
+#include <sstream>
 #include <string>
 
 #include "cli/AnalyseCommand.h"
@@ -10,6 +11,7 @@
 #include "cli/FlashCommand.h"
 #include "cli/PlotCommand.h"
 #include "cli/RunCommand.h"
+#include "cli/StandardOutput.h"
 #include "common/FileLocations.h"
 #include "ports/ProductInfo.h"
 
@@ -33,9 +35,34 @@ std::string CommandNames(const CLI::App& app) {
     return names;
 }
 
+// --help and --version answer on standard output, so they take the checked path too.
+int ExitOnParseError(const CLI::App& app, const CLI::Error& error) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = app.exit(error, out, err);
+    tavrion::StandardOutput::Write(out.str());
+    std::cerr << err.str();
+    return status;
+}
+
+int RunCommandLine(CLI::App& app, int argc, char** argv, const int& status) {
+    if (IsUnknownCommand(app, argc, argv))
+        return ExitOnParseError(app,
+                                CLI::ExtrasError("unknown command \"" + std::string(argv[1]) +
+                                                     "\"; the commands are " + CommandNames(app),
+                                                 CLI::ExitCodes::ExtrasError));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return ExitOnParseError(app, error);
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    tavrion::StandardOutput::Guard();
     CLI::App app("Tavrion on the command line", "tavrion-cli");
     app.require_subcommand(1);
     app.footer(tavrion::FileLocationsHelp());
@@ -47,10 +74,5 @@ int main(int argc, char** argv) {
     tavrion::AddFlashCommand(app, status);
     tavrion::AddPlotCommand(app, status);
     tavrion::AddArchiveCommand(app, status);
-    if (IsUnknownCommand(app, argc, argv))
-        return app.exit(CLI::ExtrasError("unknown command \"" + std::string(argv[1]) +
-                                             "\"; the commands are " + CommandNames(app),
-                                         CLI::ExitCodes::ExtrasError));
-    CLI11_PARSE(app, argc, argv);
-    return status;
+    return tavrion::StandardOutput::Finish(RunCommandLine(app, argc, argv, status));
 }

@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -342,6 +343,32 @@ TEST_F(RunCommand, AConfigurationThatCannotBeRunIsRefusedWithStatus2NamingWhy) {
         EXPECT_EQ(CliProcess::Out(), "");
         EXPECT_EQ(CapturesOnDisk(), 0U) << c.said;
     }
+}
+
+// Another run already holds the stamps of the coming seconds in the folder, as a run started in
+// the same second would: this run keeps its files apart under a stamp of its own.
+TEST(RunCommandStamp, ARunNeverWritesIntoTheFilesOfARunStartedInTheSameSecond) {
+    testing::WorkingFolder folder{testing::WorkingFolder::Contents::InstalledAssets};
+    WriteShortConfig(1);
+    std::filesystem::create_directories("out");
+    const auto now = std::chrono::system_clock::now();
+    std::vector<std::filesystem::path> others;
+    for (int s = 0; s < 60; ++s) {
+        const std::time_t t = std::chrono::system_clock::to_time_t(now + std::chrono::seconds(s));
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", std::localtime(&t));
+        others.push_back(std::filesystem::path("out") /
+                         ("Fluorescence_Data_" + std::string(stamp) + ".txt"));
+        std::ofstream(others.back()) << "the other run's capture\r\n";
+    }
+    ASSERT_EQ(RunCliToEnd(RunArguments()), ShortRunStatus) << CliProcess::Err();
+    for (const auto& other : others)
+        EXPECT_EQ(FileText(other), "the other run's capture\r\n") << other;
+    std::size_t ownDataFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("out"))
+        if (entry.path().stem().string().ends_with("-2"))
+            ownDataFiles += entry.path().filename().string().starts_with("Fluorescence_Data_");
+    EXPECT_EQ(ownDataFiles, 1U);
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "acquisition/files/CaptureFiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "acquisition/files/CompanionFile.h"
 #include "acquisition/files/FactorFile.h"
 #include "common/AtomicFile.h"
@@ -28,21 +33,45 @@ std::string CaptureFiles::LogFileName(const std::string& stamp) {
     return "Log_Data_" + stamp + ".txt";
 }
 
+std::string CaptureFiles::ClaimStamp(const std::string& stamp) {
+    if (!EnsureFolder())
+        return stamp;
+    constexpr int MostRunsInOneSecond = 1000;
+    std::string claimed = stamp;
+    for (int n = 2; n <= MostRunsInOneSecond; ++n) {
+        const std::filesystem::path path = folder_ / DataFileName(claimed);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return claimed;
+        }
+        if (errno != EEXIST)
+            break;
+        claimed = stamp + "-" + std::to_string(n);
+    }
+    return stamp;
+}
+
 bool CaptureFiles::Open(const std::string& stamp, const Plate& plate) {
     Close();
     problem_.clear();
+    if (stamp != stamp_)
+        writeProblem_.clear();
+    stamp_ = stamp;
     if (!EnsureFolder())
         return false;
     const std::filesystem::path logPath = folder_ / LogFileName(stamp);
-    const std::filesystem::path dataPath = folder_ / DataFileName(stamp);
+    dataPath_ = folder_ / DataFileName(stamp);
     if (!OpenWithoutTruncating(log_, logPath))
         problem_ = "Can't open " + logPath.string();
-    data_.open(dataPath, std::ios::binary | std::ios::app);
+    if (!writeProblem_.empty())
+        return problem_.empty();
+    data_.open(dataPath_, std::ios::binary | std::ios::app);
     if (!data_.is_open())
-        problem_ = "Can't open " + dataPath.string();
-    OpenFactors(dataPath);
-    if (!plate.IsBlank() && !WriteFileAtomically(PlateFilePath(dataPath), SamplesText(plate)))
-        problem_ = "Can't write " + PlateFilePath(dataPath).string();
+        problem_ = "Can't open " + dataPath_.string();
+    OpenFactors(dataPath_);
+    if (!plate.IsBlank() && !WriteFileAtomically(PlateFilePath(dataPath_), SamplesText(plate)))
+        problem_ = "Can't write " + PlateFilePath(dataPath_).string();
     return problem_.empty();
 }
 
@@ -83,7 +112,13 @@ void CaptureFiles::Finish(std::string_view debugLog) {
         log_.seekp(0);
         log_.write(debugLog.data(), static_cast<std::streamsize>(debugLog.size()));
         log_.close();
+        CheckWritten(log_, folder_ / LogFileName(stamp_));
     }
+}
+
+void CaptureFiles::CheckWritten(std::ios& file, const std::filesystem::path& path) {
+    if (file.fail() && writeProblem_.empty())
+        writeProblem_ = "Can't write " + path.string() + "; it keeps what was written before";
 }
 
 bool CaptureFiles::IsOpen() const {
@@ -92,20 +127,28 @@ bool CaptureFiles::IsOpen() const {
 
 void CaptureFiles::Close() {
     CloseData();
-    log_.close();
+    if (log_.is_open()) {
+        log_.close();
+        CheckWritten(log_, folder_ / LogFileName(stamp_));
+    }
 }
 
 // Closing flushes: a program stopped later keeps every capture that was finished. The factors
 // go first, so that no frame on disk ever lacks its factor.
 void CaptureFiles::CloseData() {
-    if (factors_.is_open())
+    if (factors_.is_open()) {
         factors_.write(factorLines_.data(), static_cast<std::streamsize>(factorLines_.size()));
+        factors_.close();
+        CheckWritten(factors_, FactorFilePath(dataPath_));
+    }
     factorLines_.clear();
-    factors_.close();
-    if (data_.is_open())
-        data_.write(rows_.data(), static_cast<std::streamsize>(rows_.size()));
+    if (data_.is_open()) {
+        if (writeProblem_.empty()) // frames whose factors were lost would read at the wrong scale
+            data_.write(rows_.data(), static_cast<std::streamsize>(rows_.size()));
+        data_.close();
+        CheckWritten(data_, dataPath_);
+    }
     rows_.clear();
-    data_.close();
 }
 
 } // namespace tavrion

@@ -24,7 +24,13 @@ class CaptureFiles {
     // folder is created. False when they could not be opened (Problem() says why); the capture goes
     // on without them.
     // A plate the operator set up is written beside the data file, whole.
+    // Once a write of the run failed, its data and factor files are left as they are: what
+    // reached them stays readable, and no later capture lands behind a gap.
     bool Open(const std::string& stamp, const Plate& plate);
+    // The run's stamp, made its own in the folder: its data file is created empty under `stamp`,
+    // else under "<stamp>-2", "<stamp>-3"..., so that two runs started in the same second never
+    // share their files. `stamp` itself when the folder takes no file (Open then says why).
+    std::string ClaimStamp(const std::string& stamp);
     // A frame's block of row lines ("\r\n" included) for the end of the fluorescence data
     // file, and the channel's integration-time factor it was captured at for the factor file.
     void WriteFrame(std::string_view lines, int channel, double factor);
@@ -34,6 +40,9 @@ class CaptureFiles {
     bool IsOpen() const;
     // Why the last Open failed; empty after a successful one.
     const std::string& Problem() const { return problem_; }
+    // The first write of the current run's files that failed, naming the file; empty while
+    // none has.
+    const std::string& WriteProblem() const { return writeProblem_; }
 
     const std::filesystem::path& Folder() const { return folder_; }
     static std::string DataFileName(const std::string& stamp);
@@ -44,6 +53,8 @@ class CaptureFiles {
     void OpenFactors(const std::filesystem::path& dataPath);
     void Close();
     void CloseData();
+    // Records the first failed write of the run.
+    void CheckWritten(std::ios& file, const std::filesystem::path& path);
 
     std::filesystem::path folder_;
     std::ofstream data_;
@@ -52,6 +63,9 @@ class CaptureFiles {
     std::string factorLines_; // the capture's factors, not written yet
     std::fstream log_;
     std::string problem_;
+    std::string stamp_;
+    std::filesystem::path dataPath_;
+    std::string writeProblem_;
 };
 
 } // namespace tavrion

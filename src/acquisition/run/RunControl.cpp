@@ -1,6 +1,7 @@
 #include "acquisition/run/RunControl.h"
 
 #include "acquisition/capture/CurveWindowHost.h"
+#include "acquisition/files/CaptureFiles.h"
 #include "acquisition/run/RemainingTime.h"
 #include "link/CommandRelay.h"
 #include "link/Commands.h"
@@ -59,6 +60,8 @@ void RunControl::Start() {
     TestCyclerCaption = "Pause Cycler";
     run.State = RunState::Running;
     Relay(StartCycler);
+    if (run.State == RunState::Running)
+        run.RunStamp = data_.files.ClaimStamp(run.RunStamp);
     run.RunStartMs = context_.toolkit.SteadyMilliseconds();
     if (recorder_ && run.State == RunState::Running)
         recorder_->RunStarted(context_.toolkit.Now());

@@ -10,6 +10,7 @@
 
 namespace tavrion {
 
+class CaptureFiles;
 class CurveWindowHost;
 class MainControlTarget;
 class WellSeries;
@@ -18,7 +19,8 @@ class WellSeries;
 struct RunData {
     CaptureStates& captureStates;
     WellSeries& wells;
-    const int& nWells; // wells per channel the data positions configure
+    const int& nWells;   // wells per channel the data positions configure
+    CaptureFiles& files; // where the run's captures go; a started run claims its stamp there
 };
 
 // Starts and aborts cycler runs, polls the thermal status while temperature recording is on

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -102,6 +104,76 @@ TEST(CaptureFiles, AFolderThatCannotBeMadeGivesAProblemNamingItAndNothingIsWritt
     files.WriteFrame("row\r\n", 1, 1.0);
     files.Finish("log");
     EXPECT_EQ(testing::FileText("ImgData"), "a file in the folder's place");
+}
+
+// Two runs started in the same second into one folder each claim a stamp whose files are
+// theirs alone.
+TEST(CaptureFiles, RunsStartedInOneSecondClaimStampsOfTheirOwn) {
+    testing::WorkingFolder folder;
+    CaptureFiles first;
+    CaptureFiles second;
+    CaptureFiles third;
+    EXPECT_EQ(first.ClaimStamp(Stamp), Stamp);
+    EXPECT_EQ(second.ClaimStamp(Stamp), std::string(Stamp) + "-2");
+    EXPECT_EQ(third.ClaimStamp(Stamp), std::string(Stamp) + "-3");
+    ASSERT_TRUE(first.Open(Stamp, Plate()));
+    first.WriteFrame("first\r\n", 1, 1.0);
+    first.Finish("");
+    ASSERT_TRUE(second.Open(std::string(Stamp) + "-2", Plate()));
+    second.WriteFrame("second\r\n", 2, 0.5);
+    second.Finish("");
+    EXPECT_EQ(testing::FileText(DataFile), "first\r\n");
+    EXPECT_EQ(testing::FileText("ImgData/Factor_Data_2024-03-05_141502-2.csv"),
+              "channel,factor\n2,0.5\n");
+}
+
+// Files may grow only so far, as on a disk that fills up during the run.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the program
+        const rlimit limit{bytes, previous_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+};
+
+TEST(CaptureFiles, AFailedWriteIsNamedAndTheRunsFilesKeepWhatReachedThem) {
+    testing::WorkingFolder folder;
+    CaptureFiles files;
+    ASSERT_TRUE(files.Open(Stamp, Plate()));
+    files.WriteFrame("first capture\r\n", 1, 1.0);
+    files.Finish("log");
+    EXPECT_EQ(files.WriteProblem(), "");
+    {
+        const FileSizeLimit full(40);
+        ASSERT_TRUE(files.Open(Stamp, Plate()));
+        files.WriteFrame(std::string(64, 'x') + "\r\n", 1, 1.0);
+        files.Finish("log");
+    }
+    EXPECT_NE(files.WriteProblem().find(DataFile.string()), std::string::npos)
+        << files.WriteProblem();
+    // Room again: the captures after the failure do not land behind the gap.
+    ASSERT_TRUE(files.Open(Stamp, Plate()));
+    files.WriteFrame("third capture\r\n", 1, 1.0);
+    files.Finish("log");
+    const std::string data = testing::FileText(DataFile);
+    EXPECT_TRUE(data.starts_with("first capture\r\nxxx")) << data;
+    EXPECT_EQ(data.size(), 40U);
+    EXPECT_EQ(testing::FileText("ImgData/Factor_Data_2024-03-05_141502.csv"),
+              "channel,factor\n1,1\n1,1\n");
+    // The next run starts afresh.
+    ASSERT_TRUE(files.Open("2024-03-05_150000", Plate()));
+    EXPECT_EQ(files.WriteProblem(), "");
 }
 
 } // namespace
