@@ -246,7 +246,7 @@ class DocumentBuilder {
     }
 
     void AmplificationPoints(const CurveRow& curve, const std::vector<double>& values) {
-        if (ReportedPositive(curve))
+        if (curve.positive)
             writer_.Element("cq", ShortestText(curve.ct));
         // Entry 0 repeats the first capture, which is entry 1.
         for (std::size_t i = 1; i < values.size(); ++i)

@@ -177,14 +177,14 @@ TEST(AnalyseCommand, AStandardCurveOutsideTheLimitsQuantifiesNothing) {
     ASSERT_EQ(usable.size(), 8U);
     EXPECT_EQ(usable[6], CurveHeader);
     EXPECT_EQ(Fields(usable[7]).at(7), "yes") << usable[7];
-    EXPECT_NE(Fields(usable[4]).at(13), "") << "the patient is quantified";
+    EXPECT_NE(Fields(usable[4]).at(14), "") << "the patient is quantified";
 
     const auto strict = OutputLines("analyse run.json --samples samples.csv --min-efficiency 105 "
                                     "--max-efficiency 120");
     ASSERT_EQ(strict.size(), 8U);
     const auto curve = Fields(strict[7]);
     EXPECT_EQ(curve.at(7) + "," + curve.at(8), "no,efficiency below 105 %") << strict[7];
-    EXPECT_EQ(Fields(strict[4]).at(13), "") << "nothing is read off an unusable curve";
+    EXPECT_EQ(Fields(strict[4]).at(14), "") << "nothing is read off an unusable curve";
 
     ASSERT_EQ(RunCli("export run.json --samples samples.csv --csv plate.csv --min-r2 0.9 "
                      "--max-efficiency 95")
@@ -361,7 +361,7 @@ TEST(CommandLine, AMistakeIsNamedWithAUsageStatusAndTheVersionIsTold) {
 TEST(ExportCommand, WritesTheRdmlArchiveAndTheTableWithTheSamples) {
     WorkingFolder folder;
     WriteAmplificationExperiment("run.json");
-    WriteText("samples.csv", "well,sample,type,quantity\n1,Patient A,unkn,\n2,NTC,ntc,\n");
+    WriteText("samples.csv", "well,sample,type,quantity\n1,Patient A,unkn,5000\n2,NTC,ntc,\n");
     const Outcome written =
         RunCli("export run.json --samples samples.csv --rdml run.rdml --csv run.csv");
     ASSERT_EQ(written.status, 0) << written.err;
@@ -369,8 +369,10 @@ TEST(ExportCommand, WritesTheRdmlArchiveAndTheTableWithTheSamples) {
     const auto table = Lines(FileText("run.csv"));
     ASSERT_EQ(table.size(), 4U);
     EXPECT_EQ(table[0], "well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt,quality,"
-                        "sample,type,quantity");
-    EXPECT_EQ(table[3].substr(table[3].find(",NEG,")), ",NEG,,,,,,NTC,ntc,");
+                        "sample,type,given_quantity,quantity");
+    // No standard curve: the quantity typed is given, none is found.
+    EXPECT_EQ(table[1].substr(table[1].find(",ok,")), ",ok,Patient A,unkn,5000.000000,");
+    EXPECT_EQ(table[3].substr(table[3].find(",NEG,")), ",NEG,,,,,,NTC,ntc,,");
 
     WriteText("bad.csv", "1,A,std,\n");
     const Outcome refused = RunCli("export run.json --samples bad.csv --rdml bad.rdml");

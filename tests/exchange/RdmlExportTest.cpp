@@ -115,7 +115,7 @@ TEST(RdmlExport, ValidatesAndReadsBackWhatWasExported) {
     testing::WorkingFolder folder;
     const Plate plate;
     ASSERT_EQ(plate.report.rows.size(), 3U);
-    ASSERT_TRUE(ReportedPositive(plate.report.rows[0].curve));
+    ASSERT_TRUE(plate.report.rows[0].curve.positive);
     ASSERT_EQ(plate.report.rows[2].curve.quality, CallQuality::Flagged);
     const Document document = Exported(plate);
     ASSERT_TRUE(document);
@@ -222,7 +222,10 @@ TEST(PlateExport, CsvCarriesTheSampleColumnsAndAnUnwritablePathThrows) {
     ExportPlate("table.csv", ExportFormat::Csv, plate.report, plate.wells, run);
     const std::string text = testing::FileText("table.csv");
     EXPECT_EQ(text.substr(0, text.find('\n')), std::string(CsvHeader) + SampleColumns);
-    EXPECT_NE(text.find(",flagged,Well 2,unkn,\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",flagged,Well 2,unkn,,\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n2,1,FAM,41,,NEG,"), std::string::npos)
+        << "the RDML's rule: a flagged call is negative, with no Ct\n"
+        << text;
     // A name with a comma or quote stays one field.
     const std::vector<CsvRecord> records = SplitCsv(text);
     ASSERT_GE(records.size(), 2U);
