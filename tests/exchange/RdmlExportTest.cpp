@@ -193,6 +193,23 @@ TEST(RdmlExport, OnlyAUsableCurveGivesItsTargetAnEfficiency) {
     EXPECT_TRUE(read.Texts("/r:rdml/r:target[@id='HEX']/r:amplificationEfficiencyMethod").empty());
 }
 
+// A run is named by its file, whose name may be in another encoding or hold any byte.
+TEST(RdmlExport, ANameNoXmlCanHoldStillGivesAWellFormedDocument) {
+    const Plate plate;
+    const std::pair<const char*, const char*> names[] = {
+        {"Probe_M\xfcller.json", "Probe_M\uFFFDller"},
+        {"Run\x01\x1b.txt", "Run\uFFFD\uFFFD"},
+        {"Run\xEF\xBF\xBF.txt", "Run\uFFFD"},
+    };
+    for (const auto& [file, id] : names) {
+        const RunDescription run = DescribeRun(file, {2025, 1, 2, 3, 4, 5, 0}, 2);
+        const Document document = Parsed(RdmlDocument(plate.report, plate.wells, run));
+        ASSERT_TRUE(document) << id;
+        EXPECT_EQ(SchemaProblems(document.get()), "");
+        EXPECT_EQ(Reader(document.get()).Texts("//r:run/@id"), std::vector<std::string>{id});
+    }
+}
+
 // Well 1 is a standard in FAM only and takes the name well 2's default sample would have.
 TEST(RdmlExport, WritesTypesAndQuantitiesPerTargetAndKeepsTheDefaultsApart) {
     testing::WorkingFolder folder;
