@@ -46,14 +46,16 @@ void CheckText(std::string_view text, const std::string& source) {
 
 std::vector<CsvRecord> RecordsOf(std::string_view text, const std::string& source) {
     try {
-        return SplitCsv(text);
+        return SplitCsv(text, SeparatorOf(text));
     } catch (const CsvSyntaxError& error) {
         throw LineError(source, error.line, error.what());
     }
 }
 
+// A blank line, or a row of empty cells as spreadsheets save one.
 bool Blank(const CsvRecord& record) {
-    return record.fields.size() == 1 && record.fields.front().empty();
+    return std::all_of(record.fields.begin(), record.fields.end(),
+                       [](const std::string& field) { return field.empty(); });
 }
 
 template <typename Rows> bool AnyGiven(const Rows& rows) {

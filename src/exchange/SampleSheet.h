@@ -16,11 +16,12 @@ namespace tavrion {
 // The samples of the plate's wells (0-15) on each channel (0-3), as a samples file names them.
 class SampleSheet {
   public:
-    // UTF-8 comma-separated text (a byte-order mark, CRLF line ends and quoted fields allowed):
+    // UTF-8 text separated by commas, semicolons or tabs, as its first line shows (a byte-order
+    // mark, CRLF line ends and quoted fields allowed):
     // lines "well,sample,type,quantity,channel" (well 1-16; type in any case; quantity empty or
     // a positive number, which a standard needs; channel empty for every channel, else 1-4 or
     // the dye's name), an optional header line naming the columns, "dye" lines naming a
-    // channel's target, and blank lines. A well holds
+    // channel's target, and blank lines or rows of empty cells. A well holds
     // one sample; a line with a channel overrides the well's line without one on that channel.
     // A sample name stands for one sample: on each channel it keeps its type and quantity in
     // every well. Throws SampleSheetError.
