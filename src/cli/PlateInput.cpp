@@ -16,6 +16,8 @@ void AddPlateInputOptions(CLI::App& command, PlateInputOptions& options,
 PlateInput ReadPlateInput(const PlateInputOptions& options, bool melt) {
     PlateInput input{ReadAnalysisInput(options.file, options.positions, melt),
                      ReadSamplesInput(options.samples), !options.samples.empty()};
+    if (input.named)
+        CheckSamplesOnPlate(input.samples, input.analysis.nWells, options.samples);
     if (!input.named && !input.analysis.plate.IsBlank()) {
         input.samples = SheetOf(input.analysis.plate);
         input.named = true;

@@ -188,6 +188,17 @@ bool SampleSheet::Holds(int well) const {
     return AnyGiven(wells_.at(static_cast<std::size_t>(well)));
 }
 
+void SampleSheet::CheckWellsOnPlate(int nWells, const std::string& source) const {
+    for (int well = std::max(nWells, 0); well < WellSeries::Wells; ++well) {
+        const WellRows& rows = wells_[static_cast<std::size_t>(well)];
+        if (!AnyGiven(rows))
+            continue;
+        const int line = LineOf(well, 0).line;
+        throw LineError(source, line,
+                        Format("well %d is not on the plate: it has %d wells", well + 1, nWells));
+    }
+}
+
 const ChannelTarget& SampleSheet::Target(int channel) const {
     return targets_.at(static_cast<std::size_t>(channel));
 }

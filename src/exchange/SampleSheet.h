@@ -34,6 +34,9 @@ class SampleSheet {
     Sample Of(int well, int channel) const;
     // Whether the sheet has a line for the well.
     bool Holds(int well) const;
+    // Refuses a line for a well beyond the plate's first `nWells`, naming the well and the line:
+    // its sample would be dropped unseen. Throws SampleSheetError.
+    void CheckWellsOnPlate(int nWells, const std::string& source) const;
     // What the channel (0-3) measures: a "dye" line's target, else the dye's name, used.
     const ChannelTarget& Target(int channel) const;
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -17,6 +18,7 @@
 namespace tavrion {
 namespace {
 
+using ::testing::EndsWith;
 using testing::Fields;
 using testing::FileText;
 using testing::WorkingFolder;
@@ -253,14 +255,39 @@ TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositionsAndWellsWithoutPixelsA
     // Without positions every well would read empty: a plate of plausible negatives.
     WriteText("empty.ini", "");
     std::filesystem::remove("Trim/dataposition.ini");
-    for (const std::string& positions : {std::string(), std::string(" --positions empty.ini")}) {
-        const Outcome refused = RunCli("analyse data.txt" + positions);
+    const struct {
+        const char* positions;
+        const char* said;
+    } refusals[] = {
+        {"", "Trim/dataposition.ini: does not exist: a data file's wells need data positions "
+             "(--positions names the file)\n"},
+        {" --positions empty.ini", "wells of FAM, so their values would be empty"},
+    };
+    for (const auto& [positions, said] : refusals) {
+        const Outcome refused = RunCli(std::string("analyse data.txt") + positions);
         EXPECT_EQ(refused.status, 2) << positions;
         EXPECT_EQ(refused.out, "");
-        EXPECT_NE(refused.err.find("wells of FAM, so their values would be empty"),
-                  std::string::npos)
-            << refused.err;
+        EXPECT_NE(refused.err.find(said), std::string::npos) << refused.err;
     }
+}
+
+// On a plate of eight wells, samples for wells 9-16 would be dropped unseen.
+TEST(AnalyseCommand, SamplesForWellsThePlateLacksAreRefusedNamingTheWell) {
+    WorkingFolder folder(WorkingFolder::Contents::InstalledAssets);
+    WriteText("data.txt", AmplifyingDataFile());
+    std::string positions = FileText("Trim/dataposition.ini");
+    positions.replace(positions.find("NWELLS=16"), 9, "NWELLS=8");
+    WriteText("eight.ini", positions);
+    WriteText("samples.csv", "well,sample,type,quantity\n1,A,unkn,\n9,B,unkn,\n");
+    for (const char* command : {"analyse", "export --csv out.csv"}) {
+        const Outcome refused =
+            RunCli(std::string(command) + " data.txt --positions eight.ini --samples samples.csv");
+        EXPECT_EQ(refused.status, 2) << command;
+        EXPECT_THAT(refused.err, EndsWith("\ntavrion-cli: samples.csv: line 3: well 9 is not on "
+                                          "the plate: it has 8 wells\n"));
+    }
+    EXPECT_FALSE(std::filesystem::exists("out.csv"));
+    EXPECT_EQ(RunCli("analyse data.txt --samples samples.csv").status, 0) << "16 wells hold it";
 }
 
 // Every class of bad input, in every command that reads a plate: status 2, one line naming
