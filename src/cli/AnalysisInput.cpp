@@ -96,6 +96,8 @@ void ReadExperiment(const std::filesystem::path& file, AnalysisInput& input) {
     if (!text.Read())
         Fail(file, "cannot be read");
     const ExperimentReading reading = ParseExperiment(text.text, input.wells);
+    if (!reading.refused.empty())
+        Fail(file, reading.refused);
     if (!reading.settings)
         Fail(file, "is not a JSON object");
     WarnOrRefuse(file, reading.ignored, input.wells);
