@@ -96,6 +96,8 @@ void ReadExperiment(const std::filesystem::path& file, AnalysisInput& input) {
     if (!text.Read())
         Fail(file, "cannot be read");
     const ExperimentReading reading = ParseExperiment(text.text, input.wells);
+    if (!reading.refused.empty())
+        Fail(file, reading.refused);
     if (!reading.settings)
         Fail(file, "is not a JSON object");
     WarnOrRefuse(file, reading.ignored, input.wells);
@@ -110,7 +112,9 @@ void ReadPlateBeside(const std::filesystem::path& file, AnalysisInput& input) {
     if (!std::filesystem::exists(plateFile, error))
         return;
     try {
-        input.plate = PlateOf(SampleSheet::Read(plateFile), plateFile.string());
+        const SampleSheet samples = SampleSheet::Read(plateFile);
+        samples.CheckWellsOnPlate(input.nWells, plateFile.string());
+        input.plate = PlateOf(samples, plateFile.string());
     } catch (const SampleSheetError& problem) {
         throw InputError(problem.what());
     }
@@ -136,12 +140,21 @@ void RequireCellsForCapturedChannels(const std::filesystem::path& positionsFile,
     }
 }
 
+// The data positions a data file's wells are read with; there is no table to fall back on.
+void RequirePositionsFile(const std::filesystem::path& positionsFile) {
+    std::ifstream input;
+    if (const FileProblem problem = OpenRegularFile(positionsFile, input);
+        problem != FileProblem::None)
+        Fail(positionsFile, std::string(DescribeFileProblem(problem)) +
+                                ": a data file's wells need data positions (--positions names "
+                                "the file)");
+}
+
 void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path& positionsOption,
                   bool melt, AnalysisInput& input) {
-    if (!positionsOption.empty())
-        OpenInput(positionsOption);
     const std::filesystem::path positionsFile =
         positionsOption.empty() ? ConsoleLocations().DataPositionFile() : positionsOption;
+    RequirePositionsFile(positionsFile);
     PositionFileValues values;
     DataPositions positions;
     Warn(positionsFile, LoadDataPositions(positionsFile, values, positions));
@@ -173,6 +186,15 @@ AnalysisInput ReadAnalysisInput(const std::filesystem::path& file,
     else
         ReadDataFile(file, positions, melt, input);
     return input;
+}
+
+void CheckSamplesOnPlate(const SampleSheet& samples, int nWells,
+                         const std::filesystem::path& file) {
+    try {
+        samples.CheckWellsOnPlate(nWells, file.string());
+    } catch (const SampleSheetError& error) {
+        throw InputError(error.what());
+    }
 }
 
 SampleSheet ReadSamplesInput(const std::filesystem::path& samples) {

@@ -26,13 +26,15 @@ struct AnalysisInput {
 };
 
 // Reads an experiment file (a JSON object) or a fluorescence data file, whose wells are
-// extracted with the data positions of `positions` (empty: Trim/dataposition.ini, when there
-// is one, else the built-in table), with the plate it records. For `melt` curves every capture
+// extracted with the data positions of `positions` (empty: Trim/dataposition.ini, which must
+// then exist), with the plate it records. For `melt` curves every capture
 // needs the block temperature it was taken at. Throws InputError.
 AnalysisInput ReadAnalysisInput(const std::filesystem::path& file,
                                 const std::filesystem::path& positions, bool melt);
 
 // The samples file of --samples; empty: every well "Well N", of type unkn. Throws InputError.
 SampleSheet ReadSamplesInput(const std::filesystem::path& samples);
+// Refuses samples for wells beyond the plate's `nWells`. Throws InputError.
+void CheckSamplesOnPlate(const SampleSheet& samples, int nWells, const std::filesystem::path& file);
 
 } // namespace tavrion

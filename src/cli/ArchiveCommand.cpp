@@ -37,6 +37,7 @@ struct ArchiveOptions {
     std::string rdml;
     std::string csv;
     std::vector<std::string> files;
+    std::string positions;
     bool melt = false;
     std::string instrument;
 };
@@ -117,8 +118,9 @@ std::string StartOf(const std::filesystem::path& file) {
     return ArchiveTime(LocalTimeAt(changed));
 }
 
-long long Import(RunArchive& archive, const std::filesystem::path& file, bool melt) {
-    const AnalysisInput input = ReadAnalysisInput(file, {}, melt);
+long long Import(RunArchive& archive, const std::filesystem::path& file,
+                 const std::filesystem::path& positions, bool melt) {
+    const AnalysisInput input = ReadAnalysisInput(file, positions, melt);
     RunHeader header;
     header.stamp = file.stem().string();
     header.startedAt = StartOf(file);
@@ -146,7 +148,7 @@ int ImportFiles(const ArchiveOptions& options) {
     return WithArchive(options, [&](RunArchive& archive) {
         // The file is read and stored before its line is printed, so a refused file gets none.
         for (const std::string& file : options.files) {
-            const long long id = Import(archive, file, options.melt);
+            const long long id = Import(archive, file, options.positions, options.melt);
             StandardOutput::Write(file + ": run " + std::to_string(id) + "\n");
         }
         return ExitStatus::Success;
@@ -248,6 +250,8 @@ void AddImport(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options
         "import", "Archive fluorescence data or experiment files as runs, with their analysis");
     AddArchiveOption(*command, *options);
     command->add_option("FILE", options->files, "The files")->required();
+    command->add_option("--positions", options->positions,
+                        "Data-position file of the data files (default Trim/dataposition.ini)");
     command->add_flag("--melt", options->melt, "The files hold melt runs");
     command->final_callback([options, &status] { status = ImportFiles(*options); });
 }

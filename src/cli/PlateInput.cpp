@@ -28,6 +28,8 @@ std::vector<CommandFile> PlateInputFiles(const PlateInputOptions& options) {
 PlateInput ReadPlateInput(const PlateInputOptions& options, bool melt) {
     PlateInput input{ReadAnalysisInput(options.file, options.positions, melt),
                      ReadSamplesInput(options.samples), !options.samples.empty()};
+    if (input.named)
+        CheckSamplesOnPlate(input.samples, input.analysis.nWells, options.samples);
     if (!input.named && !input.analysis.plate.IsBlank()) {
         input.samples = SheetOf(input.analysis.plate);
         input.named = true;

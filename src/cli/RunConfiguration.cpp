@@ -66,6 +66,8 @@ std::string ConfigurationFileProblem(const std::string& path) {
         return path + ": " + DescribeFileProblem(file.problem);
     WellSeries unused;
     const ExperimentReading reading = ParseExperiment(file.text, unused);
+    if (!reading.refused.empty())
+        return path + ": " + reading.refused;
     if (!reading.settings)
         return path + ": is not a configuration file (a JSON object)";
     for (const PF field : CycleFields)

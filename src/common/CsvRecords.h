@@ -20,11 +20,16 @@ class CsvSyntaxError : public std::runtime_error {
     int line;
 };
 
-// Comma-separated records as spreadsheets write them: a record ends at LF or CRLF; a field in
-// double quotes may hold commas, line breaks and quotes (doubled). Blanks around a field are
-// dropped, a quoted field's own are kept; a blank line is a record of one empty field. Throws
-// CsvSyntaxError for a quote never closed or text after a closing quote.
-std::vector<CsvRecord> SplitCsv(std::string_view text);
+// Records as spreadsheets write them: a record ends at LF or CRLF; a field in double quotes may
+// hold separators, line breaks and quotes (doubled). Blanks around a field are dropped, a quoted
+// field's own are kept; a blank line is a record of one empty field. Throws CsvSyntaxError for a
+// quote never closed or text after a closing quote.
+std::vector<CsvRecord> SplitCsv(std::string_view text, char separator = ',');
+
+// The separator a spreadsheet saved the text with: of comma, semicolon (comma-decimal locales)
+// and tab, the one that the first line holding any of them outside quotes holds most; comma on
+// a tie or when no line holds one.
+char SeparatorOf(std::string_view text);
 
 // The field as SplitCsv reads it back: in double quotes, its own doubled, when it holds a
 // separator, a quote, a line end or blanks at either end.

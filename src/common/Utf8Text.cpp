@@ -15,6 +15,7 @@ struct SequenceRule {
 };
 
 constexpr SequenceRule Invalid{0, 0, 0};
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD
 
 SequenceRule RuleFor(unsigned char lead) {
     if (lead < 0x80)
@@ -63,6 +64,29 @@ std::optional<std::size_t> FirstInvalidUtf8(std::string_view text) {
         at += length;
     }
     return std::nullopt;
+}
+
+std::string ValidUtf8(std::string_view text) {
+    std::string valid;
+    valid.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = SequenceAt(text, at);
+        if (length == 0) {
+            valid += ReplacementCharacter;
+            ++at;
+            continue;
+        }
+        valid.append(text.substr(at, length));
+        at += length;
+    }
+    return valid;
+}
+
+std::size_t CharacterCount(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++characters)
+        at += std::max<std::size_t>(SequenceAt(text, at), 1);
+    return characters;
 }
 
 int LineAt(std::string_view text, std::size_t offset) {

@@ -47,7 +47,9 @@ void PlateExchange::DataChanged(const std::string& dataFile, bool temperaturesRe
     if (plateFile.empty())
         return;
     try {
-        fileSamples_ = SampleSheet::Read(plateFile);
+        const SampleSheet samples = SampleSheet::Read(plateFile);
+        samples.CheckWellsOnPlate(nWells_, plateFile.string());
+        fileSamples_ = samples;
         plate_ = plateOfFile_ = PlateNamedBy(*fileSamples_);
     } catch (const SampleSheetError& problem) {
         toolkit_.ShowMessage(problem.what());

@@ -1,5 +1,6 @@
 #include "exchange/PlateReport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/curves/CurveStyle.h"
@@ -13,16 +14,32 @@ std::vector<StandardPoint> StandardsOf(const std::vector<PlateRow>& rows, int ch
     std::vector<StandardPoint> points;
     for (const PlateRow& row : rows)
         if (row.curve.channel == channel && !row.curve.melt &&
-            row.sample.type == SampleType::Standard && ReportedPositive(row.curve) &&
-            row.curve.ct > 0)
+            row.sample.type == SampleType::Standard && row.curve.positive && row.curve.ct > 0)
             points.push_back({*row.sample.quantity, row.curve.ct});
     return points;
+}
+
+bool HasStandards(const std::vector<PlateRow>& rows, int channel) {
+    return std::any_of(rows.begin(), rows.end(), [&](const PlateRow& row) {
+        return row.curve.channel == channel && !row.curve.melt &&
+               row.sample.type == SampleType::Standard;
+    });
+}
+
+// The channel's standard curve, or why its standards give none.
+ChannelCurve CurveOf(const std::vector<PlateRow>& rows, int channel,
+                     const StandardCurveLimits& limits) {
+    const std::vector<StandardPoint> points = StandardsOf(rows, channel);
+    std::string missing;
+    if (const auto curve = FitStandardCurve(points, &missing))
+        return {channel, *curve, UnusableReason(*curve, limits)};
+    return {channel, NoLine(static_cast<int>(points.size())), missing};
 }
 
 void QuantifyUnknowns(std::vector<PlateRow>& rows, const ChannelCurve& fitted) {
     for (PlateRow& row : rows)
         if (row.curve.channel == fitted.channel && row.sample.type == SampleType::Unknown &&
-            ReportedPositive(row.curve))
+            row.curve.positive)
             row.quantity = QuantityAt(fitted.curve, row.curve.ct);
 }
 
@@ -42,14 +59,15 @@ PlateReport BuildPlateReport(const std::vector<CurveRow>& rows, const SampleShee
         if (!samples.Target(row.channel - 1).used)
             continue;
         const Sample sample = samples.Of(row.well - 1, row.channel - 1);
-        report.rows.push_back({row, sample, sample.quantity});
+        report.rows.push_back({AsReported(row), sample, std::nullopt});
     }
-    for (int channel = 1; channel <= WellSeries::Channels; ++channel)
-        if (const auto curve = FitStandardCurve(StandardsOf(report.rows, channel))) {
-            report.curves.push_back({channel, *curve, UnusableReason(*curve, limits)});
-            if (report.curves.back().unusable.empty())
-                QuantifyUnknowns(report.rows, report.curves.back());
-        }
+    for (int channel = 1; channel <= WellSeries::Channels; ++channel) {
+        if (!HasStandards(report.rows, channel))
+            continue;
+        report.curves.push_back(CurveOf(report.rows, channel, limits));
+        if (report.curves.back().unusable.empty())
+            QuantifyUnknowns(report.rows, report.curves.back());
+    }
     return report;
 }
 
@@ -58,6 +76,11 @@ std::string EfficiencyLine(const PlateReport& report) {
     for (const ChannelCurve& fitted : report.curves) {
         if (!line.empty())
             line += "    ";
+        if (!HasLine(fitted.curve)) {
+            line +=
+                Format("%s: no standard curve: ", DyeName(fitted.channel - 1)) + fitted.unusable;
+            continue;
+        }
         line +=
             Format("%s: %s, slope %.2f, R\u00b2 %.3f (%d standards)", DyeName(fitted.channel - 1),
                    EfficiencyFigure(fitted.curve.efficiency).c_str(), fitted.curve.slope,

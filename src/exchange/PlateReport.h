@@ -13,35 +13,35 @@ namespace tavrion {
 
 // One well and channel of the analysis with the sample its well holds.
 struct PlateRow {
-    CurveRow curve;
+    CurveRow curve; // as the exports report it (AsReported)
     Sample sample;
-    // A standard's given quantity, an unknown's read off its channel's standard curve, or the
-    // quantity the samples file gives.
+    // An unknown's quantity read off its channel's usable standard curve; nothing otherwise.
+    // What the samples file gives is the sample's own.
     std::optional<double> quantity;
 };
 
 struct ChannelCurve {
-    int channel = 0; // 1-4
-    StandardCurve curve;
+    int channel = 0;      // 1-4
+    StandardCurve curve;  // no line when the standards give none
     std::string unusable; // why it quantifies nothing; empty when it is usable
 };
 
 // The analysis of the whole plate as the exports carry it.
 struct PlateReport {
     std::vector<PlateRow> rows;
-    std::vector<ChannelCurve> curves; // channels with enough standards, in channel order
+    std::vector<ChannelCurve> curves; // channels with standards, in channel order
     std::array<std::string, WellSeries::Channels> targets; // what each channel measures
 };
 
-// Joins the rows of the channels the samples use with their samples and fits a standard curve per
-// channel from the standards whose reported call is positive; only a curve within `limits`
-// quantifies the unknowns.
+// Joins the rows of the channels the samples use, as the exports report them, with their samples
+// and fits a standard curve per channel from the standards whose reported call is positive; only
+// a curve within `limits` quantifies the unknowns.
 PlateReport BuildPlateReport(const std::vector<CurveRow>& rows, const SampleSheet& samples,
                              const StandardCurveLimits& limits = {});
 
 // The line under the curve chart, "FAM: E = 100.0 %, slope -3.32, R² 0.999 (5 standards)"
 // per curve, followed by " - not used for quantities: " and the reason for a curve outside the
-// limits; empty without a curve.
+// limits, or "HEX: no standard curve: " and why; empty without standards.
 std::string EfficiencyLine(const PlateReport& report);
 
 } // namespace tavrion

@@ -9,11 +9,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "analysis/curves/CurveStyle.h"
 #include "analysis/curves/SeriesPreparation.h"
 #include "common/NumberText.h"
+#include "common/Utf8Text.h"
 #include "exchange/ExportError.h"
 
 namespace tavrion {
@@ -43,6 +45,26 @@ const xmlChar* Xml(const char* text) {
     return reinterpret_cast<const xmlChar*>(text);
 }
 
+// What XML 1.0 can hold: UTF-8 without control characters other than tab and line ends, and
+// without U+FFFE and U+FFFF. Anything else, say a file name in another encoding, becomes U+FFFD
+// rather than a document no reader takes.
+std::string XmlText(std::string_view text) {
+    constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+    constexpr std::string_view NonCharacters[] = {"\xEF\xBF\xBE", "\xEF\xBF\xBF"};
+    std::string xml = ValidUtf8(text);
+    for (const std::string_view nonCharacter : NonCharacters)
+        for (std::size_t at = 0; (at = xml.find(nonCharacter, at)) != std::string::npos;)
+            xml.replace(at, nonCharacter.size(), Replacement);
+    std::string clean;
+    clean.reserve(xml.size());
+    for (const char c : xml) {
+        const bool control =
+            static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+        clean += control ? std::string(Replacement) : std::string(1, c);
+    }
+    return clean;
+}
+
 // Appends what the writer flushes; the string grows geometrically, so a long run's document
 // is written in linear time whatever the allocator does.
 int AppendTo(void* text, const char* bytes, int length) {
@@ -70,14 +92,15 @@ class Writer {
 
     void Start(const char* name) { Check(xmlTextWriterStartElement(writer_.get(), Xml(name))); }
     void End() { Check(xmlTextWriterEndElement(writer_.get())); }
+    // Every text reaches the document through XmlText.
     void Attribute(const char* name, const std::string& value) {
-        Check(xmlTextWriterWriteAttribute(writer_.get(), Xml(name), Xml(value.c_str())));
+        Check(xmlTextWriterWriteAttribute(writer_.get(), Xml(name), Xml(XmlText(value).c_str())));
     }
     void Content(const std::string& text) {
-        Check(xmlTextWriterWriteString(writer_.get(), Xml(text.c_str())));
+        Check(xmlTextWriterWriteString(writer_.get(), Xml(XmlText(text).c_str())));
     }
     void Element(const char* name, const std::string& text) {
-        Check(xmlTextWriterWriteElement(writer_.get(), Xml(name), Xml(text.c_str())));
+        Check(xmlTextWriterWriteElement(writer_.get(), Xml(name), Xml(XmlText(text).c_str())));
     }
     // <name id="id"/>: a reference to something declared above.
     void Reference(const char* name, const std::string& id) {
@@ -95,7 +118,7 @@ class Writer {
   private:
     static void Check(int result) {
         if (result < 0)
-            throw ExportError("RDML document: a text is not valid UTF-8 or memory ran out");
+            throw ExportError("RDML document: memory ran out");
     }
     static void Check(bool ok) { Check(ok ? 0 : -1); }
 
@@ -246,7 +269,7 @@ class DocumentBuilder {
     }
 
     void AmplificationPoints(const CurveRow& curve, const std::vector<double>& values) {
-        if (ReportedPositive(curve))
+        if (curve.positive)
             writer_.Element("cq", ShortestText(curve.ct));
         // Entry 0 repeats the first capture, which is entry 1.
         for (std::size_t i = 1; i < values.size(); ++i)

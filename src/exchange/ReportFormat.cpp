@@ -102,7 +102,8 @@ std::string FormatCsv(const PlateReport& report) {
     std::string text = std::string(CsvHeader) + SampleColumns + "\n";
     for (const PlateRow& row : report.rows)
         text += CsvLine(row.curve) + "," + CsvField(row.sample.name) + "," +
-                SampleTypeCode(row.sample.type) + "," + Decimal(row.quantity) + "\n";
+                SampleTypeCode(row.sample.type) + "," + Decimal(row.sample.quantity) + "," +
+                Decimal(row.quantity) + "\n";
     if (report.curves.empty())
         return text;
     text += std::string("\n") + CurveCsvHeader + "\n";
@@ -122,6 +123,7 @@ std::string FormatJson(const PlateReport& report) {
         Json::Value object = JsonRow(row.curve);
         object["sample"] = row.sample.name;
         object["type"] = SampleTypeCode(row.sample.type);
+        object["given_quantity"] = JsonNumber(row.sample.quantity);
         object["quantity"] = JsonNumber(row.quantity);
         wells.append(object);
     }

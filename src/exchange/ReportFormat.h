@@ -10,8 +10,9 @@ namespace tavrion {
 
 inline constexpr const char* CsvHeader =
     "well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt,quality";
-// Appended to CsvHeader when the wells' samples are known.
-inline constexpr const char* SampleColumns = ",sample,type,quantity";
+// Appended to CsvHeader when the wells' samples are known: the quantity the samples give, and
+// the one read off the standard curve.
+inline constexpr const char* SampleColumns = ",sample,type,given_quantity,quantity";
 // The standard curves' table, after a blank line below the wells; `usable` is "yes" or "no",
 // `reason` says why a curve is not used to quantify.
 inline constexpr const char* CurveCsvHeader =

@@ -46,14 +46,16 @@ void CheckText(std::string_view text, const std::string& source) {
 
 std::vector<CsvRecord> RecordsOf(std::string_view text, const std::string& source) {
     try {
-        return SplitCsv(text);
+        return SplitCsv(text, SeparatorOf(text));
     } catch (const CsvSyntaxError& error) {
         throw LineError(source, error.line, error.what());
     }
 }
 
+// A blank line, or a row of empty cells as spreadsheets save one.
 bool Blank(const CsvRecord& record) {
-    return record.fields.size() == 1 && record.fields.front().empty();
+    return std::all_of(record.fields.begin(), record.fields.end(),
+                       [](const std::string& field) { return field.empty(); });
 }
 
 template <typename Rows> bool AnyGiven(const Rows& rows) {
@@ -184,6 +186,17 @@ Sample SampleSheet::Of(int well, int channel) const {
 
 bool SampleSheet::Holds(int well) const {
     return AnyGiven(wells_.at(static_cast<std::size_t>(well)));
+}
+
+void SampleSheet::CheckWellsOnPlate(int nWells, const std::string& source) const {
+    for (int well = std::max(nWells, 0); well < WellSeries::Wells; ++well) {
+        const WellRows& rows = wells_[static_cast<std::size_t>(well)];
+        if (!AnyGiven(rows))
+            continue;
+        const int line = LineOf(well, 0).line;
+        throw LineError(source, line,
+                        Format("well %d is not on the plate: it has %d wells", well + 1, nWells));
+    }
 }
 
 const ChannelTarget& SampleSheet::Target(int channel) const {

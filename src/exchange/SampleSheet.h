@@ -16,11 +16,12 @@ namespace tavrion {
 // The samples of the plate's wells (0-15) on each channel (0-3), as a samples file names them.
 class SampleSheet {
   public:
-    // UTF-8 comma-separated text (a byte-order mark, CRLF line ends and quoted fields allowed):
+    // UTF-8 text separated by commas, semicolons or tabs, as its first line shows (a byte-order
+    // mark, CRLF line ends and quoted fields allowed):
     // lines "well,sample,type,quantity,channel" (well 1-16; type in any case; quantity empty or
     // a positive number, which a standard needs; channel empty for every channel, else 1-4 or
     // the dye's name), an optional header line naming the columns, "dye" lines naming a
-    // channel's target, and blank lines. A well holds
+    // channel's target, and blank lines or rows of empty cells. A well holds
     // one sample; a line with a channel overrides the well's line without one on that channel.
     // A sample name stands for one sample: on each channel it keeps its type and quantity in
     // every well. Throws SampleSheetError.
@@ -33,6 +34,9 @@ class SampleSheet {
     Sample Of(int well, int channel) const;
     // Whether the sheet has a line for the well.
     bool Holds(int well) const;
+    // Refuses a line for a well beyond the plate's first `nWells`, naming the well and the line:
+    // its sample would be dropped unseen. Throws SampleSheetError.
+    void CheckWellsOnPlate(int nWells, const std::string& source) const;
     // What the channel (0-3) measures: a "dye" line's target, else the dye's name, used.
     const ChannelTarget& Target(int channel) const;
 

@@ -1,6 +1,7 @@
 #include "exchange/StandardCurve.h"
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "common/TextFormat.h"
@@ -15,14 +16,23 @@ void AddReason(std::string& reasons, const std::string& reason) {
     reasons += (reasons.empty() ? "" : "; ") + reason;
 }
 
+std::optional<StandardCurve> NoCurve(std::string* why, const std::string& reason) {
+    if (why != nullptr)
+        *why = reason;
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<StandardCurve> FitStandardCurve(const std::vector<StandardPoint>& points) {
+std::optional<StandardCurve> FitStandardCurve(const std::vector<StandardPoint>& points,
+                                              std::string* why) {
     std::set<double> quantities;
     for (const StandardPoint& point : points)
         quantities.insert(point.quantity);
     if (quantities.size() < FewestQuantities)
-        return std::nullopt;
+        return NoCurve(why, Format("%zu standard quantit%s called positive; a curve needs %zu",
+                                   quantities.size(), quantities.size() == 1 ? "y" : "ies",
+                                   FewestQuantities));
     const double count = static_cast<double>(points.size());
     double meanX = 0;
     double meanY = 0;
@@ -43,7 +53,9 @@ std::optional<StandardCurve> FitStandardCurve(const std::vector<StandardPoint>& 
         syy += dy * dy;
     }
     if (sxy == 0)
-        return std::nullopt;
+        return NoCurve(why, "the standards' Ct does not change with quantity");
+    if (why != nullptr)
+        why->clear();
     StandardCurve curve;
     curve.standards = static_cast<int>(points.size());
     curve.slope = sxy / sxx;
@@ -51,6 +63,15 @@ std::optional<StandardCurve> FitStandardCurve(const std::vector<StandardPoint>& 
     curve.rSquared = sxy * sxy / (sxx * syy);
     curve.efficiency = std::pow(10.0, -1.0 / curve.slope) - 1.0;
     return curve;
+}
+
+StandardCurve NoLine(int standards) {
+    constexpr double None = std::numeric_limits<double>::quiet_NaN();
+    return {standards, None, None, None, None};
+}
+
+bool HasLine(const StandardCurve& curve) {
+    return std::isfinite(curve.slope);
 }
 
 std::string UnusableReason(const StandardCurve& curve, const StandardCurveLimits& limits) {

@@ -12,7 +12,9 @@ struct StandardPoint {
     double ct = 0;
 };
 
-// Ct against log10(quantity) by least squares: Ct = slope * log10(quantity) + intercept.
+// Ct against log10(quantity) by least squares: Ct = slope * log10(quantity) + intercept. Standards
+// that give no line leave its numbers not numbers (NoLine), as the exports and the archive show
+// them empty.
 struct StandardCurve {
     int standards = 0;
     double slope = 0;
@@ -34,8 +36,13 @@ struct StandardCurveLimits {
 };
 
 // The curve through the standards; nothing with fewer than three different quantities or a
-// flat line, which could not tell one quantity from another.
-std::optional<StandardCurve> FitStandardCurve(const std::vector<StandardPoint>& points);
+// flat line, which could not tell one quantity from another, and then `why` says which.
+std::optional<StandardCurve> FitStandardCurve(const std::vector<StandardPoint>& points,
+                                              std::string* why = nullptr);
+
+// The curve of `standards` standards that give no line.
+StandardCurve NoLine(int standards);
+bool HasLine(const StandardCurve& curve);
 
 // Why the curve must not quantify, e.g. "R² below 0.98; efficiency above 110 %"; empty when it
 // is within the limits.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Utf8Text.h"
 #include "plate/DyeName.h"
 
 namespace tavrion {
@@ -18,7 +19,7 @@ std::string WellText(int well) {
 
 // A name must fit on one line of a label and a samples file.
 std::string NameProblem(const std::string& name) {
-    if (name.size() > LongestName)
+    if (CharacterCount(name) > LongestName)
         return "is longer than " + std::to_string(LongestName) + " characters";
     if (std::any_of(name.begin(), name.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x20; }))

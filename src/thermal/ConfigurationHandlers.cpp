@@ -118,6 +118,8 @@ void COperationDlg::ReadExperimentFile(const std::string& path) {
     if (!file.Read())
         return;
     ExperimentReading reading = ParseExperiment(file.text, shared_.wells);
+    if (!reading.refused.empty())
+        ReportIgnored(path, reading.refused + "; it was not read.");
     if (!reading.settings)
         return;
     ApplySettings(*reading.settings);

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -17,6 +18,7 @@
 namespace tavrion {
 namespace {
 
+using ::testing::EndsWith;
 using testing::Fields;
 using testing::FileText;
 using testing::WorkingFolder;
@@ -177,14 +179,14 @@ TEST(AnalyseCommand, AStandardCurveOutsideTheLimitsQuantifiesNothing) {
     ASSERT_EQ(usable.size(), 8U);
     EXPECT_EQ(usable[6], CurveHeader);
     EXPECT_EQ(Fields(usable[7]).at(7), "yes") << usable[7];
-    EXPECT_NE(Fields(usable[4]).at(13), "") << "the patient is quantified";
+    EXPECT_NE(Fields(usable[4]).at(14), "") << "the patient is quantified";
 
     const auto strict = OutputLines("analyse run.json --samples samples.csv --min-efficiency 105 "
                                     "--max-efficiency 120");
     ASSERT_EQ(strict.size(), 8U);
     const auto curve = Fields(strict[7]);
     EXPECT_EQ(curve.at(7) + "," + curve.at(8), "no,efficiency below 105 %") << strict[7];
-    EXPECT_EQ(Fields(strict[4]).at(13), "") << "nothing is read off an unusable curve";
+    EXPECT_EQ(Fields(strict[4]).at(14), "") << "nothing is read off an unusable curve";
 
     ASSERT_EQ(RunCli("export run.json --samples samples.csv --csv plate.csv --min-r2 0.9 "
                      "--max-efficiency 95")
@@ -253,14 +255,39 @@ TEST(AnalyseCommand, DataFileWellsComeFromTheDataPositionsAndWellsWithoutPixelsA
     // Without positions every well would read empty: a plate of plausible negatives.
     WriteText("empty.ini", "");
     std::filesystem::remove("Trim/dataposition.ini");
-    for (const std::string& positions : {std::string(), std::string(" --positions empty.ini")}) {
-        const Outcome refused = RunCli("analyse data.txt" + positions);
+    const struct {
+        const char* positions;
+        const char* said;
+    } refusals[] = {
+        {"", "Trim/dataposition.ini: does not exist: a data file's wells need data positions "
+             "(--positions names the file)\n"},
+        {" --positions empty.ini", "wells of FAM, so their values would be empty"},
+    };
+    for (const auto& [positions, said] : refusals) {
+        const Outcome refused = RunCli(std::string("analyse data.txt") + positions);
         EXPECT_EQ(refused.status, 2) << positions;
         EXPECT_EQ(refused.out, "");
-        EXPECT_NE(refused.err.find("wells of FAM, so their values would be empty"),
-                  std::string::npos)
-            << refused.err;
+        EXPECT_NE(refused.err.find(said), std::string::npos) << refused.err;
     }
+}
+
+// On a plate of eight wells, samples for wells 9-16 would be dropped unseen.
+TEST(AnalyseCommand, SamplesForWellsThePlateLacksAreRefusedNamingTheWell) {
+    WorkingFolder folder(WorkingFolder::Contents::InstalledAssets);
+    WriteText("data.txt", AmplifyingDataFile());
+    std::string positions = FileText("Trim/dataposition.ini");
+    positions.replace(positions.find("NWELLS=16"), 9, "NWELLS=8");
+    WriteText("eight.ini", positions);
+    WriteText("samples.csv", "well,sample,type,quantity\n1,A,unkn,\n9,B,unkn,\n");
+    for (const char* command : {"analyse", "export --csv out.csv"}) {
+        const Outcome refused =
+            RunCli(std::string(command) + " data.txt --positions eight.ini --samples samples.csv");
+        EXPECT_EQ(refused.status, 2) << command;
+        EXPECT_THAT(refused.err, EndsWith("\ntavrion-cli: samples.csv: line 3: well 9 is not on "
+                                          "the plate: it has 8 wells\n"));
+    }
+    EXPECT_FALSE(std::filesystem::exists("out.csv"));
+    EXPECT_EQ(RunCli("analyse data.txt --samples samples.csv").status, 0) << "16 wells hold it";
 }
 
 // Every class of bad input, in every command that reads a plate: status 2, one line naming
@@ -325,13 +352,13 @@ TEST(AnalyseCommand, CapturesCutShortOrWithoutRowsAreLeftOut) {
     }
 
     WriteText("headers.txt", "Chip#1\r\nChip#2\r\n");
-    WriteText("hollow.json", R"({"FDatasz":[3,0,0,0],"FData":[]})");
+    WriteText("hollow.json", R"({"FDatasz":[0,0,0,0],"FData":[]})");
     for (const char* file : {"headers.txt", "hollow.json"}) {
         const Outcome outcome = RunCli(std::string("analyse ") + file);
         EXPECT_EQ(outcome.status, 2) << file;
         EXPECT_EQ(outcome.out, "") << file;
         EXPECT_EQ(Lines(outcome.err).size(), 1U) << outcome.err;
-        EXPECT_NE(outcome.err.find(std::string(file) + ": holds no fluorescence data; "),
+        EXPECT_NE(outcome.err.find(std::string(file) + ": holds no fluorescence data"),
                   std::string::npos)
             << outcome.err;
     }
@@ -361,7 +388,7 @@ TEST(CommandLine, AMistakeIsNamedWithAUsageStatusAndTheVersionIsTold) {
 TEST(ExportCommand, WritesTheRdmlArchiveAndTheTableWithTheSamples) {
     WorkingFolder folder;
     WriteAmplificationExperiment("run.json");
-    WriteText("samples.csv", "well,sample,type,quantity\n1,Patient A,unkn,\n2,NTC,ntc,\n");
+    WriteText("samples.csv", "well,sample,type,quantity\n1,Patient A,unkn,5000\n2,NTC,ntc,\n");
     const Outcome written =
         RunCli("export run.json --samples samples.csv --rdml run.rdml --csv run.csv");
     ASSERT_EQ(written.status, 0) << written.err;
@@ -369,8 +396,10 @@ TEST(ExportCommand, WritesTheRdmlArchiveAndTheTableWithTheSamples) {
     const auto table = Lines(FileText("run.csv"));
     ASSERT_EQ(table.size(), 4U);
     EXPECT_EQ(table[0], "well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt,quality,"
-                        "sample,type,quantity");
-    EXPECT_EQ(table[3].substr(table[3].find(",NEG,")), ",NEG,,,,,,NTC,ntc,");
+                        "sample,type,given_quantity,quantity");
+    // No standard curve: the quantity typed is given, none is found.
+    EXPECT_EQ(table[1].substr(table[1].find(",ok,")), ",ok,Patient A,unkn,5000.000000,");
+    EXPECT_EQ(table[3].substr(table[3].find(",NEG,")), ",NEG,,,,,,NTC,ntc,,");
 
     WriteText("bad.csv", "1,A,std,\n");
     const Outcome refused = RunCli("export run.json --samples bad.csv --rdml bad.rdml");

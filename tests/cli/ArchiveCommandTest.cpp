@@ -61,6 +61,10 @@ TEST_P(ArchiveCommand, ListsShowsExportsAndImportsRuns) {
     EXPECT_EQ(Archive({"import", "empty.txt"}, 2), "") << "a refused file is named on stderr only";
     EXPECT_THAT(CliProcess::Err(), HasSubstr("empty.txt: holds no fluorescence data"));
 
+    // A data file's wells come from the positions named, as for analyse.
+    EXPECT_EQ(Archive({"import", data, "--positions", "missing.ini"}, 2), "");
+    EXPECT_THAT(CliProcess::Err(), HasSubstr("missing.ini: does not exist"));
+
     Archive({"show", "99"}, 2);
     EXPECT_THAT(CliProcess::Err(), HasSubstr("the archive holds no run 99"));
 }

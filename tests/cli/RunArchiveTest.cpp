@@ -120,10 +120,15 @@ TEST_P(RunArchiveCommand, ARunKeepsItsSettingsAndTheStandardCurvesOfItsPlate) {
     const ArchivedRun run = OnlyRun(ArchiveUrl());
     EXPECT_THAT(run.summary.header.settings, HasSubstr(R"("ANNCycle":"30")"));
     EXPECT_THAT(run.summary.header.settings, HasSubstr(R"("PCRMask":3)"));
-    ASSERT_THAT(run.standardCurves, SizeIs(1)) << FormatCsv(run.analysis);
+    ASSERT_THAT(run.standardCurves, SizeIs(2)) << FormatCsv(run.analysis);
     EXPECT_EQ(run.standardCurves[0].channel, 1);
     EXPECT_EQ(run.standardCurves[0].curve.standards, 3);
     EXPECT_NEAR(run.standardCurves[0].curve.slope, -3.3, 0.3);
+    // The standards stay flat in HEX: its row says why it has no curve.
+    EXPECT_EQ(run.standardCurves[1].channel, 2);
+    EXPECT_FALSE(HasLine(run.standardCurves[1].curve));
+    EXPECT_EQ(run.standardCurves[1].unusable,
+              "0 standard quantities called positive; a curve needs 3");
 
     ASSERT_EQ(RunCliToEnd({"archive", "show", "1", "--archive", ArchiveUrl()}), 0);
     EXPECT_THAT(CliProcess::Out(), HasSubstr("\nsettings: {"));

@@ -21,6 +21,22 @@ TEST(CsvRecords, SplitsQuotedFieldsAndCountsTheLinesTheyStartOn) {
         EXPECT_EQ(records[i].line, lines[i]) << i;
 }
 
+TEST(CsvRecords, TakesTheSeparatorTheFirstLineUsesMost) {
+    const std::pair<const char*, char> cases[] = {
+        {"a,b,c\n", ','},
+        {"well;sample;type\n1;A,B;unkn", ';'},
+        {"1;Std, \"x;y;z\";std;0,5", ';'}, // quoted separators do not count
+        {"\n\"a,b\"\tc\td\n", '\t'},
+        {"a;b,c\n", ','}, // a tie: comma
+        {"plain\n", ','},
+    };
+    for (const auto& [text, separator] : cases)
+        EXPECT_EQ(SeparatorOf(text), separator) << text;
+    const std::vector<CsvRecord> records = SplitCsv("a\t b c \t\t\"d\te\"\n", '\t');
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records[0].fields, (Fields{"a", "b c", "", "d\te"})) << "tabs are no blanks here";
+}
+
 TEST(CsvRecords, RefusesAnOpenQuoteAndTextAfterAClosingOne) {
     const std::pair<const char*, int> cases[] = {
         {"a\n\"b,\nc\n", 2}, {"a\n\"b\"c,d", 2}, {"\"a\nb\" c", 2}, {"\"", 1}};

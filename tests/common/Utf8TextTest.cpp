@@ -18,6 +18,9 @@ TEST(Utf8Text, FindsTheFirstByteThatIsNoUtf8) {
     };
     for (const auto& [text, offset] : cases)
         EXPECT_EQ(FirstInvalidUtf8(text), offset) << text;
+    EXPECT_EQ(CharacterCount("R\xC2\xB2 \xE2\x82\xAC \xF0\x9F\xA7\xAA"), 6U);
+    EXPECT_EQ(CharacterCount("caf\xE9\xE2\x82"), 6U) << "each stray byte counts as one";
+    EXPECT_EQ(ValidUtf8("M\xFCller \xE2\x82\xAC\xE2\x82"), "M\uFFFDller \u20AC\uFFFD\uFFFD");
     EXPECT_EQ(LineAt("a\nb\r\nc", 5), 3);
     EXPECT_EQ(LineAt("a\nb", 1), 1) << "the line end belongs to its line";
 }

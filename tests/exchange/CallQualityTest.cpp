@@ -84,10 +84,10 @@ TEST(CallQuality, FlagsTheDriftingControlNotTheWeakAmplificationAtAnyGain) {
         ASSERT_EQ(rows.size(), 2U);
         EXPECT_TRUE(rows[0].positive) << "the call itself has no amplitude floor";
         EXPECT_EQ(rows[0].quality, CallQuality::Flagged) << gain;
-        EXPECT_FALSE(ReportedPositive(rows[0]));
+        EXPECT_FALSE(AsReported(rows[0]).positive);
         EXPECT_TRUE(rows[1].positive) << gain;
         EXPECT_EQ(rows[1].quality, CallQuality::Ok) << gain;
-        EXPECT_TRUE(ReportedPositive(rows[1]));
+        EXPECT_TRUE(AsReported(rows[1]).positive);
     }
 }
 

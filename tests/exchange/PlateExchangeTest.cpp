@@ -102,7 +102,8 @@ TEST(PlateExchange, ARunsPlateFileSetsThePlateUpAndTheEditedPlateIsExported) {
     EXPECT_EQ(plate.exchange.EfficiencyLine().rfind("FAM: E = ", 0), 0U);
 
     plate.plate.wells[2] = {"Patient", SampleType::Unknown, std::nullopt};
-    EXPECT_EQ(plate.exchange.EfficiencyLine(), "") << "two standards make no curve";
+    EXPECT_EQ(plate.exchange.EfficiencyLine(),
+              "FAM: no standard curve: 2 standard quantities called positive; a curve needs 3");
     plate.toolkit.chosenFiles.push_back("plate.csv");
     plate.exchange.Export(false);
     EXPECT_NE(FileText("plate.csv").find(",Patient,unkn,"), std::string::npos);

@@ -115,7 +115,7 @@ TEST(RdmlExport, ValidatesAndReadsBackWhatWasExported) {
     testing::WorkingFolder folder;
     const Plate plate;
     ASSERT_EQ(plate.report.rows.size(), 3U);
-    ASSERT_TRUE(ReportedPositive(plate.report.rows[0].curve));
+    ASSERT_TRUE(plate.report.rows[0].curve.positive);
     ASSERT_EQ(plate.report.rows[2].curve.quality, CallQuality::Flagged);
     const Document document = Exported(plate);
     ASSERT_TRUE(document);
@@ -193,6 +193,23 @@ TEST(RdmlExport, OnlyAUsableCurveGivesItsTargetAnEfficiency) {
     EXPECT_TRUE(read.Texts("/r:rdml/r:target[@id='HEX']/r:amplificationEfficiencyMethod").empty());
 }
 
+// A run is named by its file, whose name may be in another encoding or hold any byte.
+TEST(RdmlExport, ANameNoXmlCanHoldStillGivesAWellFormedDocument) {
+    const Plate plate;
+    const std::pair<const char*, const char*> names[] = {
+        {"Probe_M\xfcller.json", "Probe_M\uFFFDller"},
+        {"Run\x01\x1b.txt", "Run\uFFFD\uFFFD"},
+        {"Run\xEF\xBF\xBF.txt", "Run\uFFFD"},
+    };
+    for (const auto& [file, id] : names) {
+        const RunDescription run = DescribeRun(file, {2025, 1, 2, 3, 4, 5, 0}, 2);
+        const Document document = Parsed(RdmlDocument(plate.report, plate.wells, run));
+        ASSERT_TRUE(document) << id;
+        EXPECT_EQ(SchemaProblems(document.get()), "");
+        EXPECT_EQ(Reader(document.get()).Texts("//r:run/@id"), std::vector<std::string>{id});
+    }
+}
+
 // Well 1 is a standard in FAM only and takes the name well 2's default sample would have.
 TEST(RdmlExport, WritesTypesAndQuantitiesPerTargetAndKeepsTheDefaultsApart) {
     testing::WorkingFolder folder;
@@ -222,7 +239,10 @@ TEST(PlateExport, CsvCarriesTheSampleColumnsAndAnUnwritablePathThrows) {
     ExportPlate("table.csv", ExportFormat::Csv, plate.report, plate.wells, run);
     const std::string text = testing::FileText("table.csv");
     EXPECT_EQ(text.substr(0, text.find('\n')), std::string(CsvHeader) + SampleColumns);
-    EXPECT_NE(text.find(",flagged,Well 2,unkn,\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",flagged,Well 2,unkn,,\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n2,1,FAM,41,,NEG,"), std::string::npos)
+        << "the RDML's rule: a flagged call is negative, with no Ct\n"
+        << text;
     // A name with a comma or quote stays one field.
     const std::vector<CsvRecord> records = SplitCsv(text);
     ASSERT_GE(records.size(), 2U);

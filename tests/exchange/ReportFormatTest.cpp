@@ -32,7 +32,7 @@ PlateReport FlatStandards() {
     row.well = 1;
     row.channel = 2;
     row.values = 41;
-    report.rows.push_back({row, {"D6", SampleType::Standard, 1e6}, 1e6});
+    report.rows.push_back({row, {"D6", SampleType::Standard, 1e6}, std::nullopt});
     report.curves.push_back({2, {3, -0.0098, 30.1, 0.0003, 1.03e102}, "R\u00b2 below 0.98"});
     report.curves.push_back({3,
                              {3, -1e-300, 30.1, 0.0001, std::numeric_limits<double>::infinity()},
@@ -69,6 +69,9 @@ TEST(ReportFormat, JsonCarriesTheVerdictAndNullForWhatIsNotANumber) {
     EXPECT_DOUBLE_EQ(curves[0]["efficiency"].asDouble(), 1.03e102);
     EXPECT_TRUE(curves[1]["efficiency"].isNull());
     EXPECT_EQ(Lowered(text).find("inf"), std::string::npos) << text;
+    const Json::Value& standard = document["wells"][0];
+    EXPECT_EQ(standard["given_quantity"].asDouble(), 1e6);
+    EXPECT_TRUE(standard["quantity"].isNull()) << "a standard's quantity is given, not found";
 }
 
 TEST(ReportFormat, AUsableCurveHasNoReason) {
@@ -81,6 +84,17 @@ TEST(ReportFormat, AUsableCurveHasNoReason) {
     ASSERT_TRUE(Json::Reader().parse(FormatJson(report), document));
     EXPECT_TRUE(document["standard_curves"][0]["usable"].asBool());
     EXPECT_TRUE(document["standard_curves"][0]["reason"].isNull());
+}
+
+TEST(ReportFormat, StandardsThatMakeNoCurveGetARowThatSaysWhy) {
+    PlateReport report = FlatStandards();
+    report.curves = {{1, NoLine(2), "2 standard quantities called positive; a curve needs 3"}};
+    EXPECT_EQ(LastLine(FormatCsv(report)),
+              "1,FAM,2,,,,,no,2 standard quantities called positive; a curve needs 3");
+    Json::Value document;
+    ASSERT_TRUE(Json::Reader().parse(FormatJson(report), document));
+    EXPECT_TRUE(document["standard_curves"][0]["slope"].isNull());
+    EXPECT_FALSE(document["standard_curves"][0]["usable"].asBool());
 }
 
 TEST(ReportFormat, ANegativeCallHasNoCt) {

@@ -46,6 +46,25 @@ TEST(SampleSheet, ReadsWhatSpreadsheetsWrite) {
     EXPECT_EQ(sheet.Of(2, 0).type, SampleType::NoTemplate);
 }
 
+// Spreadsheets in comma-decimal locales separate fields with semicolons, and some save tabs; a
+// row of empty cells is a blank line.
+TEST(SampleSheet, ReadsSemicolonAndTabSeparatedSheetsAndSkipsEmptyRows) {
+    const char* const texts[] = {
+        "well;sample;type;quantity\r\n1;\"Std; A\";std;1000\r\n;;;\r\n2;B, C;ntc;\r\n",
+        "well\tsample\ttype\tquantity\n1\t\"Std; A\"\tstd\t1000\n\t\t\t\n2\tB, C\tntc\t\n",
+        "well,sample,type,quantity\n1,\"Std; A\",std,1000\n,,,\n , ,\n2,\"B, C\",ntc,\n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const SampleSheet sheet = SampleSheet::Parse(text, "samples.csv");
+        EXPECT_EQ(sheet.Of(0, 0).name, "Std; A");
+        EXPECT_EQ(sheet.Of(0, 0).quantity, 1000);
+        EXPECT_EQ(sheet.Of(1, 0).name, "B, C");
+        EXPECT_EQ(sheet.Of(1, 0).type, SampleType::NoTemplate);
+        EXPECT_FALSE(sheet.Holds(2));
+    }
+}
+
 // Channels are 0-3 here; the file names them 1-4 or by dye.
 TEST(SampleSheet, ALineForAChannelOverridesTheWellsLineForEveryChannel) {
     const char* sheets[] = {

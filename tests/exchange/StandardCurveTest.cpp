@@ -62,10 +62,25 @@ const CurveCase curveCases[] = {
 INSTANTIATE_TEST_SUITE_P(Dilutions, StandardCurveCases, ::testing::ValuesIn(curveCases),
                          [](const auto& info) { return info.param.name; });
 
-TEST(StandardCurve, NeedsThreeDifferentQuantitiesAndASlope) {
-    EXPECT_FALSE(FitStandardCurve({{1000, 20}, {1000, 20.1}, {100, 23.4}, {100, 23.3}}));
-    EXPECT_FALSE(FitStandardCurve({{1000, 20}, {100, 20}, {10, 20}})) << "a flat line";
-    EXPECT_TRUE(FitStandardCurve({{1000, 20}, {100, 23.3}, {10, 26.6}}));
+TEST(StandardCurve, NeedsThreeDifferentQuantitiesAndASlopeAndSaysWhichItMisses) {
+    const struct {
+        std::vector<StandardPoint> points;
+        const char* missing;
+    } cases[] = {
+        {{}, "0 standard quantities called positive; a curve needs 3"},
+        {{{1000, 20}}, "1 standard quantity called positive; a curve needs 3"},
+        {{{1000, 20}, {1000, 20.1}, {100, 23.4}, {100, 23.3}},
+         "2 standard quantities called positive; a curve needs 3"},
+        {{{1000, 20}, {100, 20}, {10, 20}}, "the standards' Ct does not change with quantity"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(FitStandardCurve(c.points, &why)) << c.missing;
+        EXPECT_EQ(why, c.missing);
+    }
+    std::string why;
+    EXPECT_TRUE(FitStandardCurve({{1000, 20}, {100, 23.3}, {10, 26.6}}, &why));
+    EXPECT_EQ(why, "");
 }
 
 struct LimitCase {
@@ -126,28 +141,37 @@ TEST(PlateReport, FitsEachChannelFromItsCalledStandardsAndQuantifiesItsUnknowns)
     rows.push_back(Row(1, 2, 15, true)); // HEX has one standard only
     const PlateReport report = BuildPlateReport(rows, samples);
 
-    ASSERT_EQ(report.curves.size(), 1U);
+    ASSERT_EQ(report.curves.size(), 2U);
     EXPECT_EQ(report.curves[0].channel, 1);
     EXPECT_EQ(report.curves[0].curve.standards, 3);
     EXPECT_NEAR(report.curves[0].curve.slope, -3.32, 1e-9);
     EXPECT_NEAR(*report.rows[4].quantity, 343.6723387094258, 1e-6);
     EXPECT_EQ(report.rows[4].sample.name, "Patient");
+    EXPECT_FALSE(report.rows[3].curve.positive) << "the exports count a flagged call negative";
+    EXPECT_EQ(report.rows[3].curve.quality, CallQuality::Flagged) << "and say why";
     EXPECT_FALSE(report.rows[5].quantity) << "a control is not quantified";
-    EXPECT_EQ(report.rows[0].quantity, 1e6) << "a standard keeps its given quantity";
-    EXPECT_EQ(EfficiencyLine(report), "FAM: E = 100.1 %, slope -3.32, R\u00b2 1.000 (3 standards)");
+    EXPECT_FALSE(report.rows[0].quantity) << "a standard's quantity is given, not found";
+    EXPECT_EQ(report.rows[0].sample.quantity, 1e6);
+    // HEX has standards but no curve, and says why rather than nothing.
+    EXPECT_EQ(report.curves[1].channel, 2);
+    EXPECT_EQ(report.curves[1].curve.standards, 1);
+    EXPECT_FALSE(HasLine(report.curves[1].curve));
+    EXPECT_EQ(EfficiencyLine(report),
+              "FAM: E = 100.1 %, slope -3.32, R\u00b2 1.000 (3 standards)    HEX: no standard "
+              "curve: 1 standard quantity called positive; a curve needs 3");
 }
 
 // Standards that did not amplify, called positive at about the same Ct: the curve is still
 // reported, but quantifies nothing and says why.
 TEST(PlateReport, AnUnusableCurveQuantifiesNothing) {
     const SampleSheet samples = SampleSheet::Parse(
-        "1,D6,std,1e6\n2,D5,std,1e5\n3,D4,std,1e4\n4,Patient,unkn,\n", "samples.csv");
+        "1,D6,std,1e6\n2,D5,std,1e5\n3,D4,std,1e4\n4,Patient,unkn,5000\n", "samples.csv");
     const std::vector<CurveRow> rows{Row(1, 2, 30, true), Row(2, 2, 30.2, true),
                                      Row(3, 2, 29.9, true), Row(4, 2, 30, true)};
     const PlateReport report = BuildPlateReport(rows, samples);
     ASSERT_EQ(report.curves.size(), 1U);
     EXPECT_EQ(report.curves[0].unusable, "R\u00b2 below 0.98; efficiency below 90 %");
-    EXPECT_FALSE(report.rows[3].quantity);
+    EXPECT_FALSE(report.rows[3].quantity) << "the quantity typed is no result";
     EXPECT_EQ(EfficiencyLine(report),
               "HEX: E = -100.0 %, slope 0.05, R\u00b2 0.107 (3 standards) - not used for "
               "quantities: R\u00b2 below 0.98; efficiency below 90 %");

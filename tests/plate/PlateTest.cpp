@@ -14,11 +14,18 @@ Plate With(const std::function<void(Plate&)>& change) {
     return plate;
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 TEST(Plate, RefusesWhatNoSamplesFileOrLabelCouldCarry) {
     const struct {
         const char* name;
         Plate plate;
-        const char* problem; // empty: fit to store
+        std::string problem; // empty: fit to store
     } cases[] = {
         {"blank", Plate(), ""},
         {"named standard", With([](Plate& p) {
@@ -33,6 +40,10 @@ TEST(Plate, RefusesWhatNoSamplesFileOrLabelCouldCarry) {
              p.wells[0] = {"S", SampleType::Unknown, -1};
          }),
          "Well 1: the quantity must be a positive number"},
+        // Lengths count characters: 64 Greek letters take 128 bytes.
+        {"64 Greek letters", With([](Plate& p) { p.wells[0].name = Repeated("\u03b1", 64); }), ""},
+        {"65 Greek letters", With([](Plate& p) { p.wells[0].name = Repeated("\u03b1", 65); }),
+         "Well 1: the name \"" + Repeated("\u03b1", 65) + "\" is longer than 64 characters"},
         {"line break in a name", With([](Plate& p) { p.wells[1].name = "a\nb"; }),
          "Well 2: the name \"a\nb\" holds a line break or tab: a name is one line of text"},
         // An unnamed well is "Well 4": a sample named so elsewhere is the same sample.

@@ -56,6 +56,8 @@ const ProblemCase ProblemCases[] = {
      "plate.json, wells[0]: \"well\" is not a whole number from 1 to 16", false},
     {"no JSON object", R"([1, 2])", "plate.json: not a plate scenario", false},
     {"broken JSON", R"({"wells": [)", "plate.json: not a plate scenario", false},
+    {"member given twice", R"({"seed": 1, "wells": [{"channel": 1, "well": 2}], "seed": 2})",
+     "plate.json: not a plate scenario", false},
 };
 
 TEST(ScenarioFileTest, NamesTheFileAndTheEntryOfEachProblem) {

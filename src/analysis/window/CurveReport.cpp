@@ -55,8 +55,9 @@ CurveRow RowOf(const WellSeries& wells, const AnalysisState& state, int c, int w
 
 } // namespace
 
-bool ReportedPositive(const CurveRow& row) {
-    return row.positive && row.quality != CallQuality::Flagged;
+CurveRow AsReported(CurveRow row) {
+    row.positive = row.positive && row.quality != CallQuality::Flagged;
+    return row;
 }
 
 void RefreshUntilSettled(const std::function<void()>& refresh, const AnalysisState& state) {

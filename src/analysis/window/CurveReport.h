@@ -34,8 +34,9 @@ struct CurveRow {
     CallQuality quality = CallQuality::None; // positive amplification calls only
 };
 
-// The call an export reports: positive only when the quality check does not flag it.
-bool ReportedPositive(const CurveRow& row);
+// The row as the exports report it: a call the quality check flags counts as negative, so it
+// has no Ct; its quality still says why.
+CurveRow AsReported(CurveRow row);
 
 // Runs `refresh` until the Ct table and the fits of `state` stay put.
 void RefreshUntilSettled(const std::function<void()>& refresh, const AnalysisState& state);

@@ -51,44 +51,61 @@ void AddChannelLists(MemberTexts& members, const char* key, const WellSeries& we
     arrays.Put(members, key);
 }
 
-// One running position through a data array, shared by the lists its size array describes.
-// The values are kept in single precision, as captured; factors and temperatures in full.
+// A size array and the data array whose entries it counts, list after list.
+struct DataLists {
+    const Json::Value& sizes;
+    const Json::Value& elements;
+    const char* key;
+};
+
+// Counts that are no whole numbers, or that do not add up to the entries the data hold, would
+// shift every later list onto another's values: the file is refused instead.
+std::string CountProblem(const DataLists& lists) {
+    const std::string sizes = "\"" + std::string(lists.key) + "sz\"";
+    const std::string mismatch = "the counts of " + sizes + " do not add up to the " +
+                                 std::to_string(lists.elements.size()) + " entries of \"" +
+                                 lists.key + "\"";
+    const std::uint64_t held = lists.elements.size();
+    std::uint64_t counted = 0; // never beyond `held`
+    for (const Json::Value& size : lists.sizes) {
+        if (!size.isUInt64())
+            return sizes + " holds an entry that is no count";
+        if (size.asUInt64() > held - counted)
+            return mismatch;
+        counted += size.asUInt64();
+    }
+    return counted == held ? std::string() : mismatch;
+}
+
+// One running position through a data array whose counts add up, shared by the lists its size
+// array describes. The values are kept in single precision, as captured; factors and
+// temperatures in full.
 class ListReader {
   public:
-    ListReader(const JsonMembers& members, const Json::Value& sizes, const Json::Value& elements,
-               const char* key, bool narrow)
-        : members_(members), sizes_(sizes), elements_(elements), key_(key), narrow_(narrow) {}
+    ListReader(const JsonMembers& members, const DataLists& lists, bool narrow)
+        : members_(members), lists_(lists), narrow_(narrow) {}
 
-    Json::ArrayIndex Lists() const { return sizes_.size(); }
+    Json::ArrayIndex Lists() const { return lists_.sizes.size(); }
     // The next list: appended to `target`, or passed over when there is no room for it.
     void Next(Json::ArrayIndex sizeIndex, List* target);
     void ReportProblems() const;
 
   private:
-    std::uint64_t Count(const Json::Value& size);
     double Element(std::uint64_t index);
 
     const JsonMembers& members_;
-    const Json::Value& sizes_;
-    const Json::Value& elements_;
-    std::string key_;
+    const DataLists& lists_;
     bool narrow_;
     std::uint64_t position_ = 0;
-    bool badCounts_ = false;
     bool badElements_ = false;
     bool cut_ = false;
-    std::uint64_t missing_ = 0;
 };
 
 void ListReader::Next(Json::ArrayIndex sizeIndex, List* target) {
-    const std::uint64_t count = Count(sizes_[sizeIndex]);
-    // A file cut short: what its sizes count beyond its elements is left out, not made up.
-    const std::uint64_t held = elements_.size() > position_ ? elements_.size() - position_ : 0;
-    const std::uint64_t present = std::min(count, held);
-    missing_ += count - present;
+    const std::uint64_t count = lists_.sizes[sizeIndex].asUInt64();
     if (target != nullptr) {
-        const std::uint64_t taken = std::min(present, MaxEntriesPerList);
-        cut_ = cut_ || taken < present;
+        const std::uint64_t taken = std::min(count, MaxEntriesPerList);
+        cut_ = cut_ || taken < count;
         target->reserve(target->size() + taken);
         for (std::uint64_t i = 0; i < taken; ++i)
             target->push_back(Element(position_ + i));
@@ -96,15 +113,8 @@ void ListReader::Next(Json::ArrayIndex sizeIndex, List* target) {
     position_ += count;
 }
 
-std::uint64_t ListReader::Count(const Json::Value& size) {
-    if (size.isUInt64())
-        return size.asUInt64();
-    badCounts_ = true;
-    return 0;
-}
-
 double ListReader::Element(std::uint64_t index) {
-    const Json::Value& element = elements_[static_cast<Json::ArrayIndex>(index)];
+    const Json::Value& element = lists_.elements[static_cast<Json::ArrayIndex>(index)];
     if (element.isNumeric())
         return narrow_ ? SinglePrecision(element.asDouble()) : element.asDouble();
     badElements_ = true;
@@ -112,22 +122,16 @@ double ListReader::Element(std::uint64_t index) {
 }
 
 void ListReader::ReportProblems() const {
-    if (badCounts_)
-        members_.Ignore("\"" + key_ + "sz\" entries that are no counts (taken as 0)");
+    const std::string key = lists_.key;
     if (badElements_)
-        members_.Ignore("\"" + key_ + "\" elements that are no numbers (taken as 0)");
-    if (missing_ > 0)
-        members_.Ignore("\"" + key_ + "\" shorter than \"" + key_ + "sz\" counts (" +
-                        std::to_string(missing_) + " entries missing, left out)");
+        members_.Ignore("\"" + key + "\" elements that are no numbers (taken as 0)");
     if (cut_)
-        members_.Ignore("\"" + key_ + "\" entries beyond " + std::to_string(MaxEntriesPerList) +
+        members_.Ignore("\"" + key + "\" entries beyond " + std::to_string(MaxEntriesPerList) +
                         " in one list");
 }
 
-void ReadValueLists(const JsonMembers& members, WellSeries& wells) {
-    const Json::Value none(Json::arrayValue);
-    ListReader reader(members, members.Array("FDatasz", none), members.Array("FData", none),
-                      "FData", true);
+void ReadValueLists(const JsonMembers& members, const DataLists& lists, WellSeries& wells) {
+    ListReader reader(members, lists, true);
     const Json::ArrayIndex wellsPerChannel = reader.Lists() / WellSeries::Channels;
     for (int channel = 1; channel <= WellSeries::Channels; ++channel)
         for (Json::ArrayIndex well = 0; well < wellsPerChannel; ++well)
@@ -140,17 +144,17 @@ void ReadValueLists(const JsonMembers& members, WellSeries& wells) {
 }
 
 // One list per channel: the factor or the temperature lists.
-void ReadChannelLists(const JsonMembers& members, const Json::Value& sizes,
-                      const Json::Value& elements, const char* key, WellSeries& wells,
+void ReadChannelLists(const JsonMembers& members, const DataLists& lists, WellSeries& wells,
                       List& (WellSeries::*list)(int)) {
-    ListReader reader(members, sizes, elements, key, false);
+    ListReader reader(members, lists, false);
     for (Json::ArrayIndex index = 0; index < reader.Lists(); ++index) {
         const int channel = static_cast<int>(index) + 1;
         reader.Next(index, channel <= WellSeries::Channels ? &(wells.*list)(channel) : nullptr);
     }
     reader.ReportProblems();
     if (reader.Lists() > WellSeries::Channels)
-        members.Ignore(std::string("\"") + key + "\" lists 5 to " + std::to_string(reader.Lists()));
+        members.Ignore(std::string("\"") + lists.key + "\" lists 5 to " +
+                       std::to_string(reader.Lists()));
 }
 
 } // namespace
@@ -166,16 +170,23 @@ void AddExperimentData(MemberTexts& members, const WellSeries& wells, int nWells
     AddChannelLists(members, "MTemp", wells, &WellSeries::Temperatures);
 }
 
-void ReadExperimentData(const JsonMembers& members, WellSeries& wells) {
-    ReadValueLists(members, wells);
+std::string ReadExperimentData(const JsonMembers& members, WellSeries& wells) {
     const Json::Value none(Json::arrayValue);
-    const Json::Value& factors = members.Array("IFact", none);
-    const Json::Value& factorSizes = members.Array("IFactsz", none);
-    ReadChannelLists(members, factorSizes, factors, "IFact", wells, &WellSeries::Factors);
+    const DataLists values{members.Array("FDatasz", none), members.Array("FData", none), "FData"};
+    const DataLists factors{members.Array("IFactsz", none), members.Array("IFact", none), "IFact"};
     // A file without temperatures takes the factor lists for them.
-    const Json::Value& temperatures = members.Array("MTemp", factors);
-    ReadChannelLists(members, members.Array("MTempsz", factorSizes), temperatures, "MTemp", wells,
-                     &WellSeries::Temperatures);
+    const DataLists temperatures{members.Array("MTempsz", factors.sizes),
+                                 members.Array("MTemp", factors.elements), "MTemp"};
+    for (const DataLists* lists : {&values, &factors, &temperatures})
+        if (std::string problem = CountProblem(*lists); !problem.empty())
+            return problem;
+    if (values.sizes.size() % WellSeries::Channels != 0)
+        return "\"FDatasz\" holds " + std::to_string(values.sizes.size()) +
+               " counts, not the same number for each of the 4 channels";
+    ReadValueLists(members, values, wells);
+    ReadChannelLists(members, factors, wells, &WellSeries::Factors);
+    ReadChannelLists(members, temperatures, wells, &WellSeries::Temperatures);
+    return {};
 }
 
 } // namespace tavrion

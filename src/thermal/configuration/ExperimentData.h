@@ -18,7 +18,8 @@ using MemberTexts = std::map<std::string, std::string>;
 // number as jsoncpp writes it: jsoncpp keeps an array as a map with a node per element, and
 // the lists run to 64 x 10 000 values.
 void AddExperimentData(MemberTexts& members, const WellSeries& wells, int nWells);
-// Appends the file's lists to `wells`; what lies beyond the model is skipped and noted.
-void ReadExperimentData(const JsonMembers& members, WellSeries& wells);
+// Appends the file's lists to `wells`; what lies beyond the model is skipped and noted. Lists
+// whose counts do not add up to their data are not read at all: returns why.
+std::string ReadExperimentData(const JsonMembers& members, WellSeries& wells);
 
 } // namespace tavrion

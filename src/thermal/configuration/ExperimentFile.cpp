@@ -15,6 +15,9 @@ ConfiguredArchiveReading ConfiguredArchive(const std::filesystem::path& path) {
         return {};
     WellSeries unused;
     const ExperimentReading reading = ParseExperiment(file.text, unused);
+    // Which archive a refused file means cannot be told.
+    if (!reading.refused.empty())
+        return {{}, reading.refused};
     if (!reading.settings)
         return {};
     const std::string member = std::string("\"") + ArchiveMemberName + "\"";

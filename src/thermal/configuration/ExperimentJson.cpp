@@ -110,18 +110,39 @@ void ReadSettings(const JsonMembers& members, ExperimentReading& reading) {
     settings.archive = members.Text(ArchiveMemberName, {});
 }
 
-std::optional<Json::Value> ParseObject(std::string_view text) {
+// jsoncpp's own settings, but a member given twice is refused: which one is meant cannot be told.
+Json::CharReaderBuilder ReaderSettings() {
+    Json::CharReaderBuilder builder;
+    builder["rejectDupKeys"] = true;
+    return builder;
+}
+
+// "member "PiTemp" is given twice" when that is what the reader refused; empty otherwise.
+std::string DuplicateMember(const std::string& errors) {
+    constexpr std::string_view Said = "Duplicate key: '";
+    const std::size_t at = errors.find(Said);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t name = at + Said.size();
+    const std::size_t end = errors.find('\n', name);
+    const std::string quoted = errors.substr(name, end == std::string::npos ? end : end - name);
+    return "member \"" + quoted.substr(0, quoted.rfind('\'')) + "\" is given twice";
+}
+
+std::optional<Json::Value> ParseObject(std::string_view text, std::string& refused) {
     // Its settings are a JSON object of their own: built once, not for every file.
-    static const Json::CharReaderBuilder builder;
+    static const Json::CharReaderBuilder builder = ReaderSettings();
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
+    std::string errors;
     try {
-        if (reader->parse(text.data(), text.data() + text.size(), &root, nullptr) &&
+        if (reader->parse(text.data(), text.data() + text.size(), &root, &errors) &&
             root.isObject())
             return root;
     } catch (const Json::Exception&) {
         // Nesting deeper than the reader allows: not a file of ours.
     }
+    refused = DuplicateMember(errors);
     return std::nullopt;
 }
 
@@ -150,12 +171,14 @@ std::string FormatExperiment(const ExperimentSettings& settings, const WellSerie
 
 ExperimentReading ParseExperiment(std::string_view text, WellSeries& wells) {
     ExperimentReading reading;
-    const std::optional<Json::Value> object = ParseObject(text);
+    const std::optional<Json::Value> object = ParseObject(text, reading.refused);
     if (!object)
         return reading;
     const JsonMembers members(*object, reading.ignored);
     ReadSettings(members, reading);
-    ReadExperimentData(members, wells);
+    reading.refused = ReadExperimentData(members, wells);
+    if (!reading.refused.empty())
+        return {std::nullopt, {}, {}, reading.refused};
     return reading;
 }
 

@@ -36,12 +36,15 @@ std::string FormatExperiment(const ExperimentSettings& settings, const WellSerie
 inline constexpr const char* ArchiveMemberName = "Archive";
 
 struct ExperimentReading {
-    // Nothing when the text is no JSON object.
+    // Nothing when the text is no JSON object, or one refused whole.
     std::optional<ExperimentSettings> settings;
     // What the program had no room for or could not take, one line each; the rest was read.
     std::vector<std::string> ignored;
     // The text members the file does not hold, so that they took the format's stand-in.
     std::vector<std::string> missing;
+    // Why a JSON object is refused whole: a member given twice, or data lists whose counts do
+    // not add up to their entries; nothing of it is read.
+    std::string refused;
 };
 
 // The file's member that holds a protocol field's text: "ANNCycle" for the cycles.
@@ -49,7 +52,7 @@ std::string ProtocolMemberName(ProtocolField field);
 
 // Reads a file's text: a missing member takes the value the format gives it (mostly the one
 // read before it), and the experiment's data are appended to `wells` as they stand (no first
-// entry doubling).
+// entry doubling); a file refused whole leaves `wells` as they were.
 ExperimentReading ParseExperiment(std::string_view text, WellSeries& wells);
 
 } // namespace tavrion

@@ -208,19 +208,55 @@ TEST(ExperimentJson, AnExperimentIsWhatJsoncppWritesOfItsObject) {
                   Json::writeString(builder, ExperimentObject(settings, wells, nWells)) + "\n");
 }
 
-TEST(ExperimentJson, ListsTakeTheirCountsAndWhatTheDataLackIsLeftOut) {
+TEST(ExperimentJson, ListsTakeTheirCounts) {
     WellSeries wells;
     std::vector<std::string> ignored;
-    // Two wells per channel; the fourth channel's second well runs past the data.
-    Read(R"({"FDatasz":[1,0, 0,0, 0,2, 0,3],"FData":[7,8,9,10],"IFactsz":[1],"IFact":[0.5]})",
+    // Two wells per channel.
+    Read(R"({"FDatasz":[1,0, 0,0, 0,2, 0,1],"FData":[7,8,9,10],"IFactsz":[1],"IFact":[0.5]})",
          wells, &ignored);
     EXPECT_THAT(wells.Values(1, 0), ElementsAre(7.0));
     EXPECT_THAT(wells.Values(3, 1), ElementsAre(8.0, 9.0));
-    EXPECT_THAT(wells.Values(4, 1), ElementsAre(10.0)) << "no made-up zeros";
-    EXPECT_THAT(ignored, ElementsAre("\"FData\" shorter than \"FDatasz\" counts (2 entries "
-                                     "missing, left out)"));
+    EXPECT_THAT(wells.Values(4, 1), ElementsAre(10.0));
+    EXPECT_THAT(ignored, IsEmpty());
     EXPECT_THAT(wells.Factors(1), ElementsAre(0.5));
     EXPECT_THAT(wells.Temperatures(1), ElementsAre(0.5)) << "no temperatures: the factors again";
+}
+
+// Counts that do not add up to the data would shift every later well onto another's values,
+// and a member given twice leaves open which one is meant: such a file is not read at all.
+TEST(ExperimentJson, CountsThatDoNotAddUpAndMembersGivenTwiceRefuseTheFile) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* refused;
+    } cases[] = {
+        {"data longer than counted", R"({"FDatasz":[1,1,1,1],"FData":[1,2,3,4,5]})",
+         "the counts of \"FDatasz\" do not add up to the 5 entries of \"FData\""},
+        {"data shorter than counted", R"({"FDatasz":[1,0,0,3],"FData":[7,8,9]})",
+         "the counts of \"FDatasz\" do not add up to the 3 entries of \"FData\""},
+        {"a count for every value", R"({"FDatasz":[1e12,0,0,0],"FData":[1,2,3]})",
+         "the counts of \"FDatasz\" do not add up to the 3 entries of \"FData\""},
+        {"counts not per channel", R"({"FDatasz":[1,1,1,1,1],"FData":[1,2,3,4,5]})",
+         "\"FDatasz\" holds 5 counts, not the same number for each of the 4 channels"},
+        {"negative count", R"({"MTempsz":[-3],"MTemp":[1]})",
+         "\"MTempsz\" holds an entry that is no count"},
+        {"huge count", R"({"MTempsz":[4000000000],"MTemp":[1]})",
+         "the counts of \"MTempsz\" do not add up to the 1 entries of \"MTemp\""},
+        {"factors beyond their counts", R"({"IFactsz":[1],"IFact":[1,2]})",
+         "the counts of \"IFactsz\" do not add up to the 2 entries of \"IFact\""},
+        {"member twice", R"({"PiTemp":"105","DenTemp":"95","PiTemp":"110"})",
+         "member \"PiTemp\" is given twice"},
+        {"plate member twice", R"({"Plate":{"wells":[],"wells":[]}})",
+         "member \"wells\" is given twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WellSeries wells;
+        const ExperimentReading reading = ParseExperiment(c.text, wells);
+        EXPECT_FALSE(reading.settings.has_value());
+        EXPECT_EQ(reading.refused, c.refused);
+        EXPECT_EQ(wells.Values(1, 0).size(), 0U) << "nothing is read";
+    }
 }
 
 TEST(ExperimentJson, MalformedTextIsNotTakenAtAll) {
@@ -257,12 +293,9 @@ TEST(ExperimentJson, WhatHasNoRoomOrTheWrongTypeIsIgnoredAndNamed) {
         // (Temperatures: factor lists would be read a second time as the temperatures.)
         {"five temperature lists", R"({"MTempsz":[1,1,1,1,1],"MTemp":[1,2,3,4,5]})",
          "\"MTemp\" lists 5 to 5"},
-        {"negative count", R"({"MTempsz":[-3],"MTemp":[1]})", "\"MTempsz\" entries that are no"},
         {"text element", R"({"MTempsz":[1],"MTemp":["x"]})", "\"MTemp\" elements that are no"},
         {"long list", R"({"MTempsz":[10001],"MTemp":[)" + Numbers(10001) + "]}",
          "\"MTemp\" entries beyond 10000"},
-        {"huge count", R"({"MTempsz":[4000000000],"MTemp":[1]})",
-         "\"MTemp\" shorter than \"MTempsz\" counts (3999999999 entries missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
