@@ -10,11 +10,13 @@
 #include "acquisition/files/FluorescenceDataReader.h"
 #include "acquisition/frames/PixelFrame.h"
 #include "analysis/curves/CurveStyle.h"
+#include "analysis/melt/CaptureRamp.h"
 #include "cli/ConsoleLocations.h"
 #include "common/RegularFile.h"
 #include "common/TextFormat.h"
 #include "exchange/PlateSheet.h"
 #include "plate/DataPositions.h"
+#include "plate/MissingPixels.h"
 #include "thermal/configuration/ExperimentFile.h"
 #include "thermal/configuration/ExperimentJson.h"
 
@@ -89,7 +91,17 @@ void RequireTemperatures(const std::filesystem::path& file, const DataFileReadin
                       static_cast<unsigned long long>(reading.capturesWithoutTemperature)));
 }
 
-void ReadExperiment(const std::filesystem::path& file, AnalysisInput& input) {
+// The curves of the other kind of run read as 64 plausible negatives.
+void RequireKindOfRun(const std::filesystem::path& file, const WellSeries& wells, bool melt) {
+    const std::optional<CapturedRun> kind = KindOfCapturedRun(wells);
+    if (kind == CapturedRun::Melt && !melt)
+        Fail(file, "is a melt run (its captures follow a temperature ramp); --melt analyses it");
+    if (kind == CapturedRun::Amplification && melt)
+        Fail(file, "is a cycling run (its captures all sit at one step's temperature), not a "
+                   "melt; analyse it without --melt");
+}
+
+void ReadExperiment(const std::filesystem::path& file, bool melt, AnalysisInput& input) {
     const LimitedFileText text = ReadExperimentText(file);
     if (text.problem == FileProblem::TooLong)
         Fail(file, "is too large for an experiment file");
@@ -101,6 +113,7 @@ void ReadExperiment(const std::filesystem::path& file, AnalysisInput& input) {
     if (!reading.settings)
         Fail(file, "is not a JSON object");
     WarnOrRefuse(file, reading.ignored, input.wells);
+    RequireKindOfRun(file, input.wells, melt);
     input.thresholdFraction = reading.settings->thresholdFraction;
     input.plate = reading.settings->plate;
 }
@@ -120,23 +133,15 @@ void ReadPlateBeside(const std::filesystem::path& file, AnalysisInput& input) {
     }
 }
 
-// A captured channel whose wells the data positions give no pixel would read as empty wells,
-// every one a plausible negative call.
+// A captured channel whose wells the data positions give no pixel would read as empty wells.
 void RequireCellsForCapturedChannels(const std::filesystem::path& positionsFile,
                                      const DataPositions& positions, const AnalysisInput& input) {
     for (int channel = 1; channel <= WellSeries::Channels; ++channel) {
         if (input.wells.Factors(channel).empty())
             continue;
-        const auto& cells = positions.cells[static_cast<std::size_t>(channel - 1)];
-        const int wells = std::clamp(input.nWells, 0, MaxWells);
-        const auto empty =
-            std::count_if(cells.begin(), cells.begin() + wells,
-                          [](const std::vector<Cell>& well) { return well.empty(); });
-        if (empty > 0)
-            Fail(positionsFile,
-                 Format("gives no pixel to %d of the %d wells of %s, so their values "
-                        "would be empty (--positions names the file)",
-                        static_cast<int>(empty), wells, DyeName(channel - 1)));
+        if (const std::string problem = MissingPixelsProblem(positions, channel - 1, input.nWells);
+            !problem.empty())
+            Fail(positionsFile, problem + " (--positions names the file)");
     }
 }
 
@@ -182,7 +187,7 @@ AnalysisInput ReadAnalysisInput(const std::filesystem::path& file,
     std::ifstream opened = OpenInput(file);
     AnalysisInput input;
     if (IsJsonText(opened))
-        ReadExperiment(file, input);
+        ReadExperiment(file, melt, input);
     else
         ReadDataFile(file, positions, melt, input);
     return input;

@@ -47,6 +47,9 @@ std::unique_ptr<HidBackend> MakeDevice(const InstrumentOptions& options, Toolkit
     auto instrument = std::make_unique<sim::VirtualInstrument>(toolkit);
     const sim::ScenarioReading reading =
         sim::LoadPlateScenario(options.scenarioFile, toolkit.Locations().WorkFolder());
+    // A plate named on the command line that cannot be used is a mistake, not a default.
+    if (!options.scenarioFile.empty() && !reading.document)
+        throw InputError(reading.problems.front());
     instrument->SetScenario(reading.scenario);
     for (const std::string& problem : reading.problems)
         std::cerr << problem << "\n";

@@ -23,8 +23,12 @@
 #include "common/AtomicFile.h"
 #include "exchange/PlateSheet.h"
 #include "exchange/ReportFormat.h"
+#include "plate/MissingPixels.h"
+#include "sensor/SensorControl.h"
 #include "shell/CTavrionDlg.h"
 #include "sim/VirtualInstrument.h"
+#include "thermal/RunStartCheck.h"
+#include "thermal/protocol/CaptureWait.h"
 
 namespace tavrion {
 
@@ -38,11 +42,12 @@ struct RunOptions {
     bool noTrim = false;
     std::string out; // empty: the data folder
     std::string format = "csv";
-    std::string archive;     // empty: the archive of the folder layout
-    int unplugAtCapture = 0; // the virtual instrument is unplugged after this capture (tests)
+    std::string archive;       // empty: the archive of the folder layout
+    int unplugAtCapture = 0;   // the virtual instrument is unplugged after this capture (tests)
+    int powerCutAtCapture = 0; // its main power is cut after this capture (tests)
 };
 
-enum class RunEnd { Finished, Stopped, LinkFailed };
+enum class RunEnd { Finished, Stopped, LinkFailed, Stuck };
 
 class HeadlessRun {
   public:
@@ -59,16 +64,20 @@ class HeadlessRun {
 
   private:
     bool Prepare();
+    void RequirePositions();
     void OpenArchive();
     RunEnd Follow();
     // The progress shown, and the fault asked for on the command line injected.
     void AfterTick();
-    bool Over() const;
+    bool Over();
+    // No capture came within what the protocol allows: the board will not get there.
+    bool Stuck();
     // A file of the run that lost a write is named the moment it happens.
     void ReportFailedWrites();
     void ReportFailedWrite(const std::string& problem);
     void KeepExperiment();
     int ReportLinkFailure();
+    int ReportStuck();
     int WriteAnalysis();
     std::string ConfigurationName() const {
         return options_.config.empty() ? dlg_.Operation.ConfigurationPath() : options_.config;
@@ -84,6 +93,9 @@ class HeadlessRun {
     RunProgressLine progress_;
     std::string stamp_;
     std::vector<std::string> failedWrites_; // as reported
+    int capturesSeen_ = 0;
+    long long lastCaptureMs_ = 0; // the pages' clock when the last capture (or the run) began
+    long long captureWaitMs_ = 0;
 };
 
 // The run goes on without the archive when it cannot be kept there: its data files remain.
@@ -107,31 +119,62 @@ bool HeadlessRun::Prepare() {
                          "would not be corrected; --no-trim runs without it");
     if (!options_.config.empty())
         dlg_.Operation.LoadConfigurationFile(options_.config);
+    RequirePositions();
     OpenArchive();
     if (!options_.samples.empty())
         dlg_.PlateSetUp = PlateOfSamples(ReadSamplesInput(options_.samples), options_.samples);
     // Sent as the Cycler page would: never a value its fields refuse.
-    if (const std::string problem = ProtocolProblem(dlg_.Operation, options_.melt);
-        !problem.empty())
-        throw InputError(ConfigurationName() + ": " + problem);
+    for (const std::string& problem : {SentValueProblem(dlg_.Operation, dlg_.Trim, options_.melt),
+                                       RunStartProblem(dlg_.Operation, dlg_.Trim, options_.melt)})
+        if (!problem.empty())
+            throw InputError(ConfigurationName() + ": " + problem);
     dlg_.Gra.MeltingCurveChecked() = options_.melt;
     dlg_.Gra.Files = CaptureFiles(options_.out);
     dlg_.Gra.OnTestCycler();
     stamp_ = dlg_.Run.RunStamp;
+    captureWaitMs_ = 1000 * CaptureWaitSeconds(dlg_.Operation.FieldText, dlg_.Run.EstCycleSeconds,
+                                               options_.melt);
+    lastCaptureMs_ = dlg_.Context.toolkit.SteadyMilliseconds();
     return dlg_.Run.State == RunState::Running;
+}
+
+// Every selected channel's wells need pixels in the data positions in force, or each would
+// read as an empty well.
+void HeadlessRun::RequirePositions() {
+    const std::uint8_t mask = dlg_.Trim.ReadChannelMask();
+    for (int channel = 0; channel < SensorChannels; ++channel) {
+        if ((mask >> channel & 1U) == 0)
+            continue;
+        if (const std::string problem = MissingPixelsProblem(*dlg_.Calibration.currentPositions,
+                                                             channel, dlg_.Calibration.NWells());
+            !problem.empty())
+            throw InputError(toolkit_.Locations().DataPositionFile().string() + ": " + problem);
+    }
 }
 
 void HeadlessRun::AfterTick() {
     progress_.Update();
     ReportFailedWrites();
     sim::VirtualInstrument* simulator = session_.Simulator();
-    if (simulator && options_.unplugAtCapture > 0 &&
-        CapturesTaken(dlg_.Wells) >= options_.unplugAtCapture)
+    const int captures = CapturesTaken(dlg_.Wells);
+    if (simulator && options_.unplugAtCapture > 0 && captures >= options_.unplugAtCapture)
         simulator->Unplug();
+    if (simulator && options_.powerCutAtCapture > 0 && captures >= options_.powerCutAtCapture)
+        simulator->CutMainPower();
 }
 
-bool HeadlessRun::Over() const {
-    return StopRequested() || !dlg_.Ports.HidConnected || dlg_.Run.State != RunState::Running;
+bool HeadlessRun::Stuck() {
+    const long long now = dlg_.Context.toolkit.SteadyMilliseconds();
+    if (const int captures = CapturesTaken(dlg_.Wells); captures != capturesSeen_) {
+        capturesSeen_ = captures;
+        lastCaptureMs_ = now;
+    }
+    return now - lastCaptureMs_ > captureWaitMs_;
+}
+
+bool HeadlessRun::Over() {
+    return StopRequested() || !dlg_.Ports.HidConnected || dlg_.Run.State != RunState::Running ||
+           Stuck();
 }
 
 RunEnd HeadlessRun::Follow() {
@@ -144,10 +187,13 @@ RunEnd HeadlessRun::Follow() {
         return RunEnd::LinkFailed;
     if (dlg_.Run.State != RunState::Running)
         return RunEnd::Finished;
+    const bool stuck = !StopRequested();
     // As "OK to abort?" answered OK: the board gets the stop sequence.
     toolkit_.answers["OK to abort?"] = MessageAnswer::Ok;
     dlg_.Gra.OnTestCycler();
-    return dlg_.Ports.HidConnected ? RunEnd::Stopped : RunEnd::LinkFailed;
+    if (!dlg_.Ports.HidConnected)
+        return RunEnd::LinkFailed;
+    return stuck ? RunEnd::Stuck : RunEnd::Stopped;
 }
 
 void HeadlessRun::ReportFailedWrites() {
@@ -176,6 +222,14 @@ void HeadlessRun::KeepExperiment() {
 int HeadlessRun::ReportLinkFailure() {
     std::cerr << "tavrion-cli: the instrument link failed (" << session_.LinkProblem() << ") after "
               << CapturesTaken(dlg_.Wells) << " captures; the data so far are in " << options_.out
+              << "\n";
+    return ExitStatus::LinkFailed;
+}
+
+int HeadlessRun::ReportStuck() {
+    std::cerr << "tavrion-cli: no capture came within " << captureWaitMs_ / 1000
+              << " s, the longest the protocol allows, after " << CapturesTaken(dlg_.Wells)
+              << " captures; the cycler was stopped and the data so far are in " << options_.out
               << "\n";
     return ExitStatus::LinkFailed;
 }
@@ -216,6 +270,8 @@ int HeadlessRun::Run() {
     }
     if (end == RunEnd::Stopped)
         return ExitStatus::Interrupted;
+    if (end == RunEnd::Stuck)
+        return ReportStuck();
     const int written = WriteAnalysis();
     if (!failedWrites_.empty())
         return ExitStatus::WriteFailure;
@@ -236,12 +292,13 @@ int RunHeadless(RunOptions options) {
     CatchStopSignals();
     if (options.out.empty())
         options.out = ConsoleLocations().DataFolder().string();
-    if (!options.config.empty()) {
-        if (const std::string problem = ConfigurationFileProblem(options.config);
-            !problem.empty()) {
-            std::cerr << "tavrion-cli: " << problem << "\n";
-            return ExitStatus::BadInput;
-        }
+    // The configuration beside the program must hold a run as one named with --config does.
+    const std::string configuration =
+        options.config.empty() ? ConsoleLocations().ConfigurationFile().string() : options.config;
+    if (const std::string problem = ConfigurationFileProblem(configuration, options.melt);
+        !problem.empty()) {
+        std::cerr << "tavrion-cli: " << problem << "\n";
+        return ExitStatus::BadInput;
     }
     if (const std::string problem = OutputFolderProblem(options.out); !problem.empty()) {
         std::cerr << "tavrion-cli: " << options.out << ": " << problem << "\n";
@@ -279,6 +336,9 @@ void AddRunCommand(CLI::App& app, int& status) {
                     "\"Archive\", else archive.sqlite, see Files below)");
     // Unplugs the virtual instrument after capture N, to show what a lost link leaves.
     run->add_option("--sim-unplug-at", options->unplugAtCapture)->group("");
+    // Cuts the virtual instrument's main power after capture N: the board never reaches the
+    // next capture point.
+    run->add_option("--sim-power-cut-at", options->powerCutAtCapture)->group("");
     run->final_callback([options, &status] { status = RunHeadless(*options); });
 }
 

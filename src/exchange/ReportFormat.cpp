@@ -38,9 +38,10 @@ Json::Value JsonText(const std::string& text) {
     return text.empty() ? Json::Value(Json::nullValue) : Json::Value(text);
 }
 
-// A negative call has no Ct: the 0 the Ct table holds for it is no cycle.
+// A negative call has no Ct: the 0 the Ct table holds for it is no cycle. A melt has none
+// either: its table holds the MT, which has a column of its own.
 std::optional<double> CtOf(const CurveRow& row) {
-    return row.positive ? std::optional<double>(row.ct) : std::nullopt;
+    return row.positive && !row.melt ? std::optional<double>(row.ct) : std::nullopt;
 }
 
 std::optional<double> FitPart(const CurveRow& row, double SigmoidParameters::*part) {

@@ -2,11 +2,13 @@
 
 #include <span>
 
+#include "common/RangeMessage.h"
 #include "common/TextConversion.h"
 #include "common/TextFormat.h"
 #include "link/HidPorts.h"
 #include "link/ReplyRouter.h"
 #include "ports/Toolkit.h"
+#include "sensor/IntTimeEntry.h"
 #include "sensor/TrimRelay.h"
 
 namespace tavrion {
@@ -18,8 +20,6 @@ namespace {
 constexpr const char* Kymo8 = "Kymo8";
 constexpr const char* Kvt88 = "KVT88";
 
-constexpr double MinIntTimeEntry = 1.0;
-constexpr double MaxIntTimeEntry = 65000.0; // clamped to 10000 when sent
 constexpr double MaxCompensation = 2.0;
 constexpr int MaxWellFormat = 2;
 constexpr int MaxChannelFormat = 12;
@@ -139,7 +139,7 @@ void CTrimDlg::OnHighGain() {
 bool CTrimDlg::AcceptInRange(double value, double low, double high) {
     if (value >= low && value <= high)
         return true;
-    context_.toolkit.ShowMessage(Format("Please set value between %g and %g", low, high));
+    context_.toolkit.ShowMessage(RangeMessage(low, high));
     return false;
 }
 
@@ -148,7 +148,7 @@ void CTrimDlg::OnIntTimeLeave(int channel) {
         return;
     std::string& edit = IntTimeEdit[Index(channel)];
     std::string& accepted = Sensor.IntTimeText[Index(channel)];
-    if (AcceptInRange(ParseDecimal(edit), MinIntTimeEntry, MaxIntTimeEntry))
+    if (AcceptInRange(ParseDecimal(edit), IntTimeEntry.low, IntTimeEntry.high))
         accepted = edit;
     else
         edit = accepted;

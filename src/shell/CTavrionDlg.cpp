@@ -13,6 +13,7 @@
 #include "ports/ProductInfo.h"
 #include "ports/Toolkit.h"
 #include "shell/CAboutDlg.h"
+#include "thermal/RunStartCheck.h"
 
 namespace tavrion {
 
@@ -26,6 +27,8 @@ CTavrionDlg::CTavrionDlg(Toolkit& toolkit, HidBackend& backend)
     Router.SetTargets(Gra, Trim, Operation);
     Relay.SetTargets(Gra, Trim, Operation);
     Gra.SetImager(Trim);
+    Gra.Runs.SetStartCheck(
+        [this] { return RunStartProblem(Operation, Trim, Gra.MeltingCurveChecked()); });
     Ports.SetReplyHandler([this](std::span<const std::uint8_t> report) { Router.Route(report); });
     Trim.Flash.ShowInformation = [this](const std::string& text) { IdentityText = text; };
 }

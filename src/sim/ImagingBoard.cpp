@@ -72,8 +72,6 @@ void ImagingBoard::SetScenario(const PlateScenario& scenario) {
 }
 
 void ImagingBoard::StartRun() {
-    for (std::size_t chip = 0; chip < runStartMs_.size(); ++chip)
-        runStartMs_[chip] = sensor_.State().chips[chip].integrationTimeMs;
     random_.seed(scenario_.seed);
 }
 
@@ -151,13 +149,13 @@ PlateMoment ImagingBoard::Moment() const {
     }
 }
 
-// During a run against the integration time the run started with; outside a run the optics
-// answer the exposure itself, so that a calibration of the integration time converges.
+// The optics answer the exposure itself: a run started at half the reference time reads half,
+// and a calibration of the integration time outside a run converges.
 double ImagingBoard::IntegrationFactor(int channelIndex) const {
     const auto chip = static_cast<std::size_t>(channelIndex);
     const float now = sensor_.State().chips[chip].integrationTimeMs;
     const float reference =
-        thermal_.Phase() == CyclerPhase::Idle ? OutsideRunExposureMs : runStartMs_[chip];
+        thermal_.Phase() == CyclerPhase::Idle ? OutsideRunExposureMs : RunExposureMs[chip];
     const double factor = static_cast<double>(now) / reference;
     return std::isfinite(factor) && factor >= 0.0 ? factor : 1.0;
 }

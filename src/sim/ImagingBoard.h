@@ -32,6 +32,9 @@ class ImagingBoard {
     // Outside a run the plate reads its values at this integration time and in proportion to
     // it at any other.
     static constexpr float OutsideRunExposureMs = 10.0F;
+    // In a run, channels 1-4 read them at these (the shipped configuration's), so that a run
+    // started with another integration time reads in proportion.
+    static constexpr std::array<float, SensorChips> RunExposureMs{200.0F, 200.0F, 300.0F, 400.0F};
 
     ImagingBoard(const SensorEmulation& sensor, ThermalBoard& thermal, const FlashMemory& flash);
 
@@ -39,8 +42,7 @@ class ImagingBoard {
     // mode or row the sensor does not have.
     std::vector<PacketBytes> Capture(const PacketBytes& packet);
 
-    // A run starts: the channels' integration times now are those the scenario's values hold
-    // for, and the noise starts again from its seed.
+    // A run starts: the noise starts again from its seed.
     void StartRun();
 
     void SetScenario(const PlateScenario& scenario);
@@ -72,7 +74,6 @@ class ImagingBoard {
     const FlashMemory& flash_;
     PlateScenario scenario_;
     std::mt19937 random_;
-    std::array<float, SensorChips> runStartMs_{};
     Calibration calibration_;
     bool samplingFault_ = false;
     std::optional<int> rowsSent_;

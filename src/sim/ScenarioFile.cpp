@@ -192,7 +192,8 @@ ScenarioReading ReadScenarioFile(const std::filesystem::path& path) {
         reading = ReadPlateScenario(file.text, path.string());
     else
         reading.problems.push_back(path.string() + ": " + DescribeFileProblem(file.problem));
-    if (!read || !reading.document) {
+    reading.document = read && reading.document;
+    if (!reading.document) {
         reading.scenario = BuiltInPlateScenario();
         reading.problems.push_back(path.string() + ": the built-in plate is used instead");
     }

@@ -14,7 +14,7 @@ inline constexpr std::string_view DefaultScenarioFileName = "Scenario.json";
 struct ScenarioReading {
     PlateScenario scenario;
     std::vector<std::string> problems; // each names the file and the entry
-    bool document = true;              // false: the text is no JSON object at all
+    bool document = true;              // false: the file cannot be read or is no JSON object at all
 };
 
 // Reads a plate scenario: {"seed", "noise", "wells": [{"channel", "well", "baseline",

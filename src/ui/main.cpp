@@ -36,15 +36,21 @@ void AddThermalFaultActions(ui::MainWindow& window, sim::VirtualInstrument& inst
 }
 
 // The plate the virtual instrument shows; what is wrong with its file is told before start-up.
-void UsePlateScenario(sim::VirtualInstrument& instrument, const QString& file, Toolkit& toolkit) {
+// False, said on stderr, when the file named on the command line cannot be used at all.
+bool UsePlateScenario(sim::VirtualInstrument& instrument, const QString& file, Toolkit& toolkit) {
     const sim::ScenarioReading reading =
         sim::LoadPlateScenario(file.toStdString(), toolkit.Locations().WorkFolder());
+    if (!file.isEmpty() && !reading.document) {
+        std::cerr << reading.problems.front() << '\n';
+        return false;
+    }
     instrument.SetScenario(reading.scenario);
     std::string text;
     for (const std::string& problem : reading.problems)
         text += problem + "\n";
     if (!text.empty())
         toolkit.ShowMessage(text, {}, MessageButtons::Ok, MessageIcon::Warning);
+    return true;
 }
 
 // An installed program's user folders are made and given the shipped defaults first.
@@ -83,7 +89,8 @@ int Run(QApplication& app, const ui::CommandLine& options, std::ostream* trace) 
     qtToolkit.afterTick = [&window] { window.Refresh(); };
     instrument.SetNoticeHandler([&window](DeviceNotice notice) { window.OnDeviceNotice(notice); });
     if (instrument.Simulator()) {
-        UsePlateScenario(*instrument.Simulator(), options.scenarioFile, toolkit);
+        if (!UsePlateScenario(*instrument.Simulator(), options.scenarioFile, toolkit))
+            return 2;
         AddPluggingActions(window, *instrument.Simulator());
         AddThermalFaultActions(window, *instrument.Simulator());
     }

@@ -15,8 +15,9 @@ using testing::CliProcess;
 using testing::FileText;
 using testing::RunCliToEnd;
 
-// Wells 1, 2 and 16 amplify in FAM and HEX over 40 captures, falling from 60 to 95 degC after.
-void WriteExperiment(const std::string& path) {
+// Wells 1, 2 and 16 amplify in FAM and HEX over 40 captures, each taken at 72 degC, or for a
+// melt the same curves falling over a ramp from 60 to 95 degC.
+void WriteExperiment(const std::string& path, bool melt) {
     WellSeries wells;
     for (int i = 0; i <= 40; ++i)
         for (int well : {0, 1, 15}) {
@@ -25,7 +26,7 @@ void WriteExperiment(const std::string& path) {
             wells.Values(2, well).push_back(500 + rise / 2);
         }
     for (int i = 0; i <= 40; ++i)
-        wells.Temperatures(1).push_back(60 + 0.875 * i);
+        wells.Temperatures(1).push_back(melt ? 60 + 0.875 * i : 72.0);
     std::ofstream(path) << FormatExperiment(ExperimentSettings{}, &wells, 16);
 }
 
@@ -45,21 +46,25 @@ std::optional<std::pair<int, int>> PngSize(const std::string& path) {
 
 class PlotCommand : public ::testing::Test {
   protected:
-    PlotCommand() { WriteExperiment("run.json"); }
+    PlotCommand() {
+        WriteExperiment("run.json", false);
+        WriteExperiment("melt.json", true);
+    }
     testing::WorkingFolder folder;
 };
 
 TEST_F(PlotCommand, WritesAPngOfTheSizeAskedAndSaysNothingElse) {
     unsetenv("XDG_RUNTIME_DIR"); // as on a console without a login session
     struct Case {
+        const char* file;
         std::vector<std::string> options;
         std::pair<int, int> size;
     };
     for (const Case& c :
-         {Case{{}, {1200, 800}},
-          Case{{"--size", "640x480", "--wells", "1,2", "--channels", "2"}, {640, 480}},
-          Case{{"--melt", "--size", "300x200"}, {300, 200}}}) {
-        std::vector<std::string> arguments{"plot", "run.json", "--png", "out.png"};
+         {Case{"run.json", {}, {1200, 800}},
+          Case{"run.json", {"--size", "640x480", "--wells", "1,2", "--channels", "2"}, {640, 480}},
+          Case{"melt.json", {"--melt", "--size", "300x200"}, {300, 200}}}) {
+        std::vector<std::string> arguments{"plot", c.file, "--png", "out.png"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         std::filesystem::remove("out.png");
         ASSERT_EQ(RunCliToEnd(arguments), 0) << CliProcess::Err();

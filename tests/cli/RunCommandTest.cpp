@@ -60,6 +60,9 @@ TEST_F(RunCommand, ARunLeavesItsFilesAnExperimentFileAndTheTableOfAnalyse) {
     EXPECT_EQ(wells.Factors(2).size(), 4U);
     ASSERT_EQ(wells.Temperatures(1).size(), 4U);
     EXPECT_NEAR(wells.Temperatures(1)[3], 72, 1.5) << "captured in the extension step";
+    // Its captures sit at one temperature: read as a melt it would give 32 plausible NEGs.
+    EXPECT_EQ(RunCliToEnd({"analyse", "--melt", OutFile("Experiment_").string()}), 2);
+    EXPECT_NE(CliProcess::Err().find("is a cycling run"), std::string::npos) << CliProcess::Err();
 }
 
 // The plate a run is given names its wells in the files the run leaves, and what is made of
@@ -105,7 +108,8 @@ TEST_F(RunCommand, AMeltRunFindsThePlatesMeltingTemperaturesOverTheBlockTemperat
     WriteShortConfig(3);
     // A slower clock than the other runs: the block temperature of each capture is only as
     // good as the status replies around it, and a loaded machine thins them out at speed 1000.
-    ASSERT_EQ(RunCliToEnd(RunArguments({"--melt", "--format", "json"}, "100")), ShortRunStatus)
+    // A melt ramp has no holds to time: the thermal test does not judge it.
+    ASSERT_EQ(RunCliToEnd(RunArguments({"--melt", "--format", "json"}, "100")), 0)
         << CliProcess::Err();
     const auto temperatures = ExperimentWells().Temperatures(1);
     ASSERT_EQ(temperatures.size(), 18U) << "75 to 91 degC, one capture a degree";
@@ -124,7 +128,11 @@ TEST_F(RunCommand, AMeltRunFindsThePlatesMeltingTemperaturesOverTheBlockTemperat
         const bool product = row["well"].asInt() <= 14;
         EXPECT_EQ(row["call"].asString(), product ? "POS" : "NEG") << row;
         EXPECT_EQ(row["mt"].isNull(), !product) << row;
+        EXPECT_TRUE(row["ct"].isNull()) << "a melt has no Ct: " << row;
     }
+    // Read as an amplification, the ramp would give 32 plausible NEGs.
+    EXPECT_EQ(RunCliToEnd({"analyse", OutFile("Experiment_").string()}), 2);
+    EXPECT_NE(CliProcess::Err().find("is a melt run"), std::string::npos) << CliProcess::Err();
     // The data file holds the frames but not the temperatures: its melt would be drawn over
     // made-up ones.
     EXPECT_EQ(RunCliToEnd({"analyse", "--melt", OutFile("Fluorescence_Data_").string()}), 2);
@@ -192,6 +200,37 @@ TEST_F(RunCommand, ALostLinkEndsTheRunWithOneLineAndStatus3KeepingTheData) {
     EXPECT_TRUE(OutFile("Analysis_").empty());
 }
 
+// The board never reaches the next capture point; the run ends within what the protocol
+// allows instead of waiting for ever.
+TEST_F(RunCommand, ARunWhoseNextCaptureNeverComesEndsWithStatus3KeepingTheData) {
+    WriteShortConfig(5);
+    ASSERT_EQ(RunCliToEnd(RunArguments({"--sim-power-cut-at", "2"})), 3);
+    const std::string err = CliProcess::Err();
+    EXPECT_EQ(Occurrences(err, "tavrion-cli:"), 1U) << err;
+    EXPECT_NE(err.find("tavrion-cli: no capture came within"), std::string::npos) << err;
+    EXPECT_EQ(CapturesOnDisk(), 2U);
+    EXPECT_EQ(ExperimentWells().Values(1, 0).size(), 3U);
+    EXPECT_TRUE(OutFile("Analysis_").empty());
+}
+
+// The plate's values hold at the shipped integration times: a run started at half FAM's time
+// reads half, so a time the run sends wrongly shows.
+TEST_F(RunCommand, TheWellValuesScaleWithTheIntegrationTimeTheRunStartsWith) {
+    const auto firstFamValue = [](const char* intTime) {
+        std::filesystem::remove_all("out");
+        WriteShortConfig(3);
+        Json::Value config;
+        EXPECT_TRUE(Json::Reader().parse(FileText("short.json"), config));
+        config["IntTime1"] = intTime;
+        std::ofstream("short.json") << Json::FastWriter().write(config);
+        EXPECT_EQ(RunCliToEnd(RunArguments()), ShortRunStatus) << CliProcess::Err();
+        return ExperimentWells().Values(1, 0).back();
+    };
+    const double shipped = firstFamValue("200");
+    ASSERT_GT(shipped, 100.0);
+    EXPECT_NEAR(firstFamValue("100") / shipped, 0.5, 0.02);
+}
+
 TEST_F(RunCommand, TheThermalVerdictGivesTheStatusOnALineOfItsOwn) {
     WriteShortConfig(3, "60");
     // Slow enough that the status polls keep pace under any build.
@@ -205,7 +244,7 @@ TEST_F(RunCommand, TheThermalVerdictGivesTheStatusOnALineOfItsOwn) {
 
 TEST_F(RunCommand, WithoutTrimARunNeedsNoTrim) {
     WriteShortConfig(3);
-    std::filesystem::remove_all("Trim");
+    std::filesystem::remove("Trim/trim.dat");
     EXPECT_EQ(RunCliToEnd(RunArguments()), 2);
     EXPECT_NE(CliProcess::Err().find("tavrion-cli: no trim is loaded"), std::string::npos)
         << CliProcess::Err();
@@ -292,7 +331,9 @@ TEST_F(RunCommand, AKilledRunLeavesExactlyItsCompletedCapturesAndNoHalfFile) {
         ASSERT_TRUE(captures) << "the data file is not the first captures of the run";
         EXPECT_GE(*captures, reported);
         EXPECT_LE(*captures, reported + 1);
-        const AnalysisInput imported = ReadAnalysisInput(OutFile("Fluorescence_Data_"), {}, false);
+        // Named: the folder this test program found first may have gone.
+        const AnalysisInput imported =
+            ReadAnalysisInput(OutFile("Fluorescence_Data_"), "Trim/dataposition.ini", false);
         EXPECT_EQ(imported.wells.Values(2, 15).size(), *captures + 1);
 
         EXPECT_EQ(FileText("Config.json"), config);
@@ -306,12 +347,17 @@ TEST_F(RunCommand, AKilledRunLeavesExactlyItsCompletedCapturesAndNoHalfFile) {
     }
 }
 
-// The short configuration with one member set to `text`.
-void WriteConfigWith(const char* member, const char* text) {
-    WriteShortConfig(3);
+// The short configuration (written unless it is there) with one member set to `value`, or
+// left out when it is null.
+void WriteConfigWith(const char* member, const Json::Value& value) {
+    if (!std::filesystem::exists("short.json"))
+        WriteShortConfig(3);
     Json::Value config;
     ASSERT_TRUE(Json::Reader().parse(FileText("short.json"), config));
-    config[member] = text;
+    if (value.isNull())
+        config.removeMember(member);
+    else
+        config[member] = value;
     std::ofstream("short.json") << Json::FastWriter().write(config);
 }
 
@@ -319,6 +365,7 @@ TEST_F(RunCommand, AConfigurationThatCannotBeRunIsRefusedWithStatus2NamingWhy) {
     const struct {
         std::function<void()> write;
         const char* said;
+        std::vector<std::string> arguments = RunArguments();
     } cases[] = {
         {[] {}, "short.json: does not exist"},
         {[] { std::ofstream("short.json") << R"({"ANNCycle":"5","AnnTemp":"58"})"; },
@@ -333,13 +380,49 @@ TEST_F(RunCommand, AConfigurationThatCannotBeRunIsRefusedWithStatus2NamingWhy) {
          "short.json: \"ANNCycle\" is \"0\": a run needs at least one cycle"},
         {[] { WriteConfigWith("DenTemp", "150"); },
          "short.json: \"DenTemp\" is \"150\": Please set value between"},
+        // The integration times by the imager page's rule: the chips would get 1 ms or
+        // 10000 ms instead.
+        {[] { WriteConfigWith("IntTime1", "abc"); },
+         "short.json: \"IntTime1\" is \"abc\": not a number"},
+        {[] { WriteConfigWith("IntTime2", ""); }, "short.json: \"IntTime2\" is \"\": not a number"},
+        {[] { WriteConfigWith("IntTime3", "99999"); },
+         "short.json: \"IntTime3\" is \"99999\": Please set value between 1 and 65000"},
+        // Left out, it would take the text of the member before it.
+        {[] { WriteConfigWith("IntTime4", Json::Value()); }, "short.json: \"IntTime4\" is missing"},
+        {[] { WriteConfigWith("PCRMask", Json::Value()); }, "short.json: \"PCRMask\" is missing"},
+        // No channel to capture: the board would wait for a capture forever.
+        {[] { WriteConfigWith("PCRMask", 0); },
+         "short.json: \"PCRMask\" is 0: Please check the channel mask - no channel selected"},
+        {[] {
+             WriteConfigWith("MeltStart", "95");
+             WriteConfigWith("MeltEnd", "60");
+         },
+         "short.json: \"MeltEnd\" is \"60\": a melt ramps up, so it must end above",
+         RunArguments({"--melt"})},
+        {[] {
+             WriteShortConfig(3);
+             std::filesystem::remove("Trim/dataposition.ini");
+         },
+         "dataposition.ini: gives no pixel to 16 of the 16 wells of FAM"},
+        {[] {
+             WriteShortConfig(3);
+             std::filesystem::remove("Trim/dataposition.ini");
+             std::filesystem::create_directory("Trim/dataposition.ini");
+         },
+         "dataposition.ini: gives no pixel to 16 of the 16 wells of FAM"},
+        {[] { WriteShortConfig(3); }, "nosuch.json: does not exist",
+         RunArguments({"--scenario", "nosuch.json"})},
+        // Nothing beside the built program: the default configuration is missing, and a run
+        // of a protocol of its own would be no run of the configuration.
+        {[] { WriteShortConfig(3); },
+         "Config.json: does not exist",
+         {"run", "--simulator", "--sim-speed", "1000", "--out", "out"}},
     };
     for (const auto& c : cases) {
         std::filesystem::remove("short.json");
         c.write();
-        EXPECT_EQ(RunCliToEnd(RunArguments()), 2) << c.said;
-        EXPECT_NE(CliProcess::Err().find("tavrion-cli: " + std::string(c.said)), std::string::npos)
-            << CliProcess::Err();
+        EXPECT_EQ(RunCliToEnd(c.arguments), 2) << c.said;
+        EXPECT_NE(CliProcess::Err().find(c.said), std::string::npos) << CliProcess::Err();
         EXPECT_EQ(CliProcess::Out(), "");
         EXPECT_EQ(CapturesOnDisk(), 0U) << c.said;
     }

@@ -96,6 +96,15 @@ class ImagingBoardTest : public ::testing::Test {
             .sums;
     }
 
+    // Each chip at the integration time a run's values hold for.
+    void AtRunExposure() {
+        for (int chip = 0; chip < 4; ++chip)
+            ForChip(chip, [chip](TxPacket& tx) {
+                commands::IntegrationTime(
+                    tx, ImagingBoard::RunExposureMs[static_cast<std::size_t>(chip)]);
+            });
+    }
+
     // Lid at 105, a two-step cycle, 10 s initial denaturation, 5 s final hold.
     void StartRun(int cycles) {
         Send([](TxPacket& tx) { commands::LidTemperature(tx, 105.0F); });
@@ -231,12 +240,13 @@ TEST_F(ImagingBoardTest, ValuesScaleWithTheIntegrationTimeAndClipAtTheTwelveBitL
     EXPECT_EQ(Wells(0)[0], 1000) << "outside a run the exposure itself counts";
     integrationTime(15);
     EXPECT_EQ(Wells(0)[0], 3000);
-    integrationTime(50);
-    StartRun(3);
-    EXPECT_EQ(Wells(0)[0], 2000) << "a run takes the time it starts with as the reference";
     integrationTime(100);
+    StartRun(3);
+    EXPECT_EQ(Wells(0)[0], 1000)
+        << "a run reads against the channel's reference time: half of FAM's reads half";
+    integrationTime(400);
     EXPECT_EQ(Wells(0)[0], 4000);
-    integrationTime(800);
+    integrationTime(3200);
     const auto cells = static_cast<double>(positions.cells[0][0].size());
     EXPECT_NEAR(Wells(0)[0], cells * (ImagingBoard::FullScale - 100), WellCoarseStep)
         << "every cell at 4095";
@@ -255,6 +265,7 @@ TEST_F(ImagingBoardTest, AmplificationFollowsTheRunsCyclesAndMeltTheBlockTempera
     EXPECT_EQ(Wells(0)[1], std::round(CurveValue(amplifying, {1, std::nullopt})))
         << "a manual capture counts as the first";
 
+    AtRunExposure();
     StartRun(4);
     int capture = 0;
     while (NextCapturePoint()) {
@@ -279,6 +290,7 @@ TEST_F(ImagingBoardTest, AmplificationFollowsTheRunsCyclesAndMeltTheBlockTempera
 
 TEST_F(ImagingBoardTest, NoiseRepeatsFromTheSeedAtEachRunStart) {
     SetPlate({{1, 1, Flat(1000)}}, 3.0);
+    AtRunExposure();
     const auto firstCaptures = [&] {
         StartRun(5);
         return std::vector<double>{Wells(0)[0], Wells(0)[0], Wells(0)[0]};

@@ -146,6 +146,7 @@ TEST(ScenarioFileTest, APathThatIsNoReadableFileGivesTheBuiltInPlateAndIsNamed) 
         EXPECT_EQ(reading.problems[0].rfind(path.string() + ": ", 0), 0u) << reading.problems[0];
         EXPECT_EQ(reading.problems[1], path.string() + ": the built-in plate is used instead");
         EXPECT_TRUE(reading.scenario.wells[0][0].has_value());
+        EXPECT_FALSE(reading.document) << "named on a command line, it is refused";
     }
 }
 

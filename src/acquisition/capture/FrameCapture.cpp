@@ -10,6 +10,7 @@
 #include "link/RunProgress.h"
 #include "ports/FileStamp.h"
 #include "ports/Toolkit.h"
+#include "sensor/NoChannelMessage.h"
 
 namespace tavrion {
 
@@ -33,7 +34,7 @@ bool FrameCapture::Capture(bool applySettings) {
     RefreshChannelMask();
     std::uint8_t& mask = context_.relay.ChannelMask;
     if (mask == 0) {
-        context_.toolkit.ShowMessage("Please check the channel mask - no channel selected");
+        context_.toolkit.ShowMessage(NoChannelMessage);
         return false;
     }
     // The capture goes on without its files; the operator learns why from the log.

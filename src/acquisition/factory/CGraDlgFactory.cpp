@@ -27,7 +27,14 @@ void CGraDlg::OnTestLidAndPower() {
     LidAndPower.SetChecked(LidAndPowerChecked);
 }
 
+// The thermal test times the cycles' holds and ramps; a melt ramp has neither, so a melt run
+// is not judged at all.
 void CGraDlg::RunEndOfRunAnalysis() {
+    if (context_.run.MeltRunFlag) {
+        ThermalTestPassed.reset();
+        Runs.OnRunDone(std::nullopt);
+        return;
+    }
     const ThermalVerdict verdict = RunThermalTest(context_.run, *this, context_.toolkit);
     ThermalTestPassed = verdict.passed;
     Runs.OnRunDone(verdict);

@@ -43,10 +43,17 @@ void RunControl::OnTestCycler() {
         return;
     RunProgress& run = context_.run;
     run.RunStamp = FileStamp(context_.toolkit.Now());
-    if (run.State == RunState::Idle)
+    if (run.State == RunState::Idle && !StartRefused())
         Start();
     else if (run.State == RunState::Running)
         Abort();
+}
+
+bool RunControl::StartRefused() {
+    const std::string problem = startCheck_ ? startCheck_() : std::string();
+    if (!problem.empty())
+        context_.toolkit.ShowMessage(problem);
+    return !problem.empty();
 }
 
 void RunControl::Start() {
@@ -160,7 +167,7 @@ void RunControl::ShowRemainingTime() {
     CyclesText = RemainingTimeText(run.CycleCount, run.TotalCycles, run.EstCycleSeconds);
 }
 
-void RunControl::OnRunDone(const ThermalVerdict& thermal) {
+void RunControl::OnRunDone(const std::optional<ThermalVerdict>& thermal) {
     RecordEnd(RunEnding::Done, thermal);
 }
 

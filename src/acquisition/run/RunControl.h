@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "acquisition/capture/ChannelCaptureState.h"
@@ -55,15 +56,20 @@ class RunControl {
     // state, whose reply decides whether the run goes on.
     void OnCycleCaptured(CurveWindowHost& curves);
     void ShowRemainingTime();
-    // The run ended by itself, with the thermal test's verdict on it.
-    void OnRunDone(const ThermalVerdict& thermal);
+    // The run ended by itself, with the thermal test's verdict on it (none on a melt).
+    void OnRunDone(const std::optional<ThermalVerdict>& thermal);
     // The instrument went away during the run.
     void OnLinkLost();
     // Told of every run from now on; nullptr for none. Not owned.
     void SetRecorder(RunRecorder* recorder) { recorder_ = recorder; }
+    // Asked before a run starts: why the settings in force cannot be run (shown, and nothing
+    // is sent), or empty. The settings live on other pages, so the window supplies it.
+    using StartCheck = std::function<std::string()>;
+    void SetStartCheck(StartCheck check) { startCheck_ = std::move(check); }
 
   private:
     bool Attached(const char* deviceName);
+    bool StartRefused();
     void Start();
     void Abort();
     void Relay(int graphicMode);
@@ -74,6 +80,7 @@ class RunControl {
     const void* window_;
     RunData data_;
     RunRecorder* recorder_ = nullptr;
+    StartCheck startCheck_;
 };
 
 } // namespace tavrion

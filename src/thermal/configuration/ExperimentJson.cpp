@@ -61,7 +61,7 @@ Json::Value SettingsObject(const ExperimentSettings& settings) {
     for (std::size_t c = 0; c < ThresholdKeys.size(); ++c)
         object[ThresholdKeys[c]] = static_cast<double>(settings.thresholdFraction[c]);
     object["GainMode"] = settings.gainMode;
-    object["PCRMask"] = settings.channelMask;
+    object[ChannelMaskMemberName] = settings.channelMask;
     if (!settings.plate.IsBlank())
         object[PlateMemberName] = PlateObject(settings.plate);
     if (!settings.archive.empty())
@@ -102,9 +102,11 @@ void ReadSettings(const JsonMembers& members, ExperimentReading& reading) {
         settings.thresholdFraction[c] = static_cast<float>(
             fraction = SinglePrecision(members.Number(ThresholdKeys[c], fraction)));
     settings.gainMode = members.Integer("GainMode", 0);
-    const int mask = members.Integer("PCRMask", settings.gainMode);
+    if (!members.Has(ChannelMaskMemberName))
+        reading.missing.emplace_back(ChannelMaskMemberName);
+    const int mask = members.Integer(ChannelMaskMemberName, settings.gainMode);
     if ((mask & ~0x0F) != 0)
-        members.Ignore("\"PCRMask\" bits above channel 4");
+        members.Ignore(std::string("\"") + ChannelMaskMemberName + "\" bits above channel 4");
     settings.channelMask = static_cast<std::uint8_t>(mask & 0x0F);
     settings.plate = ReadPlate(members);
     settings.archive = members.Text(ArchiveMemberName, {});
@@ -152,6 +154,15 @@ std::string ProtocolMemberName(ProtocolField field) {
     ExperimentSettings settings;
     for (const auto& [key, text] : TextMembers(settings))
         if (text == &settings.protocol[field])
+            return key;
+    return {};
+}
+
+std::string IntTimeMemberName(int channel) {
+    ExperimentSettings settings;
+    const std::size_t index = static_cast<std::size_t>(channel - 1);
+    for (const auto& [key, text] : TextMembers(settings))
+        if (index < settings.intTimeText.size() && text == &settings.intTimeText[index])
             return key;
     return {};
 }

@@ -49,6 +49,10 @@ struct ExperimentReading {
 
 // The file's member that holds a protocol field's text: "ANNCycle" for the cycles.
 std::string ProtocolMemberName(ProtocolField field);
+// The member that holds channel 1-4's integration time: "IntTime1" .. "IntTime4".
+std::string IntTimeMemberName(int channel);
+// The member that holds the selected channels.
+inline constexpr const char* ChannelMaskMemberName = "PCRMask";
 
 // Reads a file's text: a missing member takes the value the format gives it (mostly the one
 // read before it), and the experiment's data are appended to `wells` as they stand (no first

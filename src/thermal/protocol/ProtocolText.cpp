@@ -1,5 +1,6 @@
 #include "thermal/protocol/ProtocolText.h"
 
+#include "common/RangeMessage.h"
 #include "common/TextConversion.h"
 #include "common/TextFormat.h"
 
@@ -51,7 +52,7 @@ const ProtocolFieldRule& RuleOf(ProtocolField field) {
 }
 
 std::string RangeMessage(const ProtocolFieldRule& rule) {
-    return Format("Please set value between %g and %g", rule.low, rule.high);
+    return RangeMessage(rule.low, rule.high);
 }
 
 double ParseField(ProtocolField field, std::string_view text) {

@@ -168,6 +168,33 @@ TEST_F(RunControlTest, ARunCapturesEachCycleOnceAndCoolsDownToIdle) {
 
 // The virtual board captures every 1 degC of its melt ramp; each capture keeps the block
 // temperature of its moment, one entry per value as a data file gives them.
+// Without a channel the board would wait at its first capture point for ever; a melt ramps
+// up only. Either start is refused before anything is sent.
+TEST_F(RunControlTest, TestCyclerRefusesARunThatCouldNeverCaptureOrRamp) {
+    const struct {
+        const char* name;
+        std::uint8_t channels;
+        bool melt;
+        const char* said;
+    } cases[] = {
+        {"no channel", 0, false, "Please check the channel mask - no channel selected"},
+        {"falling melt", 0b0101, true, "a melt ramps up"},
+    };
+    dlg.Operation.FieldText[ProtocolField::MeltStart] = "95";
+    dlg.Operation.FieldText[ProtocolField::MeltEnd] = "60";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectChannels(c.channels);
+        page.MeltingCurveChecked() = c.melt;
+        const std::size_t before = Packets();
+        page.OnTestCycler();
+        EXPECT_EQ(run.State, RunState::Idle);
+        EXPECT_EQ(Packets(), before);
+        ASSERT_FALSE(toolkit.shown.empty());
+        EXPECT_THAT(toolkit.shown.back().text, HasSubstr(c.said));
+    }
+}
+
 TEST_F(RunControlTest, AMeltRunKeepsTheBlockTemperatureOfEachCapture) {
     dlg.Operation.FieldText[ProtocolField::MeltStart] = "60";
     dlg.Operation.FieldText[ProtocolField::MeltEnd] = "70";
