@@ -8,7 +8,8 @@
 
 namespace {
 
-// Asks the run to be made under a locale whose decimal separator is a comma.
+// Asks the run to be made under a German locale, whose decimal separator is a comma: set in
+// the environment, so that QApplication and the programs a test starts take it too.
 constexpr std::string_view DecimalCommaFlag = "--decimal-comma";
 // What CTest counts as a skipped test.
 constexpr int SkippedStatus = 77;
@@ -27,12 +28,16 @@ bool Asked(int argc, char** argv, std::string_view flag) {
 // program reads and writes as that desktop would have them.
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    const bool decimalComma = Asked(argc, argv, DecimalCommaFlag);
+    if (decimalComma) {
+        setenv("LC_ALL", TAVRION_COMMA_LOCALE, 1);
+        setenv("LOCPATH", TAVRION_LOCALE_DIR, 1);
+    }
     const char* const locale = std::setlocale(LC_ALL, "");
-    if (Asked(argc, argv, DecimalCommaFlag) &&
+    if (decimalComma &&
         (locale == nullptr || std::strcmp(std::localeconv()->decimal_point, ",") != 0)) {
-        const char* const named = std::getenv("LC_ALL");
-        std::cout << "Skipped: the locale " << (named != nullptr ? named : "(none)")
-                  << " with a decimal comma cannot be made (Debian: the locales package)\n";
+        std::cout << "Skipped: the locale " TAVRION_COMMA_LOCALE
+                     " cannot be made in " TAVRION_LOCALE_DIR " (Debian: the locales package)\n";
         return SkippedStatus;
     }
     return RUN_ALL_TESTS();
