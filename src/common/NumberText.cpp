@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 namespace tavrion {
@@ -14,6 +15,8 @@ namespace {
 // the point and the decimals asked for.
 constexpr int MostIntegerDigits = std::numeric_limits<double>::max_exponent10 + 1;
 constexpr int MostDecimals = 17;
+// From here on a double's 15 to 17 significant digits no longer reach the units.
+constexpr double ExponentFrom = 1e15;
 
 template <typename... Format> std::string Converted(double value, Format... format) {
     if (!std::isfinite(value))
@@ -25,12 +28,23 @@ template <typename... Format> std::string Converted(double value, Format... form
     return std::string(text, end);
 }
 
+void RequireSupported(int decimals) {
+    if (decimals < 0 || decimals > MostDecimals)
+        throw std::invalid_argument("unsupported number of decimals");
+}
+
 } // namespace
 
 std::string FixedText(double value, int decimals) {
-    if (decimals < 0 || decimals > MostDecimals)
-        throw std::invalid_argument("unsupported number of decimals");
+    RequireSupported(decimals);
     return Converted(value, std::chars_format::fixed, decimals);
+}
+
+std::string FixedOrExponentText(double value, int decimals) {
+    RequireSupported(decimals);
+    const bool exponent = std::fabs(value) >= ExponentFrom;
+    return Converted(value, exponent ? std::chars_format::scientific : std::chars_format::fixed,
+                     decimals);
 }
 
 std::string ShortestText(double value) {
@@ -38,15 +52,15 @@ std::string ShortestText(double value) {
 }
 
 std::optional<double> WholeNumber(const std::string& text) {
-    if (text.empty())
-        return std::nullopt;
-    std::size_t used = 0;
-    try {
-        const double value = std::stod(text, &used);
-        if (used == text.size() && std::isfinite(value))
-            return value;
-    } catch (const std::exception&) {
-    }
+    // A decimal number only: no blanks around it, no hexadecimal "0x10", no "inf" or "nan".
+    std::string_view number = text;
+    if (number.size() > 1 && number[0] == '+' && number[1] != '-')
+        number.remove_prefix(1);
+    double value = 0;
+    const char* end = number.data() + number.size();
+    const auto [stop, error] = std::from_chars(number.data(), end, value);
+    if (error == std::errc() && stop == end && std::isfinite(value))
+        return value;
     return std::nullopt;
 }
 

@@ -11,10 +11,16 @@ namespace tavrion {
 // `decimals` digits after the point, however large the value.
 std::string FixedText(double value, int decimals);
 
+// As FixedText below 1e15 in size; from there on, where a double has no digits left for the
+// units, in exponent form with as many decimals ("1.000000e+115"), not as a row of made-up
+// digits.
+std::string FixedOrExponentText(double value, int decimals);
+
 // The shortest text that reads back as the same number.
 std::string ShortestText(double value);
 
-// The finite number the whole text is ("1e5", "-2.5"); nothing for any other text.
+// The finite decimal number the whole text is ("1e5", "-2.5", "+3"); nothing for any other
+// text, "0x10" and " 5" among them.
 std::optional<double> WholeNumber(const std::string& text);
 
 } // namespace tavrion

@@ -1,9 +1,9 @@
 #include "common/TextConversion.h"
 
-#include <cctype>
-#include <charconv>
 #include <cstdlib>
 #include <string>
+
+#include "common/ClassicLocale.h"
 
 namespace tavrion {
 
@@ -13,9 +13,14 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The blanks of the "C" locale, whatever the process locale counts as one.
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 std::size_t SkipBlanks(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+    while (i < text.size() && IsBlank(text[i]))
         ++i;
     return i;
 }
@@ -73,9 +78,11 @@ double ParseDecimal(std::string_view text) {
     const std::size_t length = DecimalLength(text);
     if (length == 0)
         return 0.0;
-    // strtod needs a terminated copy; the number alone cannot be read as inf, nan or hex.
+    // strtod needs a terminated copy; the number alone cannot be read as inf, nan or hex. It
+    // reads in the "C" locale, so that '.' is the decimal point, and gives an infinity for a
+    // number too large, which every range check refuses.
     const std::string number(text.substr(0, length));
-    return std::strtod(number.c_str(), nullptr);
+    return strtod_l(number.c_str(), nullptr, ClassicLocale());
 }
 
 long long ParseInteger(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/curves/CurveStyle.h"
+#include "common/NumberText.h"
 #include "common/TextFormat.h"
 
 namespace tavrion {
@@ -44,8 +45,9 @@ void QuantifyUnknowns(std::vector<PlateRow>& rows, const ChannelCurve& fitted) {
 }
 
 std::string EfficiencyFigure(double efficiency) {
-    return std::isfinite(efficiency) ? Format("E = %.1f %%", 100.0 * efficiency)
-                                     : std::string("E off scale");
+    return std::isfinite(efficiency)
+               ? Format("E = %s %%", FixedOrExponentText(100.0 * efficiency, 1).c_str())
+               : std::string("E off scale");
 }
 
 } // namespace

@@ -16,9 +16,10 @@ const char* Call(const CurveRow& row) {
     return row.positive ? "POS" : "NEG";
 }
 
-// Six decimals after a "." whatever the locale, so that every spreadsheet reads the same file.
+// Six decimals after a "." whatever the locale, so that every spreadsheet reads the same file;
+// a result too large for its units to mean anything (an efficiency of 1e115) in exponent form.
 std::string Decimal(double value) {
-    return FixedText(value, 6);
+    return FixedOrExponentText(value, 6);
 }
 
 std::string Decimal(const std::optional<double>& value) {

@@ -100,7 +100,7 @@ QLayout* CurveWindow::ThresholdRow() {
     for (int c = 0; c < CurveChannels; ++c) {
         const QString title = QString("Log threshold ch%1").arg(c + 1);
         QLineEdit* box =
-            bind_.Edit(title, show_.LogThreshold[c], [this, c] { show_.OnThresholdLeft(c); });
+            bind_.NumberEdit(title, show_.LogThreshold[c], [this, c] { show_.OnThresholdLeft(c); });
         box->setAccessibleName(title);
         box->setMaximumWidth(80);
         auto* caption = new QLabel(title);

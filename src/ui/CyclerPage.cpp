@@ -76,8 +76,8 @@ CyclerPage::CyclerPage(CTavrionDlg& dlg, Forwarder forward, QWidget* parent)
 }
 
 QLineEdit* CyclerPage::FieldEdit(ProtocolField field, const QString& name) {
-    QLineEdit* edit =
-        bind_.Edit(name, page_.FieldText[field], [this, field] { page_.OnFieldLeave(field); });
+    QLineEdit* edit = bind_.NumberEdit(name, page_.FieldText[field],
+                                       [this, field] { page_.OnFieldLeave(field); });
     edit->setAccessibleName(name);
     edit->setFixedWidth(FieldWidth);
     bind_.Enable(*edit, page_.FieldEnabled[static_cast<std::size_t>(field)]);

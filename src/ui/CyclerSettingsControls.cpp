@@ -60,10 +60,10 @@ QGroupBox* PidGroup(ControllerSettings& settings, PageBinder& bind) {
     for (const PidRow& r : PidRows) {
         const QString stem = r.objectStem;
         grid->addWidget(new QLabel(r.label), row, 0);
-        grid->addWidget(Accessible(bind.Edit(stem + "Zone0", settings.Zone0.*r.field),
+        grid->addWidget(Accessible(bind.NumberEdit(stem + "Zone0", settings.Zone0.*r.field),
                                    QString("0 Zone %1").arg(r.label)),
                         row, 1);
-        grid->addWidget(Accessible(bind.Edit(stem + "Zone1", settings.Zone1.*r.field),
+        grid->addWidget(Accessible(bind.NumberEdit(stem + "Zone1", settings.Zone1.*r.field),
                                    QString("1 Zone %1").arg(r.label)),
                         row, 2);
         grid->addWidget(bind.Button(QString("%1 Set").arg(r.label),
@@ -72,7 +72,8 @@ QGroupBox* PidGroup(ControllerSettings& settings, PageBinder& bind) {
         ++row;
     }
     grid->addWidget(new QLabel("Zone set"), row, 0);
-    grid->addWidget(Accessible(bind.Edit("zoneSet", settings.ZoneSetText), "Zone set"), row, 1);
+    grid->addWidget(Accessible(bind.NumberEdit("zoneSet", settings.ZoneSetText), "Zone set"), row,
+                    1);
     grid->addWidget(bind.Button("Zone Set", [&settings] { settings.OnZoneSet(); }), row, 2);
     grid->addWidget(bind.Button("PID Read", [&settings] { settings.OnPidRead(); }), row, 3);
     return Group("PID", grid);
@@ -103,8 +104,9 @@ QLayout* LedButtons(ControllerSettings& settings, PageBinder& bind) {
 
 QLayout* LedColumn(ControllerSettings& settings, PageBinder& bind) {
     auto* column = new QVBoxLayout;
-    column->addWidget(LedTimesGroup("LED Setting", bind.Edit("ledSetupTime", settings.LedSetupTime),
-                                    bind.Edit("ledHoldTime", settings.LedHoldTime),
+    column->addWidget(LedTimesGroup("LED Setting",
+                                    bind.NumberEdit("ledSetupTime", settings.LedSetupTime),
+                                    bind.NumberEdit("ledHoldTime", settings.LedHoldTime),
                                     bind.Button("LED Set", [&settings] { settings.OnLedSet(); })));
     column->addWidget(
         LedTimesGroup("LED Read", bind.Display("ledReadSetupTime", settings.LedReadSetupTime),
@@ -119,7 +121,7 @@ QGroupBox* FanGroup(ControllerSettings& settings, PageBinder& bind) {
     auto* grid = new QGridLayout;
     grid->addWidget(bind.Button("Fan ON", [&settings] { settings.OnFan(true); }), 0, 0);
     grid->addWidget(bind.Button("Fan OFF", [&settings] { settings.OnFan(false); }), 0, 1);
-    grid->addWidget(Accessible(bind.Edit("closeTemperature", settings.CloseTemperatureText),
+    grid->addWidget(Accessible(bind.NumberEdit("closeTemperature", settings.CloseTemperatureText),
                                "Close temperature"),
                     1, 0);
     grid->addWidget(bind.Button("Close temp", [&settings] { settings.OnCloseTemp(); }), 1, 1);

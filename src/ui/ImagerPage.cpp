@@ -78,8 +78,8 @@ QWidget* ImagerPage::IntegrationTimeGroup() {
     auto* grid = new QGridLayout;
     for (int channel = 1; channel <= SensorChannels; ++channel) {
         QLineEdit* edit =
-            bind_.Edit(Numbered("intTime", channel), page_.IntTimeEdit[Index(channel)],
-                       [this, channel] { page_.OnIntTimeLeave(channel); });
+            bind_.NumberEdit(Numbered("intTime", channel), page_.IntTimeEdit[Index(channel)],
+                             [this, channel] { page_.OnIntTimeLeave(channel); });
         bind_.Enable(*edit, page_.IntTimeEditEnabled[Index(channel)]);
         const int i = channel - 1;
         AddField(*grid, i / 2, i % 2, Numbered("Ch", channel) + ":", edit);
@@ -90,21 +90,22 @@ QWidget* ImagerPage::IntegrationTimeGroup() {
 QWidget* ImagerPage::CompensationGroup() {
     auto* grid = new QGridLayout;
     AddField(*grid, 0, 0, "@95:",
-             bind_.Edit("compensation95", page_.Compensation95Text,
-                        Call(&CTrimDlg::OnCompensation95Leave)));
+             bind_.NumberEdit("compensation95", page_.Compensation95Text,
+                              Call(&CTrimDlg::OnCompensation95Leave)));
     AddField(*grid, 0, 1, "@55:",
-             bind_.Edit("compensation55", page_.Compensation55Text,
-                        Call(&CTrimDlg::OnCompensation55Leave)));
+             bind_.NumberEdit("compensation55", page_.Compensation55Text,
+                              Call(&CTrimDlg::OnCompensation55Leave)));
     return Group("Well temp compen (degC)", grid);
 }
 
 QWidget* ImagerPage::FlashGroup() {
     auto* grid = new QGridLayout;
-    AddField(*grid, 0, 0, "Well Format:",
-             bind_.Edit("wellFormat", page_.WellFormatText, Call(&CTrimDlg::OnWellFormatLeave)));
+    AddField(
+        *grid, 0, 0, "Well Format:",
+        bind_.NumberEdit("wellFormat", page_.WellFormatText, Call(&CTrimDlg::OnWellFormatLeave)));
     AddField(*grid, 1, 0, "Channel Format:",
-             bind_.Edit("channelFormat", page_.ChannelFormatText,
-                        Call(&CTrimDlg::OnChannelFormatLeave)));
+             bind_.NumberEdit("channelFormat", page_.ChannelFormatText,
+                              Call(&CTrimDlg::OnChannelFormatLeave)));
     auto* buttons = new QGridLayout;
     int at = 0;
     for (const FlashButton& button : FlashButtons) {

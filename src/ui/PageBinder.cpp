@@ -9,6 +9,7 @@
 #include <QScopedValueRollback>
 
 #include "sensor/RegisterSelectors.h"
+#include "ui/DecimalPointValidator.h"
 #include "ui/LogBox.h"
 
 namespace tavrion::ui {
@@ -83,6 +84,13 @@ QLineEdit* PageBinder::Edit(const QString& objectName, std::string& text,
     FollowTyping(*edit, text);
     edit->setObjectName(objectName);
     shows_.push_back([edit, &text] { ShowText(*edit, text); });
+    return edit;
+}
+
+QLineEdit* PageBinder::NumberEdit(const QString& objectName, std::string& text,
+                                  std::function<void()> onLeave) {
+    QLineEdit* edit = Edit(objectName, text, std::move(onLeave));
+    edit->setValidator(new DecimalPointValidator(edit));
     return edit;
 }
 

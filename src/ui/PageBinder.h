@@ -41,6 +41,9 @@ class PageBinder {
     // refresh never undoes what the operator is typing; leaving the box runs `onLeave`.
     QLineEdit* Edit(const QString& objectName, std::string& text,
                     std::function<void()> onLeave = {});
+    // An Edit for a number, typed with '.' or the locale's decimal separator and kept with '.'.
+    QLineEdit* NumberEdit(const QString& objectName, std::string& text,
+                          std::function<void()> onLeave = {});
     // A box that shows `text` and takes no typing.
     QLineEdit* Display(const QString& objectName, const std::string& text);
     // A multi-line box that shows `text` ("\r\n" line ends) scrolled to its last line.

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "plate/DyeName.h"
+#include "ui/DecimalPointValidator.h"
 
 namespace tavrion::ui {
 
@@ -100,6 +101,7 @@ QLayout* PlateSetupWindow::EditRow() {
             [this] { page_.OnTypeChosen(type_->currentText().toStdString()); });
     quantity_->setObjectName("quantity");
     quantity_->setPlaceholderText("e.g. 1e5");
+    quantity_->setValidator(new DecimalPointValidator(quantity_));
     field("&Quantity", quantity_);
     quantity_->setAccessibleName("Quantity");
     connect(quantity_, &QLineEdit::textEdited, this,

@@ -108,7 +108,8 @@ TEST(PostgresArchiveTest, AServerThatIsNotThereIsNamedQuickly) {
         ADD_FAILURE() << "no server, yet connected";
     } catch (const ArchiveError& e) {
         EXPECT_THAT(e.what(), HasSubstr("cannot open the archive " + url));
-        EXPECT_THAT(e.what(), HasSubstr("connection to server"));
+        // The driver's reason, in the language of the locale; the socket it tried in any.
+        EXPECT_THAT(e.what(), HasSubstr(folder.Path().string() + "/.s.PGSQL."));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }

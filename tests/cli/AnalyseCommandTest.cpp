@@ -12,6 +12,7 @@
 #include "acquisition/files/DataFileText.h"
 #include "plate/DataPositions.h"
 #include "support/CsvFields.h"
+#include "support/ReadNumber.h"
 #include "support/WorkingFolder.h"
 #include "thermal/configuration/ExperimentJson.h"
 
@@ -112,15 +113,16 @@ TEST(AnalyseCommand, CsvHasTheHeaderAndARowPerWellAndChannelWithValues) {
     EXPECT_EQ(std::vector<std::string>(fam.begin(), fam.begin() + 4),
               (std::vector<std::string>{"1", "1", "FAM", "41"}));
     EXPECT_EQ(fam[5], "POS");
-    EXPECT_NEAR(std::stod(fam[4]), 20, 4) << lines[1];
-    EXPECT_NEAR(std::stod(fam[8]), 24, 2) << "the fitted midpoint";
+    EXPECT_NEAR(testing::ReadNumber(fam[4]), 20, 4) << lines[1];
+    EXPECT_NEAR(testing::ReadNumber(fam[8]), 24, 2) << "the fitted midpoint";
     EXPECT_EQ(fam[4].substr(fam[4].find('.') + 1).size(), 6U) << "six decimals";
     EXPECT_EQ(fam[9], "");
     EXPECT_EQ(fam[10], "ok");
 
     EXPECT_EQ(Fields(lines[2])[2], "HEX");
     EXPECT_EQ(Fields(lines[2])[5], "POS");
-    EXPECT_GT(std::stod(Fields(lines[2])[4]), std::stod(fam[4])) << "HEX rises later";
+    EXPECT_GT(testing::ReadNumber(Fields(lines[2])[4]), testing::ReadNumber(fam[4]))
+        << "HEX rises later";
 
     const auto flat = Fields(lines[3]);
     ASSERT_EQ(flat.size(), 11U) << lines[3];
@@ -133,7 +135,7 @@ TEST(AnalyseCommand, RaisedThresholdsMoveTheCtLater) {
     WorkingFolder folder;
     WriteAmplificationExperiment("run.json");
     const auto ctOf = [](const std::string& arguments) {
-        return std::stod(Fields(OutputLines(arguments).at(1)).at(4));
+        return testing::ReadNumber(Fields(OutputLines(arguments).at(1)).at(4));
     };
     EXPECT_GT(ctOf("analyse run.json --thresholds 40,40,40,40"),
               ctOf("analyse run.json --thresholds 5,5,5,5") + 1);
@@ -153,8 +155,8 @@ TEST(AnalyseCommand, JsonCarriesTheSameFields) {
     EXPECT_EQ(rows[0]["dye"].asString(), "FAM");
     EXPECT_EQ(rows[0]["values"].asInt(), 41);
     EXPECT_EQ(rows[0]["call"].asString(), "POS");
-    EXPECT_NEAR(rows[0]["ct"].asDouble(), std::stod(fam[4]), 1e-6);
-    EXPECT_NEAR(rows[0]["amplitude"].asDouble(), std::stod(fam[6]), 1e-6);
+    EXPECT_NEAR(rows[0]["ct"].asDouble(), testing::ReadNumber(fam[4]), 1e-6);
+    EXPECT_NEAR(rows[0]["amplitude"].asDouble(), testing::ReadNumber(fam[6]), 1e-6);
     EXPECT_TRUE(rows[0]["mt"].isNull());
     EXPECT_TRUE(rows[2]["midpoint"].isNull());
 }
@@ -166,7 +168,7 @@ TEST(AnalyseCommand, MeltReportsTheMeltTemperatureAndNoneWithoutAPeak) {
     ASSERT_EQ(lines.size(), 3U) << lines.size();
     const auto melted = Fields(lines[1]);
     EXPECT_EQ(melted.at(5), "POS");
-    EXPECT_NEAR(std::stod(melted.at(9)), 82, 1.5) << lines[1];
+    EXPECT_NEAR(testing::ReadNumber(melted.at(9)), 82, 1.5) << lines[1];
     const auto flat = Fields(lines[2]);
     EXPECT_EQ(flat.at(0) + flat.at(5) + flat.at(9), "2NEG") << lines[2];
 }

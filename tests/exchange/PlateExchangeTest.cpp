@@ -7,6 +7,7 @@
 #include "exchange/PlateExchange.h"
 #include "exchange/ReportFormat.h"
 #include "support/FakeToolkit.h"
+#include "support/ReadNumber.h"
 #include "support/WorkingFolder.h"
 
 namespace tavrion {
@@ -45,7 +46,7 @@ TEST(PlateExchange, TakesTheSamplesBesideTheDataFileForTheEfficiencyAndTheExport
                                true);
     const std::string line = plate.exchange.EfficiencyLine();
     EXPECT_EQ(line.rfind("FAM: E = ", 0), 0U) << line;
-    EXPECT_NEAR(std::stod(line.substr(9)), 100, 5) << line;
+    EXPECT_NEAR(testing::ReadNumber(line.substr(9)), 100, 5) << line;
 
     plate.toolkit.chosenFiles.push_back("plate.csv");
     plate.exchange.Export(false);

@@ -9,11 +9,13 @@
 #include <memory>
 
 #include "analysis/curves/SeriesPreparation.h"
+#include "common/ClassicLocale.h"
 #include "common/CsvRecords.h"
 #include "exchange/ExportError.h"
 #include "exchange/PlateExport.h"
 #include "exchange/RdmlDocument.h"
 #include "exchange/ReportFormat.h"
+#include "support/ReadNumber.h"
 #include "support/WorkingFolder.h"
 #include "support/ZipEntry.h"
 
@@ -25,7 +27,9 @@ using Document = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 using testing::ZipEntry;
 
 // The schema's verdict: empty when valid, else libxml2's first complaint.
+// libxml2 reads and compares the schema's numbers with the C library, in the process locale.
 std::string SchemaProblems(xmlDoc* document) {
+    const ClassicLocaleScope classic;
     std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> parser(
         xmlSchemaNewParserCtxt(TAVRION_RDML_SCHEMA), xmlSchemaFreeParserCtxt);
     std::unique_ptr<xmlSchema, decltype(&xmlSchemaFree)> schema(xmlSchemaParse(parser.get()),
@@ -62,7 +66,7 @@ class Reader {
     std::vector<double> Numbers(const std::string& path) {
         std::vector<double> numbers;
         for (const std::string& text : Texts(path))
-            numbers.push_back(std::stod(text));
+            numbers.push_back(testing::ReadNumber(text));
         return numbers;
     }
 

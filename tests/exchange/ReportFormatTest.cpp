@@ -40,7 +40,7 @@ PlateReport FlatStandards() {
     return report;
 }
 
-TEST(ReportFormat, TheCurveTableHoldsEveryDigitAndTheVerdict) {
+TEST(ReportFormat, TheCurveTableHoldsTheMeaningfulDigitsAndTheVerdict) {
     const std::string csv = FormatCsv(FlatStandards());
     EXPECT_EQ(csv.find('\0'), std::string::npos);
     EXPECT_NE(csv.find(std::string("\n") + CurveCsvHeader + "\n"), std::string::npos) << csv;
@@ -49,8 +49,7 @@ TEST(ReportFormat, TheCurveTableHoldsEveryDigitAndTheVerdict) {
     ASSERT_EQ(fields.size(), 9U) << hex;
     EXPECT_EQ(fields[3], "-0.009800");
     EXPECT_EQ(fields[5], "0.000300");
-    EXPECT_EQ(fields[6].size(), 103U + 7U) << "1.03e102 with six decimals";
-    EXPECT_EQ(std::stod(fields[6]), 1.03e102);
+    EXPECT_EQ(fields[6], "1.030000e+102") << "not 103 digits a double does not hold";
     EXPECT_EQ(fields[7] + "," + fields[8], "no,R\u00b2 below 0.98");
 
     const auto infinite = Fields(LastLine(csv));

@@ -137,6 +137,9 @@ const BadSheet badSheets[] = {
      "samples.csv: line 1: quantity \"12 copies\" is not a positive number"},
     {"NegativeQuantity", "1,A,std,-5",
      "samples.csv: line 1: quantity \"-5\" is not a positive number"},
+    // Only decimal numbers are quantities: 0x10 is no 16.
+    {"HexadecimalQuantity", "1,A,std,0x10",
+     "samples.csv: line 1: quantity \"0x10\" is not a positive number"},
     {"WellTwice", "1,A,unkn,\n1,B,unkn,", "samples.csv: line 2: well 1 is named twice"},
     // One name is one sample, so it cannot change type between wells.
     {"SampleChangesType", "1,A,unkn,\n2,A,ntc,",

@@ -14,6 +14,7 @@
 #include "MainWindowFixture.h"
 #include "ui/ChartView.h"
 #include "ui/CyclerPage.h"
+#include "ui/DecimalPointValidator.h"
 
 namespace tavrion::ui {
 namespace {
@@ -79,6 +80,14 @@ TEST_F(CyclerPageTest, LeavingAFieldChecksItAndRedrawsThePreview) {
     Enter(denaturing, "90");
     EXPECT_EQ(dlg.Operation.ProtocolText[ProtocolField::DenTemp], "90");
     EXPECT_DOUBLE_EQ(Page().ProfileChart().Axis(ChartAxis::Left)->max(), 96);
+}
+
+// A German desktop types 95,5: every field of the page holds a number, so each takes it as 95.5.
+TEST_F(CyclerPageTest, EveryFieldTakesTheLocalesDecimalSeparator) {
+    for (QLineEdit* edit : Page().findChildren<QLineEdit*>())
+        if (!edit->isReadOnly())
+            EXPECT_NE(dynamic_cast<const DecimalPointValidator*>(edit->validator()), nullptr)
+                << edit->objectName().toStdString();
 }
 
 TEST_F(CyclerPageTest, SwitchesFollowTheirRulesAndEnableTheirFields) {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -77,6 +78,36 @@ TEST(PlateSetupWindow, BindsItsControlsToThePlateEditor) {
     Button(*window, "&Undo")->click();
     EXPECT_EQ(plate.targets[1].name, "HEX");
     EXPECT_EQ(targets->item(1, 1)->text(), "HEX");
+}
+
+// A German desktop types 0,5 for a quantity; the window keeps and shows it as 0.5, the way
+// the samples file holds it, and takes what is typed with a '.' as well.
+TEST(PlateSetupWindow, TakesTheLocalesDecimalSeparatorAndShowsAPoint) {
+    testing::TestApplication();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    tavrion::testing::FakeToolkit toolkit;
+    Plate plate;
+    int nWells = 16;
+    PlateSetupLauncher launcher{
+        nullptr, {toolkit, plate, nWells, [] { return std::filesystem::path(); }, [] {}}};
+    launcher.Open();
+    QLocale::setDefault(before);
+    PlateSetupWindow& window = *launcher.Window();
+    auto* quantity = window.findChild<QLineEdit*>("quantity");
+    ASSERT_NE(quantity, nullptr);
+    window.findChild<QPushButton*>("well1")->click();
+    const struct {
+        const char* typed;
+        const char* shown;
+        double stored;
+    } cases[] = {{"0,5", "0.5", 0.5}, {"0.25", "0.25", 0.25}, {"2.5e3", "2.5e3", 2500}};
+    for (const auto& c : cases) {
+        TypeOver(*quantity, c.typed);
+        EXPECT_EQ(quantity->text().toStdString(), c.shown);
+        Button(window, "&Apply to selected")->click();
+        EXPECT_EQ(plate.wells[0].quantity, c.stored) << c.typed;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "analysis/curves/PolynomialTrend.h"
 #include "analysis/curves/SeriesPreparation.h"
 #include "common/TextConversion.h"
+#include "plate/ThresholdFraction.h"
 
 namespace tavrion {
 
@@ -50,7 +51,8 @@ void ReadThresholds(const std::array<std::string, CurveChannels>& boxes, bool lo
         const double entry = ParseDecimal(boxes[c]);
         state.thresholdEntry[c] = static_cast<float>(entry);
         const double fraction = logScale ? std::pow(10.0, entry - 2) : entry / 100;
-        fractions[c] = static_cast<float>(std::clamp(fraction, 0.01, 0.5));
+        fractions[c] = static_cast<float>(
+            std::clamp(fraction, LowestThresholdFraction, HighestThresholdFraction));
         state.thresholdRoot[c] = ThresholdRootOf(fractions[c]);
     }
 }

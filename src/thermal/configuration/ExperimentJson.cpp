@@ -1,5 +1,6 @@
 #include "thermal/configuration/ExperimentJson.h"
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -7,6 +8,7 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include "common/TextFormat.h"
 #include "thermal/configuration/ExperimentData.h"
 #include "thermal/configuration/ExperimentPlate.h"
 #include "thermal/configuration/JsonMembers.h"
@@ -51,6 +53,16 @@ template <class Settings> auto SwitchMembers(Settings& s) {
 
 constexpr std::array<const char*, 4> ThresholdKeys{"LogThreshold1", "LogThreshold2",
                                                    "LogThreshold3", "LogThreshold4"};
+
+// The analysis takes a threshold beyond its range as the nearer end; a file's is said so.
+void NoteThresholdOutOfRange(const JsonMembers& members, const char* key, double fraction) {
+    if (fraction >= LowestThresholdFraction && fraction <= HighestThresholdFraction)
+        return;
+    const double used =
+        fraction < LowestThresholdFraction ? LowestThresholdFraction : HighestThresholdFraction;
+    members.Ignore(Format("\"%s\" %g is outside %g to %g, so the curves use %g", key, fraction,
+                          LowestThresholdFraction, HighestThresholdFraction, used));
+}
 
 Json::Value SettingsObject(const ExperimentSettings& settings) {
     Json::Value object(Json::objectValue);
@@ -98,9 +110,15 @@ void ReadSettings(const JsonMembers& members, ExperimentReading& reading) {
     for (const auto& [key, target] : SwitchMembers(settings))
         *target = (on = members.Integer(key, on)) != 0;
     double fraction = 1.0;
-    for (std::size_t c = 0; c < ThresholdKeys.size(); ++c)
-        settings.thresholdFraction[c] = static_cast<float>(
-            fraction = SinglePrecision(members.Number(ThresholdKeys[c], fraction)));
+    for (std::size_t c = 0; c < ThresholdKeys.size(); ++c) {
+        // NaN, which no JSON number is, marks a threshold the file does not give.
+        const double given = members.Number(ThresholdKeys[c], std::nan(""));
+        if (!std::isnan(given)) {
+            fraction = SinglePrecision(given);
+            NoteThresholdOutOfRange(members, ThresholdKeys[c], fraction);
+        }
+        settings.thresholdFraction[c] = static_cast<float>(fraction);
+    }
     settings.gainMode = members.Integer("GainMode", 0);
     if (!members.Has(ChannelMaskMemberName))
         reading.missing.emplace_back(ChannelMaskMemberName);

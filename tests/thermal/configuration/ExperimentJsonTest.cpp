@@ -286,6 +286,9 @@ TEST(ExperimentJson, WhatHasNoRoomOrTheWrongTypeIsIgnoredAndNamed) {
         {"text as number", R"({"PiTemp":"90","DenTemp":95})", "\"DenTemp\" is not a text"},
         {"switch as text", R"({"EnAnn2":"1"})", "\"EnAnn2\" is not an integer"},
         {"threshold as text", R"({"LogThreshold1":"0.2"})", "\"LogThreshold1\" is not a number"},
+        // The next one, missing, takes this value, and is not named again.
+        {"threshold beyond the analysis", R"({"LogThreshold1":0.12,"LogThreshold3":0.9})",
+         "\"LogThreshold3\" 0.9 is outside 0.01 to 0.5, so the curves use 0.5"},
         {"data as object", R"({"FData":{}})", "\"FData\" is not an array"},
         {"mask beyond four channels", R"({"PCRMask":255})", "\"PCRMask\" bits above channel 4"},
         {"seventeen wells", R"({"FDatasz":[)" + counts17 + R"(],"FData":[)" + Numbers(72) + "]}",
