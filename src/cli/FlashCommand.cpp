@@ -25,6 +25,7 @@ struct FlashOptions {
     std::string image;
     std::string archive; // empty: Config.json's, else the folder layout's
     bool yes = false;
+    bool otherInstrument = false; // a write may give the instrument the image's identity
 };
 
 // The flash buttons tell their outcome in a message box only.
@@ -75,6 +76,8 @@ int FlashOperation::Run() {
     OpenArchive();
     session_.WatchReports(ShowFlashPage);
     toolkit_.chosenFile = options_.image;
+    if (options_.otherInstrument)
+        toolkit_.questionAnswers[Question::WriteOtherInstrumentImage] = MessageAnswer::Yes;
     if (options_.operation == "read")
         return Read();
     if (options_.operation == "write")
@@ -105,6 +108,12 @@ int FlashOperation::Write() {
     if (!TakeImageFile())
         return ExitStatus::BadInput;
     flash_.WriteFlash();
+    if (flash_.WriteDeclined()) {
+        std::cerr << "tavrion-cli: " << options_.image
+                  << " is of another instrument; the flash is unchanged (--other-instrument "
+                     "writes it)\n";
+        return ExitStatus::BadInput;
+    }
     return Outcome("Flash program success!");
 }
 
@@ -182,6 +191,8 @@ void AddFlashCommand(CLI::App& app, int& status) {
     flash->add_option("IMAGE", options->image, "Flash image file (fimg_*.txt form)");
     flash->add_flag("--yes", options->yes,
                     "Erase or write without asking (otherwise typed \"yes\" on a terminal)");
+    flash->add_flag("--other-instrument", options->otherInstrument,
+                    "Write an image of another instrument, giving this one its System ID");
     flash->add_option("--archive", options->archive,
                       "Record the operation in this archive: an SQLite file or "
                       "postgresql://user@host/database (default: Config.json's \"Archive\", "
