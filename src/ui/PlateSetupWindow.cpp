@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "plate/DyeName.h"
+#include "ui/TableTabOrder.h"
 
 namespace tavrion::ui {
 
@@ -129,6 +130,7 @@ QWidget* PlateSetupWindow::TargetTable() {
         used->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         targets_->setItem(c, UsedColumn, used);
     }
+    LetTabLeaveTable(*targets_, [this](bool forward) { focusNextPrevChild(forward); });
     connect(targets_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!showing_)
             OnTargetChanged(item->row());
