@@ -77,6 +77,8 @@ void TrimFlash::WriteFlash() {
         return;
     // What the flash holds decides whose flash this is, whatever the program loaded.
     RequestAllPages(PageReports::Silent);
+    if (!DeviceAttached(SensorNotAttached, FlashOperationKind::Write))
+        return; // the read lost the link
     const std::optional<std::string> instrument = IdentityOfPagesRead();
     if (!IdentityChangeAgreed(instrument)) {
         writeDeclined_ = true;

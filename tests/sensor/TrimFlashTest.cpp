@@ -501,6 +501,18 @@ TEST_F(TrimFlashTest, AnotherInstrumentsCalibrationIsWrittenOnlyWhenTheOperatorA
     EXPECT_EQ(recorded.results.back().systemId, "TQ-0042");
 }
 
+// The identity comes from reading the flash: a read that loses the link writes nothing.
+TEST_F(TrimFlashTest, AWriteWhoseFirstReadLosesTheLinkWritesNothing) {
+    calibration.mainPositions = Positions(4);
+    calibration.currentPositions = &calibration.mainPositions;
+    instrument.Flash().SetPagesAnswered(5);
+    const auto generation = instrument.Flash().Generation();
+    flash.WriteFlash();
+    EXPECT_THAT(Shown(), ElementsAre("KVT88 Device Not Attached"));
+    EXPECT_THAT(toolkit.asked, IsEmpty());
+    EXPECT_EQ(instrument.Flash().Generation(), generation);
+}
+
 // A flash holding its data positions in the old form verifies against its backup, which holds
 // them in the marked form: the verify judges identity, cells and trim, and says that only the
 // form differs.
