@@ -68,6 +68,10 @@ const std::vector<Step>& Steps() {
         {"CREATE TABLE targets (run_id BIGINT NOT NULL REFERENCES runs (id) ON DELETE CASCADE, "
          "channel INTEGER NOT NULL, name TEXT NOT NULL, used INTEGER NOT NULL, "
          "PRIMARY KEY (run_id, channel))"},
+        // 6: the content digest of each imported file, so that a file is imported once.
+        {"CREATE TABLE imported_files (run_id BIGINT NOT NULL PRIMARY KEY REFERENCES runs (id) "
+         "ON DELETE CASCADE, digest TEXT NOT NULL)",
+         "CREATE INDEX imported_files_digest ON imported_files (digest)"},
     };
     return steps;
 }

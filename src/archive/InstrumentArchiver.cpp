@@ -35,7 +35,9 @@ void InstrumentArchiver::LidPowerStopped(const LidPowerResult& result, const Loc
 
 void InstrumentArchiver::FlashOperated(const FlashOperationResult& result, const LocalTime& at) {
     Keep("flash operation", [&] {
-        archive_.RecordFlash({0, Stamp(at), result.operation, result.imageFile,
+        InstrumentStamp stamp = Stamp(at);
+        stamp.systemId = result.systemId;
+        archive_.RecordFlash({0, std::move(stamp), result.operation, result.imageFile,
                               static_cast<int>(result.image.size()), ImageDigest(result.image),
                               result.ok, result.message});
     });

@@ -376,6 +376,24 @@ void RunArchive::EndRun(long long run, const RunClosing& end, const WellSeries& 
     });
 }
 
+void RunArchive::RecordImport(long long run, const std::string& digest) {
+    Guarded("record the imported file", [&] {
+        connection_.Session() << "INSERT INTO imported_files (run_id, digest) VALUES (:run, "
+                                 ":digest)",
+            soci::use(run), soci::use(digest);
+    });
+}
+
+std::optional<long long> RunArchive::ImportedAs(const std::string& digest) {
+    return Guarded("look up the imported files", [&]() -> std::optional<long long> {
+        long long run = 0;
+        soci::indicator found = soci::i_null;
+        connection_.Session() << "SELECT MIN(run_id) FROM imported_files WHERE digest = :digest",
+            soci::use(digest), soci::into(run, found);
+        return found == soci::i_ok ? std::optional(run) : std::nullopt;
+    });
+}
+
 std::vector<RunSummary> RunArchive::List(const RunFilter& f) {
     return Guarded("list the runs", [&] {
         // Each filter given adds its fixed condition, whose value is bound: a condition left

@@ -38,6 +38,11 @@ class RunArchive {
     // The run's end: the temperatures as they settled since their captures, and `end`.
     void EndRun(long long run, const RunClosing& end, const WellSeries& wells);
 
+    // Marks `run` as imported from a file whose content has `digest`.
+    void RecordImport(long long run, const std::string& digest);
+    // The first run imported from a file whose content has `digest`, if any.
+    std::optional<long long> ImportedAs(const std::string& digest);
+
     std::vector<RunSummary> List(const RunFilter& filter);
     // Nothing when there is no run `id`.
     std::optional<ArchivedRun> Load(long long id);

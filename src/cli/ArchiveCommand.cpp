@@ -1,5 +1,6 @@
 #include "cli/ArchiveCommand.h"
 
+#include <charconv>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "archive/ArchiveDate.h"
 #include "archive/ArchiveError.h"
 #include "archive/ArchivedPlate.h"
+#include "archive/ContentDigest.h"
 #include "archive/InstrumentArchive.h"
 #include "archive/RunArchive.h"
 #include "archive/RunArchiver.h"
@@ -39,16 +41,17 @@ struct ArchiveOptions {
     std::vector<std::string> files;
     std::string positions;
     bool melt = false;
+    bool again = false; // import files the archive already holds once more
     std::string instrument;
 };
 
 // Opens the archive for `work`; an archive that cannot be used ends the command with its
-// reason.
+// reason. Only import writes: the other commands read an archive that is there.
 template <typename Archive = RunArchive>
-int WithArchive(const ArchiveOptions& options,
+int WithArchive(const ArchiveOptions& options, ArchiveAccess access,
                 const std::function<int(std::type_identity_t<Archive>&)>& work) {
     try {
-        ArchiveConnection connection(ArchiveUrlOrDefault(options.url));
+        ArchiveConnection connection(ArchiveUrlOrDefault(options.url), access);
         Archive archive(connection);
         return ExitOnInputError([&] { return work(archive); });
     } catch (const ArchiveError& e) {
@@ -69,7 +72,7 @@ int List(const ArchiveOptions& options) {
     RunFilter filter = options.filter;
     if (!options.verdict.empty())
         filter.thermalPassed = options.verdict == "pass";
-    return WithArchive(options, [&](RunArchive& archive) {
+    return WithArchive(options, ArchiveAccess::Read, [&](RunArchive& archive) {
         const auto runs = archive.List(filter);
         StandardOutput::Write(options.format == "json" ? FormatRunListJson(runs)
                                                        : FormatRunListCsv(runs));
@@ -78,7 +81,7 @@ int List(const ArchiveOptions& options) {
 }
 
 int Show(const ArchiveOptions& options) {
-    return WithArchive(options, [&](RunArchive& archive) {
+    return WithArchive(options, ArchiveAccess::Read, [&](RunArchive& archive) {
         const ArchivedRun run = LoadRun(archive, options.run);
         if (options.format == "json") {
             StandardOutput::Write(FormatJson(run.analysis));
@@ -90,7 +93,7 @@ int Show(const ArchiveOptions& options) {
 }
 
 int Export(const ArchiveOptions& options) {
-    return WithArchive(options, [&](RunArchive& archive) {
+    return WithArchive(options, ArchiveAccess::Read, [&](RunArchive& archive) {
         RequireSeparateOutputs({{"--archive", ArchiveFileOrNone(options.url)}},
                                {{"--rdml", options.rdml}, {"--csv", options.csv}});
         const ArchivedRun run = LoadRun(archive, options.run);
@@ -118,9 +121,8 @@ std::string StartOf(const std::filesystem::path& file) {
     return ArchiveTime(LocalTimeAt(changed));
 }
 
-long long Import(RunArchive& archive, const std::filesystem::path& file,
-                 const std::filesystem::path& positions, bool melt) {
-    const AnalysisInput input = ReadAnalysisInput(file, positions, melt);
+long long Import(RunArchive& archive, const std::filesystem::path& file, const AnalysisInput& input,
+                 bool melt, const std::string& digest) {
     RunHeader header;
     header.stamp = file.stem().string();
     header.startedAt = StartOf(file);
@@ -141,14 +143,23 @@ long long Import(RunArchive& archive, const std::filesystem::path& file,
         AnalyseCurves(input.wells, {input.nWells, input.thresholdFraction, melt, std::nullopt});
     end.standardCurves = StandardCurvesOf(end.analysis, input.plate, melt);
     archive.EndRun(id, end, input.wells);
+    // Last, so that an import cut short is not taken for one done.
+    archive.RecordImport(id, digest);
     return id;
 }
 
 int ImportFiles(const ArchiveOptions& options) {
-    return WithArchive(options, [&](RunArchive& archive) {
+    return WithArchive(options, ArchiveAccess::Write, [&](RunArchive& archive) {
         // The file is read and stored before its line is printed, so a refused file gets none.
         for (const std::string& file : options.files) {
-            const long long id = Import(archive, file, options.positions, options.melt);
+            const AnalysisInput input = ReadAnalysisInput(file, options.positions, options.melt);
+            const std::string digest = FileContentDigest(file);
+            if (const auto earlier = archive.ImportedAs(digest); earlier && !options.again) {
+                std::cerr << "tavrion-cli: " << file << " is archived already as run " << *earlier
+                          << "; not imported again (--again imports it once more)\n";
+                continue;
+            }
+            const long long id = Import(archive, file, input, options.melt, digest);
             StandardOutput::Write(file + ": run " + std::to_string(id) + "\n");
         }
         return ExitStatus::Success;
@@ -156,15 +167,16 @@ int ImportFiles(const ArchiveOptions& options) {
 }
 
 int Instrument(const ArchiveOptions& options) {
-    return WithArchive<InstrumentArchive>(options, [&](InstrumentArchive& archive) {
-        const InstrumentHistory history = archive.History(options.instrument);
-        if (history.Empty())
-            throw InputError("the archive holds nothing of instrument \"" + options.instrument +
-                             "\" (archive list shows the instruments of the runs)");
-        StandardOutput::Write(options.format == "json" ? FormatInstrumentHistoryJson(history)
-                                                       : FormatInstrumentHistoryCsv(history));
-        return ExitStatus::Success;
-    });
+    return WithArchive<InstrumentArchive>(
+        options, ArchiveAccess::Read, [&](InstrumentArchive& archive) {
+            const InstrumentHistory history = archive.History(options.instrument);
+            if (history.Empty())
+                throw InputError("the archive holds nothing of instrument \"" + options.instrument +
+                                 "\" (archive list shows the instruments of the runs)");
+            StandardOutput::Write(options.format == "json" ? FormatInstrumentHistoryJson(history)
+                                                           : FormatInstrumentHistoryCsv(history));
+            return ExitStatus::Success;
+        });
 }
 
 // A listing's bound as the archive compares it; any other text is refused.
@@ -178,6 +190,20 @@ CLI::Validator DateBound() {
             return {};
         },
         "DATE");
+}
+
+// A run id as the archive gives them: a whole number from 1 up, never wrapped or limited to
+// another run's id.
+CLI::Validator RunId() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            long long id = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+            if (error != std::errc() || end != text.data() + text.size() || id < 1)
+                return "\"" + text + "\" is no run id: give the id archive list shows";
+            return {};
+        },
+        "RUN");
 }
 
 void AddArchiveOption(CLI::App& command, ArchiveOptions& options) {
@@ -210,7 +236,9 @@ void AddShow(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, 
     CLI::App* show =
         archive.add_subcommand("show", "An archived run's summary and its analysis table");
     AddArchiveOption(*show, *options);
-    show->add_option("RUN", options->run, "The run's id (archive list)")->required();
+    show->add_option("RUN", options->run, "The run's id (archive list)")
+        ->required()
+        ->check(RunId());
     show->add_option("--format", options->format,
                      "csv: the summary and the table; json: the "
                      "table")
@@ -235,7 +263,9 @@ void AddExport(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options
     CLI::App* command =
         archive.add_subcommand("export", "An archived run written as export writes a plate");
     AddArchiveOption(*command, *options);
-    command->add_option("RUN", options->run, "The run's id (archive list)")->required();
+    command->add_option("RUN", options->run, "The run's id (archive list)")
+        ->required()
+        ->check(RunId());
     CLI::Option* rdml = command->add_option("--rdml", options->rdml, "RDML archive to write");
     CLI::Option* csv = command->add_option("--csv", options->csv, "CSV table to write");
     command->final_callback([options, &status, rdml, csv] {
@@ -253,6 +283,8 @@ void AddImport(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options
     command->add_option("--positions", options->positions,
                         "Data-position file of the data files (default Trim/dataposition.ini)");
     command->add_flag("--melt", options->melt, "The files hold melt runs");
+    command->add_flag("--again", options->again,
+                      "Import a file whose content the archive holds already once more");
     command->final_callback([options, &status] { status = ImportFiles(*options); });
 }
 

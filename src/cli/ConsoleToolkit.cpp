@@ -35,6 +35,20 @@ const char* AnswerText(MessageAnswer answer) {
 
 MessageAnswer ConsoleToolkit::ShowMessage(const std::string& text, const std::string&,
                                           MessageButtons buttons, MessageIcon) {
+    const auto given = answers.find(text);
+    return Answer(text, buttons,
+                  given != answers.end() ? std::optional(given->second) : std::nullopt);
+}
+
+MessageAnswer ConsoleToolkit::Ask(Question question, const std::string& text, const std::string&,
+                                  MessageButtons buttons, MessageIcon) {
+    const auto given = questionAnswers.find(question);
+    return Answer(text, buttons,
+                  given != questionAnswers.end() ? std::optional(given->second) : std::nullopt);
+}
+
+MessageAnswer ConsoleToolkit::Answer(const std::string& text, MessageButtons buttons,
+                                     std::optional<MessageAnswer> given) {
     lastMessage_ = text;
     if (beforeMessage)
         beforeMessage();
@@ -42,11 +56,8 @@ MessageAnswer ConsoleToolkit::ShowMessage(const std::string& text, const std::st
         std::cerr << text << "\n";
         return MessageAnswer::Ok;
     }
-    const auto given = answers.find(text);
-    const bool answered = given != answers.end();
-    const MessageAnswer answer = answered ? given->second : SafeAnswer(buttons);
-    std::cerr << text << " " << AnswerText(answer) << (answered ? "" : " (the safe answer)")
-              << "\n";
+    const MessageAnswer answer = given.value_or(SafeAnswer(buttons));
+    std::cerr << text << " " << AnswerText(answer) << (given ? "" : " (the safe answer)") << "\n";
     return answer;
 }
 

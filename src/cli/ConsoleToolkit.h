@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@ class ConsoleToolkit : public Toolkit {
   public:
     // Answers to the questions whose text is the key; other questions get the safe answer.
     std::map<std::string, MessageAnswer> answers;
+    // Answers to the questions asked by identifier; others get the safe answer.
+    std::map<Question, MessageAnswer> questionAnswers;
     // What every file chooser returns; empty: the chooser is cancelled.
     std::string chosenFile;
     // Called before a message box's line is written, e.g. to take a progress bar off its line.
@@ -25,6 +28,8 @@ class ConsoleToolkit : public Toolkit {
 
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                               MessageButtons buttons, MessageIcon icon) override;
+    MessageAnswer Ask(Question question, const std::string& text, const std::string& caption,
+                      MessageButtons buttons, MessageIcon icon) override;
     std::optional<std::string> ChooseFile(const FileChooserRequest& request) override;
     // Dialogs need an operator: each is left with Cancel.
     bool RunModal(DialogLogic& dialog) override;
@@ -51,6 +56,9 @@ class ConsoleToolkit : public Toolkit {
         long long dueMs;
         std::function<void()> onTick;
     };
+    // Writes the box's line with its answer: `given`, else the safe one.
+    MessageAnswer Answer(const std::string& text, MessageButtons buttons,
+                         std::optional<MessageAnswer> given);
     // Fires the earliest timer when it is due; false when none was.
     bool FireDueTimer();
 

@@ -27,6 +27,7 @@ struct FlashOptions {
     std::string image;
     std::string archive; // empty: Config.json's, else the folder layout's
     bool yes = false;
+    bool otherInstrument = false; // a write may give the instrument the image's identity
 };
 
 // The flash buttons tell their outcome in a message box only.
@@ -78,6 +79,8 @@ int FlashOperation::Run() {
     OpenArchive();
     session_.WatchReports(ShowFlashPage);
     toolkit_.chosenFile = options_.image;
+    if (options_.otherInstrument)
+        toolkit_.questionAnswers[Question::WriteOtherInstrumentImage] = MessageAnswer::Yes;
     const int status = Operate();
     if (const std::string problem = session_.TraceProblem(); !problem.empty()) {
         std::cerr << "tavrion-cli: " << problem << "\n";
@@ -117,6 +120,12 @@ int FlashOperation::Write() {
     if (!TakeImageFile())
         return ExitStatus::BadInput;
     flash_.WriteFlash();
+    if (flash_.WriteDeclined()) {
+        std::cerr << "tavrion-cli: " << options_.image
+                  << " is of another instrument; the flash is unchanged (--other-instrument "
+                     "writes it)\n";
+        return ExitStatus::BadInput;
+    }
     return Outcome("Flash program success!");
 }
 
@@ -228,6 +237,8 @@ void AddFlashCommand(CLI::App& app, int& status) {
     flash->add_flag("--yes", options->yes,
                     "Erase, write or read over an existing IMAGE without asking (otherwise "
                     "typed \"yes\" on a terminal)");
+    flash->add_flag("--other-instrument", options->otherInstrument,
+                    "Write an image of another instrument, giving this one its System ID");
     flash->add_option("--archive", options->archive,
                       "Record the operation in this archive: an SQLite file or "
                       "postgresql://user@host/database (default: Config.json's \"Archive\", "

@@ -12,6 +12,11 @@ namespace tavrion {
 enum class MessageButtons { Ok, OkCancel, YesNo };
 enum class MessageIcon { None, Question, Error, Warning, Information };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
+// The questions a caller answers for the operator (the command line's options, tests): each is
+// told apart by its identifier, never by its words.
+enum class Question {
+    WriteOtherInstrumentImage, // "Write flash" of an image that names another instrument
+};
 
 struct FileChooserRequest {
     bool save = false;
@@ -56,6 +61,14 @@ class Toolkit {
     virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption = {},
                                       MessageButtons buttons = MessageButtons::Ok,
                                       MessageIcon icon = MessageIcon::None) = 0;
+    // A box that asks `question`: shown as ShowMessage shows it, where no one answers for the
+    // operator.
+    virtual MessageAnswer Ask(Question question, const std::string& text,
+                              const std::string& caption, MessageButtons buttons,
+                              MessageIcon icon) {
+        static_cast<void>(question);
+        return ShowMessage(text, caption, buttons, icon);
+    }
     // The chosen full path, or nothing when the operator cancels.
     virtual std::optional<std::string> ChooseFile(const FileChooserRequest& request) = 0;
     // Runs a dialog modally; true when the operator leaves it with OK.

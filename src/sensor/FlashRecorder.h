@@ -21,6 +21,8 @@ struct FlashOperationResult {
     std::string imageFile;
     bool ok = false;
     std::string message; // what the operator was told, or why it failed
+    // The instrument operated on: its identity before the operation, when known.
+    std::string systemId;
 };
 
 // Whoever keeps a record of the flash programming. A record that cannot be kept never stops

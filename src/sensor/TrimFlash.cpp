@@ -44,9 +44,10 @@ bool TrimFlash::DeviceAttached(const char* notAttachedText, FlashOperationKind o
 
 // Recorded before the outcome's box, which waits for the operator.
 void TrimFlash::Record(FlashOperationKind operation, std::vector<FlashPage> image, bool ok,
-                       const std::string& message) {
+                       const std::string& message, const std::optional<std::string>& instrument) {
     if (recorder_ != nullptr)
-        recorder_->FlashOperated({operation, std::move(image), imageFile_, ok, message},
+        recorder_->FlashOperated({operation, std::move(image), imageFile_, ok, message,
+                                  instrument.value_or(calibration_.SystemIdText)},
                                  context_.toolkit.Now());
 }
 
@@ -71,15 +72,36 @@ void TrimFlash::EraseFlash() {
 }
 
 void TrimFlash::WriteFlash() {
+    writeDeclined_ = false;
     if (!DeviceAttached(SensorNotAttached, FlashOperationKind::Write))
         return;
+    // What the flash holds decides whose flash this is, whatever the program loaded.
+    RequestAllPages(PageReports::Silent);
+    if (!DeviceAttached(SensorNotAttached, FlashOperationKind::Write))
+        return; // the read lost the link
+    const std::optional<std::string> instrument = IdentityOfPagesRead();
+    if (!IdentityChangeAgreed(instrument)) {
+        writeDeclined_ = true;
+        return;
+    }
     DataPositions& table = Positions();
     table.compensation95 = CompensationByte(host_.Compensation95Celsius());
     table.compensation55 = CompensationByte(host_.Compensation55Celsius());
     const FlashImage image = EncodeImage();
     SendPages(image.pages);
     CompareWithFlash(FlashOperationKind::Write, image.pages, "Flash program failed. err count: %d",
-                     "Flash program success!");
+                     "Flash program success!", instrument.value_or(SystemIdentification(table)));
+}
+
+bool TrimFlash::IdentityChangeAgreed(const std::optional<std::string>& instrument) {
+    const std::string image = SystemIdentification(Positions());
+    if (!instrument || image == *instrument)
+        return true;
+    return context_.toolkit.Ask(
+               Question::WriteOtherInstrumentImage,
+               "The calibration to write is of instrument " + image + ", not of this instrument, " +
+                   *instrument + ". Write it and make this instrument " + image + "?",
+               {}, MessageButtons::YesNo, MessageIcon::Warning) == MessageAnswer::Yes;
 }
 
 void TrimFlash::VerifyFlash() {
@@ -107,7 +129,7 @@ std::optional<std::string> TrimFlash::ReadTrimFromFlash() {
     if (identification)
         imageFile_.clear();
     Record(FlashOperationKind::Read, PagesRead(), identification.has_value(),
-           identification ? "Flash read success!" : readProblem_);
+           identification ? "Flash read success!" : readProblem_, identification);
     return identification;
 }
 
@@ -163,7 +185,8 @@ void TrimFlash::OnFlashReply(const ReplyBuffer& reply) {
     const std::size_t index = reply.Data(ReplyIndexAt);
     const int total = reply.Data(ReplyTotalAt);
     pages_.Store(index, std::span(reply.Bytes).subspan(ReplyPageAt).first<FlashPageSize>());
-    CheckPage(index, "eeprom read data: %d");
+    if (!CheckPage(index, "eeprom read data: %d"))
+        ++parityFailures_;
     arrivals_.Record(total, index);
     readPending_ = static_cast<int>(index) < total - 1;
 }
@@ -189,13 +212,16 @@ void TrimFlash::SendPages(const std::vector<FlashPage>& pages) {
     }
 }
 
-void TrimFlash::RequestAllPages() {
+void TrimFlash::RequestAllPages(PageReports reports) {
     // Pages of an earlier read must not pass for pages that never came.
     pages_.Clear();
     arrivals_.Clear();
+    parityFailures_ = 0;
+    pageReports_ = reports;
     readPending_ = false;
     commands::FlashRead(context_.tx);
     RelayTrim(context_, FlashReadMode);
+    pageReports_ = PageReports::Shown;
 }
 
 int TrimFlash::CountDifferences(const std::vector<FlashPage>& pages) const {
@@ -219,19 +245,63 @@ std::vector<FlashPage> TrimFlash::PagesRead() const {
     return pages;
 }
 
-void TrimFlash::CompareWithFlash(FlashOperationKind operation, const std::vector<FlashPage>& pages,
-                                 const char* failedFormat, const char* successText) {
+bool TrimFlash::CompareWithFlash(FlashOperationKind operation, const std::vector<FlashPage>& pages,
+                                 const char* failedFormat, const char* successText,
+                                 const std::optional<std::string>& instrument) {
     RequestAllPages();
     const int differences = CountDifferences(pages);
-    const std::string outcome =
+    std::string outcome =
         differences > 0 ? Format(failedFormat, differences) : std::string(successText);
-    Record(operation, pages, differences == 0, outcome);
+    bool same = differences == 0;
+    // A verify judges the calibration; a write's read-back must match byte for byte.
+    if (!same && operation == FlashOperationKind::Verify)
+        if (const auto flashVersion = VersionOfTheSameCalibration()) {
+            same = true;
+            outcome = std::string(successText) +
+                      Format(" Only the form differs: the flash holds the data positions as "
+                             "version %d, the image as version %d; writing the image puts its "
+                             "form into the flash.",
+                             *flashVersion, static_cast<int>(Positions().version));
+        }
+    Record(operation, pages, same, outcome, instrument ? instrument : IdentityOfPagesRead());
     context_.toolkit.ShowMessage(outcome);
+    return same;
+}
+
+std::optional<std::string> TrimFlash::IdentityOfPagesRead() const {
+    if (arrivals_.Shortfall() || parityFailures_ > 0)
+        return std::nullopt;
+    const DecodedFlash flash = DecodePages();
+    if (FlashImagePageCount(flash.table) > static_cast<std::size_t>(arrivals_.Total()))
+        return std::nullopt;
+    return SystemIdentification(flash.table);
+}
+
+std::optional<int> TrimFlash::VersionOfTheSameCalibration() {
+    if (arrivals_.Shortfall())
+        return std::nullopt;
+    DecodedFlash flash = DecodePages();
+    if (FlashImagePageCount(flash.table) > static_cast<std::size_t>(arrivals_.Total()) ||
+        flash.table.version == Positions().version)
+        return std::nullopt;
+    // Both in the form image files take: equal exactly when identity, cells and trim are.
+    if (BuildFlashImageFile(flash.table, flash.trim).pages !=
+        BuildFlashImageFile(Positions(), Trim()).pages)
+        return std::nullopt;
+    return static_cast<int>(flash.table.version);
+}
+
+TrimFlash::DecodedFlash TrimFlash::DecodePages() const {
+    DecodedFlash decoded{calibration_.flashPositions, calibration_.flashTrim, {}};
+    decoded.problems = DecodeFlashImage(pages_, decoded.table, decoded.trim);
+    return decoded;
 }
 
 bool TrimFlash::CheckPage(std::size_t index, const char* logFormat) {
     const auto page = pages_.Page(index);
     const bool parityOk = PageParity(page.first<FlashPageDataSize>()) == page.back();
+    if (pageReports_ == PageReports::Silent)
+        return parityOk;
     mainControl_.AppendDebugLog(Format(logFormat, static_cast<int>(index)));
     mainControl_.AppendDebugLog(PageLogLine(page) + (parityOk ? " Parity OK." : " Parity fail"));
     if (!parityOk)
@@ -241,20 +311,18 @@ bool TrimFlash::CheckPage(std::size_t index, const char* logFormat) {
 
 std::optional<std::string> TrimFlash::InstallFlashContents(std::size_t pageCount) {
     // Decoded aside first: an image that falls short must not replace what is in force.
-    DataPositions table = calibration_.flashPositions;
-    TrimSet trim = calibration_.flashTrim;
-    const auto problems = DecodeFlashImage(pages_, table, trim);
-    if (FlashImagePageCount(table) > pageCount) {
+    DecodedFlash flash = DecodePages();
+    if (FlashImagePageCount(flash.table) > pageCount) {
         KeepCalibrationInForce(Format("its calibration needs %d pages, %d were read",
-                                      static_cast<int>(FlashImagePageCount(table)),
+                                      static_cast<int>(FlashImagePageCount(flash.table)),
                                       static_cast<int>(pageCount)));
         return std::nullopt;
     }
     ShowProblems("The calibration in the flash holds more than the instrument can have; the rest "
                  "is used",
-                 problems);
-    calibration_.flashPositions = std::move(table);
-    calibration_.flashTrim = std::move(trim);
+                 flash.problems);
+    calibration_.flashPositions = std::move(flash.table);
+    calibration_.flashTrim = std::move(flash.trim);
     calibration_.currentTrim = &calibration_.flashTrim;
     calibration_.currentPositions = &calibration_.flashPositions;
     host_.ResetSensorParameters();

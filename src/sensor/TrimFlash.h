@@ -41,8 +41,12 @@ class TrimFlash {
     TrimFlash(PageContext& context, CalibrationState& calibration, MainControlTarget& mainControl,
               FlashPageHost& host);
 
-    void EraseFlash();  // "Erase flash"
-    void WriteFlash();  // "Write flash"
+    void EraseFlash(); // "Erase flash"
+    // "Write flash". A calibration whose identity differs from the one the flash holds is
+    // written only when the operator agrees to give this instrument that identity.
+    void WriteFlash();
+    // Whether the last "Write flash" stopped at the operator's No to another instrument's image.
+    bool WriteDeclined() const { return writeDeclined_; }
     void VerifyFlash(); // "Verify"
     void OnReadFlash(); // "Read flash": ReadTrimFromFlash, then its result
     // Reads and installs the flash's calibration; returns the system identification text, or
@@ -64,10 +68,17 @@ class TrimFlash {
     void SetRecorder(FlashRecorder* recorder) { recorder_ = recorder; }
 
   private:
+    // Asks before the calibration of another instrument replaces the identity of this one,
+    // `instrument` (nothing: unknown, such as an erased flash).
+    bool IdentityChangeAgreed(const std::optional<std::string>& instrument);
+    // The identity the pages last read hold; nothing when the read fell short or a page failed
+    // its parity (an erased flash).
+    std::optional<std::string> IdentityOfPagesRead() const;
     // Records `operation` as failed when the device is not attached.
     bool DeviceAttached(const char* notAttachedText, FlashOperationKind operation);
+    // Kept under `instrument`, else under the program's identity.
     void Record(FlashOperationKind operation, std::vector<FlashPage> image, bool ok,
-                const std::string& message);
+                const std::string& message, const std::optional<std::string>& instrument = {});
     // The pages the last flash read announced, as they came.
     std::vector<FlashPage> PagesRead() const;
     DataPositions& Positions() { return *calibration_.currentPositions; }
@@ -76,11 +87,26 @@ class TrimFlash {
     // Shows what `image` had to leave out of the calibration.
     FlashImage ShowingProblems(FlashImage image);
     void SendPages(const std::vector<FlashPage>& pages);
-    void RequestAllPages();
+    // Whether the pages read go to the debug log, and a parity failure to a box, or neither.
+    enum class PageReports { Shown, Silent };
+    void RequestAllPages(PageReports reports = PageReports::Shown);
     int CountDifferences(const std::vector<FlashPage>& pages) const;
-    // Reads all pages back and reports how many data bytes differ from `pages`.
-    void CompareWithFlash(FlashOperationKind operation, const std::vector<FlashPage>& pages,
-                          const char* failedFormat, const char* successText);
+    // Reads all pages back and reports how many data bytes differ from `pages`; true when none,
+    // or for a verify when the flash holds the same calibration in another form. Recorded under
+    // `instrument`, else under the identity read back.
+    bool CompareWithFlash(FlashOperationKind operation, const std::vector<FlashPage>& pages,
+                          const char* failedFormat, const char* successText,
+                          const std::optional<std::string>& instrument = {});
+    // The version of the flash's data positions when the pages read hold the calibration in
+    // force in another form only; nothing when they differ in what they hold, or not in form.
+    std::optional<int> VersionOfTheSameCalibration();
+    struct DecodedFlash {
+        DataPositions table;
+        TrimSet trim;
+        std::vector<std::string> problems;
+    };
+    // The calibration the buffer's pages hold, decoded aside from the one in force.
+    DecodedFlash DecodePages() const;
     // Logs a page of the buffer and checks its parity; a mismatch is also shown.
     bool CheckPage(std::size_t index, const char* logFormat);
     // Decodes the first `pageCount` pages of the buffer into the flash's calibration and makes
@@ -101,6 +127,9 @@ class TrimFlash {
     PageBuffer pages_;
     PageArrivals arrivals_;
     bool readPending_ = false;
+    bool writeDeclined_ = false;
+    int parityFailures_ = 0; // pages of the last flash read that failed their parity
+    PageReports pageReports_ = PageReports::Shown;
     FlashRecorder* recorder_ = nullptr;
     std::string imageFile_;   // where the calibration in force was read from, if a file
     std::string readProblem_; // why the last read installed nothing

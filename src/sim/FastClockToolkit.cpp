@@ -12,6 +12,12 @@ MessageAnswer FastClockToolkit::ShowMessage(const std::string& text, const std::
     return inner_.ShowMessage(text, caption, buttons, icon);
 }
 
+MessageAnswer FastClockToolkit::Ask(Question question, const std::string& text,
+                                    const std::string& caption, MessageButtons buttons,
+                                    MessageIcon icon) {
+    return inner_.Ask(question, text, caption, buttons, icon);
+}
+
 std::optional<std::string> FastClockToolkit::ChooseFile(const FileChooserRequest& request) {
     return inner_.ChooseFile(request);
 }

@@ -17,6 +17,8 @@ class FastClockToolkit : public Toolkit {
 
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                               MessageButtons buttons, MessageIcon icon) override;
+    MessageAnswer Ask(Question question, const std::string& text, const std::string& caption,
+                      MessageButtons buttons, MessageIcon icon) override;
     std::optional<std::string> ChooseFile(const FileChooserRequest& request) override;
     bool RunModal(DialogLogic& dialog) override;
     void CopyToClipboard(const std::string& text) override;

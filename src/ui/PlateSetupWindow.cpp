@@ -16,6 +16,7 @@
 
 #include "plate/DyeName.h"
 #include "ui/DecimalPointValidator.h"
+#include "ui/TableTabOrder.h"
 
 namespace tavrion::ui {
 
@@ -131,6 +132,7 @@ QWidget* PlateSetupWindow::TargetTable() {
         used->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         targets_->setItem(c, UsedColumn, used);
     }
+    LetTabLeaveTable(*targets_, [this](bool forward) { focusNextPrevChild(forward); });
     connect(targets_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!showing_)
             OnTargetChanged(item->row());

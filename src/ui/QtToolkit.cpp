@@ -113,6 +113,9 @@ MessageAnswer QtToolkit::ShowMessage(const std::string& text, const std::string&
     BlockingScope blocking(*this);
     QMessageBox box(BoxIcon(icon), caption.empty() ? QString(ProductTitle) : Text(caption),
                     Text(text), BoxButtons(buttons), BoxOwner());
+    // A screen reader announces the box by these, not by the label inside it.
+    box.setAccessibleName(Text(text.substr(0, text.find('\n'))));
+    box.setAccessibleDescription(Text(text));
     return Answer(box.exec(), buttons);
 }
 

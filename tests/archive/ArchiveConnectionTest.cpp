@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include <chrono>
+#include <fstream>
 
 #include "archive/ArchiveAddress.h"
 #include "archive/ArchiveConnection.h"
@@ -52,29 +53,33 @@ TEST(ArchiveAddressTest, NamesTheEngineAndRefusesPasswords) {
 class ArchiveConnectionTest : public EachEngine {};
 TAVRION_ON_EACH_ENGINE(ArchiveConnectionTest);
 
+// By a writer, and by a reader too: the reader could not read it otherwise.
 TEST_P(ArchiveConnectionTest, AnOlderArchiveIsBroughtUpToDateKeepingItsRuns) {
     ArchiveConnection fresh(ArchiveUrl());
     EXPECT_EQ(SchemaVersion(fresh.Session(), fresh.Engine()), CurrentSchemaVersion());
-    const std::string older = GetParam() == testing::TestEngine::SQLite
-                                  ? (folder.Path() / "older.sqlite").string()
-                                  : testing::SharedPostgresServer().NewDatabaseUrl();
-    {
-        // What the first release of the archive left: its tables and one run.
-        const auto db = testing::RawSession(older);
-        MigrateSchema(*db, ParseArchiveAddress(older).engine, 1);
-        *db << "INSERT INTO runs (stamp, started_at, outcome, kind, operator, system_id, "
-               "firmware, trim, data_file, wells, thresholds) VALUES ('s', 't', 'done', "
-               "'amplification', 'ann', 'K1', '', '', 'f.txt', 16, '0.12')";
+    for (const ArchiveAccess access : {ArchiveAccess::Write, ArchiveAccess::Read}) {
+        const std::string older =
+            GetParam() == testing::TestEngine::SQLite
+                ? (folder.Path() / ("older" + std::to_string(int(access)) + ".sqlite")).string()
+                : testing::SharedPostgresServer().NewDatabaseUrl();
+        {
+            // What the first release of the archive left: its tables and one run.
+            const auto db = testing::RawSession(older);
+            MigrateSchema(*db, ParseArchiveAddress(older).engine, 1);
+            *db << "INSERT INTO runs (stamp, started_at, outcome, kind, operator, system_id, "
+                   "firmware, trim, data_file, wells, thresholds) VALUES ('s', 't', 'done', "
+                   "'amplification', 'ann', 'K1', '', '', 'f.txt', 16, '0.12')";
+        }
+        ArchiveConnection upgraded(older, access);
+        soci::session& db = upgraded.Session();
+        EXPECT_EQ(SchemaVersion(db, upgraded.Engine()), CurrentSchemaVersion());
+        int runs = 0;
+        db << "SELECT COUNT(*) FROM runs", soci::into(runs);
+        EXPECT_EQ(runs, 1);
+        int samples = -1;
+        db << "SELECT COUNT(*) FROM samples", soci::into(samples);
+        EXPECT_EQ(samples, 0) << "the later step's tables are there";
     }
-    ArchiveConnection upgraded(older);
-    soci::session& db = upgraded.Session();
-    EXPECT_EQ(SchemaVersion(db, upgraded.Engine()), CurrentSchemaVersion());
-    int runs = 0;
-    db << "SELECT COUNT(*) FROM runs", soci::into(runs);
-    EXPECT_EQ(runs, 1);
-    int samples = -1;
-    db << "SELECT COUNT(*) FROM samples", soci::into(samples);
-    EXPECT_EQ(samples, 0) << "the later step's tables are there";
 }
 
 TEST_P(ArchiveConnectionTest, ANewerArchiveIsRefusedUntouched) {
@@ -87,6 +92,31 @@ TEST_P(ArchiveConnectionTest, ANewerArchiveIsRefusedUntouched) {
     } catch (const ArchiveError& e) {
         EXPECT_THAT(e.what(), HasSubstr("newer program"));
     }
+}
+
+// A reader takes an archive as it is: it writes nothing, and a database or file without an
+// archive is refused and left without one.
+TEST_P(ArchiveConnectionTest, AReaderChangesNothingAndTakesOnlyAnArchive) {
+    ArchiveConnection(ArchiveUrl()).Session() << "INSERT INTO runs (stamp, started_at, outcome, "
+                                                 "kind, operator, system_id, firmware, trim, "
+                                                 "data_file, wells, thresholds) VALUES ('s', 't', "
+                                                 "'done', 'amplification', 'ann', 'K1', '', '', "
+                                                 "'f.txt', 16, '0.12')";
+    ArchiveConnection reader(ArchiveUrl(), ArchiveAccess::Read);
+    EXPECT_THROW(reader.Session() << "DELETE FROM runs", soci::soci_error);
+
+    const bool sqlite = GetParam() == testing::TestEngine::SQLite;
+    const std::string empty = sqlite ? (folder.Path() / "empty.sqlite").string()
+                                     : testing::SharedPostgresServer().NewDatabaseUrl();
+    if (sqlite)
+        std::ofstream(empty).close();
+    try {
+        ArchiveConnection none(empty, ArchiveAccess::Read);
+        ADD_FAILURE() << "a reader took " << empty;
+    } catch (const ArchiveError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("there is no archive in"));
+    }
+    EXPECT_EQ(SchemaVersion(*testing::RawSession(empty), ParseArchiveAddress(empty).engine), 0);
 }
 
 TEST(SQLiteArchiveTest, IsMadeWithItsFolderAndWrittenAhead) {

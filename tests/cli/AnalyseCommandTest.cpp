@@ -9,6 +9,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "CliProcess.h"
 #include "acquisition/files/DataFileText.h"
 #include "plate/DataPositions.h"
 #include "support/CsvFields.h"
@@ -37,7 +38,7 @@ Outcome RunCli(const std::string& arguments) {
     char buffer[4096];
     for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         outcome.out.append(buffer, n);
-    outcome.status = WEXITSTATUS(pclose(pipe));
+    outcome.status = testing::CheckedExitStatus(pclose(pipe));
     outcome.err = FileText("stderr.txt");
     return outcome;
 }

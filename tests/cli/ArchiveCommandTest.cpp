@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "CliOnEachEngine.h"
@@ -67,6 +68,48 @@ TEST_P(ArchiveCommand, ListsShowsExportsAndImportsRuns) {
 
     Archive({"show", "99"}, 2);
     EXPECT_THAT(CliProcess::Err(), HasSubstr("the archive holds no run 99"));
+    for (const char* id : {"99999999999999999999", "0", "1x"}) {
+        EXPECT_GT(RunCliToEnd({"archive", "show", id, "--archive", ArchiveUrl()}), 100) << id;
+        EXPECT_THAT(CliProcess::Err(), HasSubstr("is no run id")) << id;
+    }
+}
+
+// A file imported once is not imported again by mistake: it is named with its run and
+// skipped, unless --again.
+TEST_P(ArchiveCommand, AFileIsImportedOnceUnlessAgain) {
+    ArchivedShortRun(3);
+    const std::string data = OutFile("Fluorescence_Data_").string();
+    std::filesystem::copy_file(data, "copy.txt");
+    EXPECT_EQ(Archive({"import", data}), data + ": run 2\n");
+    EXPECT_EQ(Archive({"import", data, "copy.txt"}), "");
+    EXPECT_THAT(CliProcess::Err(), HasSubstr(data + " is archived already as run 2"));
+    EXPECT_THAT(CliProcess::Err(), HasSubstr("copy.txt is archived already as run 2"));
+    EXPECT_EQ(Archive({"import", "copy.txt", "--again"}), "copy.txt: run 3\n");
+    EXPECT_THAT(Archive({"list"}), HasSubstr("\n3,"));
+}
+
+// Only import and the runs write to an archive: the commands that read it refuse one that is
+// not there, and leave no file or folder behind.
+TEST(ArchiveReaders, RefuseAMissingArchiveAndCreateNothing) {
+    testing::WorkingFolder folder{testing::WorkingFolder::Contents::InstalledAssets};
+    const std::vector<std::vector<std::string>> readers = {
+        {"archive", "list"},
+        {"archive", "show", "1"},
+        {"archive", "export", "1", "--csv", "out.csv"},
+        {"archive", "instrument", "T-24-117"}};
+    for (const char* archive : {"typo.sqlite", "missing/folder/archive.sqlite", ""}) {
+        for (std::vector<std::string> arguments : readers) {
+            if (*archive != '\0')
+                arguments.insert(arguments.end(), {"--archive", archive});
+            SCOPED_TRACE(arguments[1] + " " + archive);
+            EXPECT_EQ(RunCliToEnd(arguments), 2);
+            EXPECT_THAT(CliProcess::Err(), HasSubstr("there is no archive"));
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists("typo.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists("missing"));
+    EXPECT_FALSE(std::filesystem::exists("archive.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists("out.csv"));
 }
 
 } // namespace

@@ -8,9 +8,22 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/WorkingFolder.h"
 
 namespace tavrion::testing {
+
+// The exit status of a tavrion-cli that ended by itself, or -1. In a checked build a fault the
+// checks found fails the test, even one that expects the program to fail.
+inline int CheckedExitStatus(int waitStatus) {
+    const int status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+#ifdef TAVRION_FAULT_STATUS
+    if (status == TAVRION_FAULT_STATUS)
+        ADD_FAILURE() << "tavrion-cli stopped at a fault the checked build found (see its stderr)";
+#endif
+    return status;
+}
 
 // The built tavrion-cli started in the working folder, its output caught in out.txt and
 // err.txt there.
@@ -38,7 +51,7 @@ class CliProcess {
     int Wait() const {
         int status = 0;
         waitpid(pid_, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return CheckedExitStatus(status);
     }
     static std::string Out() { return FileText("out.txt"); }
     static std::string Err() { return FileText("err.txt"); }

@@ -52,6 +52,8 @@ TEST(FlashBackup, RestoresTheFlashOfEveryForm) {
         testing::WorkingFolder folder{testing::WorkingFolder::Contents::InstalledAssets};
         std::ofstream("Trim/dataposition.ini", std::ios::app) << version;
         ASSERT_EQ(Flash("read", "backup.txt"), 0) << CliProcess::Err();
+        EXPECT_EQ(Flash("verify", "backup.txt"), 0) << "a fresh backup verifies";
+        EXPECT_NE(CliProcess::Err().find("Flash verify success!"), std::string::npos);
         ASSERT_EQ(Flash("erase"), 0) << CliProcess::Err();
         EXPECT_EQ(Flash("write", "backup.txt"), 0) << CliProcess::Err();
         EXPECT_EQ(Flash("verify", "backup.txt"), 0) << CliProcess::Err();
@@ -74,6 +76,49 @@ TEST_F(FlashCommand, ChangesNeedYesWhenNobodyCanBeAsked) {
     }
     EXPECT_EQ(Flash("read", "again.txt"), 0) << CliProcess::Err();
     EXPECT_EQ(FileText("again.txt"), FileText("image.txt")) << "the flash is as it was";
+}
+
+// The image of the instrument T-24-118: the installed one's, with the last digit of the
+// System ID changed (the marked form's model text begins at the fourth byte) and the page's
+// parity with it.
+std::string OtherInstrumentImage(std::string image) {
+    const auto bump = [&](std::size_t byte) {
+        const int value = (std::stoi(image.substr(3 * byte, 2), nullptr, 16) + 1) & 0xFF;
+        const char digits[] = "0123456789abcdef";
+        image[3 * byte] = digits[value / 16];
+        image[3 * byte + 1] = digits[value % 16];
+    };
+    bump(10);
+    bump(52);
+    return image;
+}
+
+// Writing another instrument's image would change this one's System ID: refused unless
+// --other-instrument, and then kept in the history of the instrument written.
+TEST_F(FlashCommand, AnotherInstrumentsImageIsWrittenOnlyWithOtherInstrument) {
+    ASSERT_EQ(Flash("read", "image.txt"), 0) << CliProcess::Err();
+    ASSERT_NE(FileText("image.txt").find("54 2d 32 34 2d 31 31 37"), std::string::npos);
+    std::ofstream("other.txt") << OtherInstrumentImage(FileText("image.txt"));
+
+    EXPECT_EQ(Flash("write", "other.txt"), 2);
+    const std::string err = CliProcess::Err();
+    for (const char* text : {"T-24-118", "T-24-117", "--other-instrument"})
+        EXPECT_NE(err.find(text), std::string::npos) << text << "\n" << err;
+    EXPECT_EQ(err.find("written"), std::string::npos) << err;
+    ASSERT_EQ(Flash("read", "again.txt"), 0) << CliProcess::Err();
+    EXPECT_EQ(FileText("again.txt"), FileText("image.txt")) << "the flash is as it was";
+
+    ASSERT_EQ(testing::RunCliToEnd(
+                  {"flash", "write", "other.txt", "--other-instrument", "--simulator", "--yes"}),
+              0)
+        << CliProcess::Err();
+    ASSERT_EQ(Flash("read", "again.txt"), 0) << CliProcess::Err();
+    EXPECT_EQ(FileText("again.txt"), FileText("other.txt"));
+    EXPECT_EQ(Flash("write", "image.txt"), 2) << "the flash now holds T-24-118";
+
+    ASSERT_EQ(testing::RunCliToEnd({"archive", "instrument", "T-24-117"}), 0) << CliProcess::Err();
+    EXPECT_NE(CliProcess::Out().find(",write,ok,,\"image other.txt"), std::string::npos)
+        << CliProcess::Out();
 }
 
 TEST_F(FlashCommand, AnImageThatFailsItsParityIsNotWritten) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -299,6 +300,22 @@ std::optional<std::size_t> CompleteCapturesOf(const std::string& complete) {
     return std::nullopt;
 }
 
+// The files of the output folder, each by its kind: ".part" for a file being replaced, else
+// the beginning of its name ("Experiment_"); any other file by its whole name.
+std::set<std::string> OutputKinds() {
+    const char* const runFiles[] = {"Fluorescence_Data_", "Factor_Data_", "Log_Data_",
+                                    "Experiment_", "Analysis_"};
+    std::set<std::string> kinds;
+    for (const auto& entry : std::filesystem::directory_iterator("out")) {
+        std::string name = entry.path().filename().string();
+        for (const char* kind : runFiles)
+            if (name.starts_with(kind))
+                name = kind;
+        kinds.insert(entry.path().extension() == ".part" ? ".part" : name);
+    }
+    return kinds;
+}
+
 // The lines "cycle k of N" the run wrote as each capture completed.
 std::size_t CapturesReported() {
     return Occurrences(CliProcess::Err(), "cycle ");
@@ -307,11 +324,13 @@ std::size_t CapturesReported() {
 TEST_F(RunCommand, AKilledRunLeavesExactlyItsCompletedCapturesAndNoHalfFile) {
     constexpr std::size_t Cycles = 4;
     WriteShortConfig(static_cast<int>(Cycles));
-    const std::string config = FileText("Config.json");
     ASSERT_EQ(RunCliToEnd(RunArguments()), ShortRunStatus) << CliProcess::Err();
     const std::string complete = FileText(OutFile("Fluorescence_Data_"));
     const std::string analysis = FileText(OutFile("Analysis_"));
     ASSERT_EQ(CaptureStarts(complete).size(), Cycles);
+    // What a run leaves while it captures: its data files, and nothing written at its end.
+    std::set<std::string> capturing = OutputKinds();
+    ASSERT_EQ(capturing.erase("Experiment_") + capturing.erase("Analysis_"), 2U);
 
     for (std::size_t k : {std::size_t{1}, std::size_t{2}, Cycles}) {
         SCOPED_TRACE(k);
@@ -336,8 +355,15 @@ TEST_F(RunCommand, AKilledRunLeavesExactlyItsCompletedCapturesAndNoHalfFile) {
             ReadAnalysisInput(OutFile("Fluorescence_Data_"), "Trim/dataposition.ini", false);
         EXPECT_EQ(imported.wells.Values(2, 15).size(), *captures + 1);
 
-        EXPECT_EQ(FileText("Config.json"), config);
-        // Written once the run is over: whole, or not at all.
+        if (*captures < Cycles) {
+            EXPECT_EQ(OutputKinds(), capturing) << "no experiment file or table of a run not over";
+            continue;
+        }
+        // Killed as the run ended: each file written at the end is there whole, or not at all.
+        std::set<std::string> ending = OutputKinds();
+        for (const char* kind : {"Experiment_", "Analysis_", ".part"})
+            ending.erase(kind);
+        EXPECT_EQ(ending, capturing);
         if (!OutFile("Experiment_").empty()) {
             EXPECT_EQ(ExperimentWells().Values(1, 0).size(), Cycles + 1);
         }

@@ -460,6 +460,94 @@ TEST_F(FlashImageFileTest, APathThatIsNoReadableFileIsNamedAndInstallsNothing) {
     EXPECT_EQ(calibration.currentTrim, &calibration.mainTrim);
 }
 
+// Keeps what the flash operations tell their recorder.
+struct RecordedFlash : FlashRecorder {
+    void FlashOperated(const FlashOperationResult& result, const LocalTime&) override {
+        results.push_back(result);
+    }
+    std::vector<FlashOperationResult> results;
+};
+
+// Writing another instrument's calibration gives this instrument that identity: only when the
+// operator agrees, and the write is kept under the instrument written.
+TEST_F(TrimFlashTest, AnotherInstrumentsCalibrationIsWrittenOnlyWhenTheOperatorAgrees) {
+    RecordedFlash recorded;
+    flash.SetRecorder(&recorded);
+    calibration.mainPositions = Positions(4); // of TQ-0042; the flash holds T-24-117
+    calibration.currentPositions = &calibration.mainPositions;
+    calibration.currentTrim = &calibration.mainTrim;
+    calibration.SystemIdText = "TQ-0042";
+    const auto generation = instrument.Flash().Generation();
+
+    toolkit.answers = {MessageAnswer::No};
+    flash.WriteFlash();
+    EXPECT_TRUE(flash.WriteDeclined());
+    EXPECT_THAT(toolkit.asked, ElementsAre(Question::WriteOtherInstrumentImage));
+    ASSERT_THAT(Shown(),
+                ElementsAre(::testing::AllOf(HasSubstr("TQ-0042"), HasSubstr("T-24-117"))));
+    EXPECT_EQ(instrument.Flash().Generation(), generation) << "nothing was written";
+    EXPECT_THAT(recorded.results, IsEmpty());
+
+    toolkit.answers = {MessageAnswer::Yes};
+    flash.WriteFlash();
+    EXPECT_FALSE(flash.WriteDeclined());
+    EXPECT_EQ(Shown().back(), "Flash program success!");
+    ASSERT_EQ(recorded.results.size(), 1U);
+    EXPECT_EQ(recorded.results[0].systemId, "T-24-117");
+
+    flash.WriteFlash(); // now this instrument's own calibration
+    flash.VerifyFlash();
+    EXPECT_EQ(toolkit.asked.size(), 2U);
+    EXPECT_EQ(recorded.results.back().systemId, "TQ-0042");
+}
+
+// The identity comes from reading the flash: a read that loses the link writes nothing.
+TEST_F(TrimFlashTest, AWriteWhoseFirstReadLosesTheLinkWritesNothing) {
+    calibration.mainPositions = Positions(4);
+    calibration.currentPositions = &calibration.mainPositions;
+    instrument.Flash().SetPagesAnswered(5);
+    const auto generation = instrument.Flash().Generation();
+    flash.WriteFlash();
+    EXPECT_THAT(Shown(), ElementsAre("KVT88 Device Not Attached"));
+    EXPECT_THAT(toolkit.asked, IsEmpty());
+    EXPECT_EQ(instrument.Flash().Generation(), generation);
+}
+
+// A flash holding its data positions in the old form verifies against its backup, which holds
+// them in the marked form: the verify judges identity, cells and trim, and says that only the
+// form differs.
+TEST_F(FlashImageFileTest, AFreshBackupVerifiesAgainstAFlashOfAnotherForm) {
+    ASSERT_EQ(flash.ReadTrimFromFlash(), "T-24-117");
+    ASSERT_EQ(calibration.flashPositions.version, 0);
+    toolkit.chosenFiles = {path};
+    flash.SaveFlashImage();
+    toolkit.chosenFiles = {path};
+    flash.ReadFlashImage();
+    flash.VerifyFlash();
+    EXPECT_THAT(Shown(), ElementsAre("Flash image read success",
+                                     "Flash verify success! Only the form differs: the flash "
+                                     "holds the data positions as version 0, the image as "
+                                     "version 1; writing the image puts its form into the "
+                                     "flash."));
+
+    const struct {
+        const char* name;
+        std::function<void(CalibrationState&)> change;
+    } changes[] = {
+        {"identity", [](CalibrationState& c) { c.flashPositions.modelText = "T-24-118"; }},
+        {"cell", [](CalibrationState& c) { c.flashPositions.cells[1][3][0].column ^= 1; }},
+        {"trim", [](CalibrationState& c) { c.flashTrim.Chips[2].KbInt[5][1] ^= 1; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        toolkit.chosenFiles = {path};
+        flash.ReadFlashImage();
+        c.change(calibration);
+        flash.VerifyFlash();
+        EXPECT_THAT(Shown().back(), ::testing::StartsWith("Flash verify failed. err count: "));
+    }
+}
+
 TEST_F(TrimFlashTest, SerialNumberReplacesTheModelTextOnlyOnOk) {
     calibration.mainPositions.modelText = "TQ-0042";
     std::string offered;

@@ -25,12 +25,18 @@ class FakeToolkit : public Toolkit {
     std::deque<MessageAnswer> answers;
     std::deque<std::optional<std::string>> chosenFiles;
     std::vector<Shown> shown;
+    std::vector<Question> asked; // the boxes asked by identifier, also in `shown`
     std::vector<FileChooserRequest> fileRequests;
     std::string clipboard;
     LocalTime startTime{2026, 12, 15, 9, 30, 5, 0};
 
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                               MessageButtons buttons, MessageIcon icon) override;
+    MessageAnswer Ask(Question question, const std::string& text, const std::string& caption,
+                      MessageButtons buttons, MessageIcon icon) override {
+        asked.push_back(question);
+        return ShowMessage(text, caption, buttons, icon);
+    }
     std::optional<std::string> ChooseFile(const FileChooserRequest& request) override;
     // Plays the operator of a modal dialog; without it every dialog is cancelled.
     std::function<bool(DialogLogic&)> onModal;

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -107,6 +109,54 @@ TEST(PlateSetupWindow, TakesTheLocalesDecimalSeparatorAndShowsAPoint) {
         EXPECT_EQ(quantity->text().toStdString(), c.shown);
         Button(window, "&Apply to selected")->click();
         EXPECT_EQ(plate.wells[0].quantity, c.stored) << c.typed;
+    }
+}
+
+// A keyboard user moves on past the target table with Tab, Shift+Tab and Ctrl+Tab, also from
+// a target being typed, which is then taken.
+TEST(PlateSetupWindow, TabKeysMoveOnPastTheTargetTable) {
+    testing::TestApplication();
+    tavrion::testing::FakeToolkit toolkit;
+    Plate plate;
+    int nWells = 16;
+    PlateSetupLauncher launcher{
+        nullptr, {toolkit, plate, nWells, [] { return std::filesystem::path(); }, [] {}}};
+    launcher.Open();
+    PlateSetupWindow* window = launcher.Window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    auto* targets = window->findChild<QTableWidget*>("targets");
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    const auto outsideTheTable = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && focus != targets && !targets->isAncestorOf(focus);
+    };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Tab", Qt::Key_Tab, Qt::NoModifier},
+                {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+                {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        targets->setFocus();
+        targets->setCurrentCell(0, 1);
+        press(k.key, k.modifiers);
+        EXPECT_TRUE(outsideTheTable());
+
+        targets->setFocus();
+        targets->editItem(targets->item(2, 1));
+        ASSERT_TRUE(targets->isAncestorOf(QApplication::focusWidget()));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString("ACTB ") + k.name);
+        press(k.key, k.modifiers);
+        EXPECT_TRUE(outsideTheTable());
+        EXPECT_EQ(plate.targets[2].name, std::string("ACTB ") + k.name);
     }
 }
 

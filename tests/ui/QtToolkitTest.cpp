@@ -44,19 +44,23 @@ TEST_F(QtToolkitTest, MessageBoxShowsTheRequestAndReturnsTheButtonPressed) {
         {"Tavrion", MessageButtons::YesNo, QMessageBox::Yes, MessageAnswer::Yes, "Tavrion"},
     };
     for (const Case& c : cases) {
-        QString title, text;
+        QString title, text, accessibleName, accessibleDescription;
         int buttonCount = 0;
         WhenModalOpens<QMessageBox>([&](QMessageBox& box) {
             title = box.windowTitle();
             text = box.text();
+            accessibleName = box.accessibleName();
+            accessibleDescription = box.accessibleDescription();
             buttonCount = int(box.buttons().size());
             box.button(c.press)->click();
         });
-        EXPECT_EQ(toolkit.ShowMessage("Read trim data from Flash?", c.caption, c.buttons,
-                                      MessageIcon::Question),
+        EXPECT_EQ(toolkit.ShowMessage("Read trim data from Flash?\nThe trim files are missing.",
+                                      c.caption, c.buttons, MessageIcon::Question),
                   c.answer);
         EXPECT_EQ(title, c.title);
-        EXPECT_EQ(text, "Read trim data from Flash?");
+        EXPECT_EQ(text, "Read trim data from Flash?\nThe trim files are missing.");
+        EXPECT_EQ(accessibleName, "Read trim data from Flash?");
+        EXPECT_EQ(accessibleDescription, text);
         EXPECT_EQ(buttonCount, c.buttons == MessageButtons::Ok ? 1 : 2);
     }
 }
