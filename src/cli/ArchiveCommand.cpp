@@ -6,6 +6,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "acquisition/files/CompanionFile.h"
+#include "acquisition/files/FactorFile.h"
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveDate.h"
 #include "archive/ArchiveError.h"
@@ -94,9 +96,15 @@ int Show(const ArchiveOptions& options) {
 
 int Export(const ArchiveOptions& options) {
     return WithArchive(options, ArchiveAccess::Read, [&](RunArchive& archive) {
-        RequireSeparateOutputs({{"--archive", ArchiveFileOrNone(options.url)}},
-                               {{"--rdml", options.rdml}, {"--csv", options.csv}});
         const ArchivedRun run = LoadRun(archive, options.run);
+        // The run's own files stay as they are: they are all that is left of it outside the
+        // archive.
+        const std::filesystem::path dataFile = run.summary.header.dataFile;
+        RequireSeparateOutputs({{"--archive", ArchiveFileOrNone(options.url)},
+                                {"the run's data file", dataFile},
+                                {"the run's factor file", FactorFilePath(dataFile)},
+                                {"the run's plate file", PlateFilePath(dataFile)}},
+                               {{"--rdml", options.rdml}, {"--csv", options.csv}});
         const RunHeader& h = run.summary.header;
         const auto rows = AnalyseCurves(run.wells, {h.nWells, h.thresholds, h.melt, std::nullopt});
         const PlateReport report =

@@ -200,10 +200,8 @@ void RequireSeparateFiles(const FlashOptions& options) {
     std::vector<CommandFile> outputs{{"--trace", options.instrument.traceFile}};
     inputs.push_back({"--archive", ArchiveFileOrNone(options.archive)});
     (options.operation == "read" ? outputs : inputs).push_back({"IMAGE", options.image});
-    RequireSeparateOutputs(inputs, outputs);
     // Reading every page takes a while; an image that cannot be kept is said first.
-    if (options.operation == "read")
-        RequireWritableFile(options.image);
+    RequireSeparateOutputs(inputs, outputs);
 }
 
 int RunFlash(const FlashOptions& options) {

@@ -43,6 +43,9 @@ void RequireSeparateOutputs(const std::vector<CommandFile>& inputs,
         RequireNotAmong(*output, inputs, "the same file as the input ");
         RequireNotAmong(*output, {outputs.begin(), output}, "the same file as ");
     }
+    for (const CommandFile& output : outputs)
+        if (!output.path.empty())
+            RequireWritableFile(output.path);
 }
 
 void RequireWritableFile(const std::filesystem::path& path) {

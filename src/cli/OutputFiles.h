@@ -22,7 +22,7 @@ struct CommandFile {
 // Every output must be a file of its own: one that is an input or another output (the same
 // file, or before it exists the same path) would be replaced by what the command writes, and
 // "-" names no file. Throws InputError naming the file and both options; empty paths are left
-// out.
+// out. Then each output must be writable (RequireWritableFile).
 void RequireSeparateOutputs(const std::vector<CommandFile>& inputs,
                             const std::vector<CommandFile>& outputs);
 

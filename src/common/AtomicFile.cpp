@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace tavrion {
@@ -30,6 +31,19 @@ bool WriteDurably(const std::filesystem::path& path, std::string_view text) {
     return ::close(fd) == 0 && written;
 }
 
+// A link is written through to the file it names, which keeps the link; a device, a pipe or a
+// folder is no file to replace, and is left as it is.
+std::optional<std::filesystem::path> ReplaceableFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        return std::nullopt;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return std::nullopt;
+    return file;
+}
+
 } // namespace
 
 std::filesystem::path TemporaryBeside(const std::filesystem::path& path) {
@@ -39,8 +53,11 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& path) {
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text) {
-    const std::filesystem::path temporary = TemporaryBeside(path);
-    if (WriteDurably(temporary, text) && std::rename(temporary.c_str(), path.c_str()) == 0)
+    const std::optional<std::filesystem::path> file = ReplaceableFile(path);
+    if (!file)
+        return false;
+    const std::filesystem::path temporary = TemporaryBeside(*file);
+    if (WriteDurably(temporary, text) && std::rename(temporary.c_str(), file->c_str()) == 0)
         return true;
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);

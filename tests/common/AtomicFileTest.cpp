@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 #include "common/AtomicFile.h"
 #include "support/WorkingFolder.h"
 
@@ -35,6 +37,22 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_FALSE(WriteFileAtomically("Config.json", "text"));
     EXPECT_TRUE(fs::is_directory("Config.json/kept"));
     EXPECT_EQ(Entries(folder.Path()), 2U);
+}
+
+// Whatever is not a plain file at the path stays as it was: a link is written through, and a
+// pipe (or a device) is refused rather than replaced by a file.
+TEST(AtomicFile, WritesThroughALinkAndNeverReplacesAPipe) {
+    testing::WorkingFolder folder;
+    ASSERT_TRUE(WriteFileAtomically("target.csv", "old\n"));
+    fs::create_symlink("target.csv", "link.csv");
+    ASSERT_TRUE(WriteFileAtomically("link.csv", "new\n"));
+    EXPECT_TRUE(fs::is_symlink("link.csv"));
+    EXPECT_EQ(testing::FileText("target.csv"), "new\n");
+
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    EXPECT_FALSE(WriteFileAtomically("pipe", "text"));
+    EXPECT_TRUE(fs::is_fifo("pipe"));
+    EXPECT_FALSE(fs::exists("pipe.part"));
 }
 
 } // namespace

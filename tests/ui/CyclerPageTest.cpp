@@ -84,10 +84,12 @@ TEST_F(CyclerPageTest, LeavingAFieldChecksItAndRedrawsThePreview) {
 
 // A German desktop types 95,5: every field of the page holds a number, so each takes it as 95.5.
 TEST_F(CyclerPageTest, EveryFieldTakesTheLocalesDecimalSeparator) {
-    for (QLineEdit* edit : Page().findChildren<QLineEdit*>())
-        if (!edit->isReadOnly())
+    for (QLineEdit* edit : Page().findChildren<QLineEdit*>()) {
+        if (!edit->isReadOnly()) {
             EXPECT_NE(dynamic_cast<const DecimalPointValidator*>(edit->validator()), nullptr)
                 << edit->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(CyclerPageTest, SwitchesFollowTheirRulesAndEnableTheirFields) {
