@@ -1,6 +1,7 @@
 #include "cli/ConsoleLocations.h"
 
 #include <iostream>
+#include <optional>
 
 #include "archive/ArchiveAddress.h"
 #include "archive/ArchiveError.h"
@@ -10,18 +11,28 @@ namespace tavrion {
 
 namespace {
 
-FileLocations PrepareLocations() {
-    FileLocations locations(FactsOfThisProcess());
-    for (const std::string& problem : locations.PrepareUserFolders())
+struct PreparedLocations {
+    LocationFacts facts;
+    FileLocations locations;
+};
+
+PreparedLocations Prepare(const LocationFacts& facts) {
+    PreparedLocations prepared{facts, FileLocations(facts)};
+    for (const std::string& problem : prepared.locations.PrepareUserFolders())
         std::cerr << "tavrion-cli: warning: " << problem << "\n";
-    return locations;
+    return prepared;
 }
 
 } // namespace
 
+// Prepared again only when the working folder or the environment changed since: a command
+// runs once per process, the tests run many in one.
 const FileLocations& ConsoleLocations() {
-    static const FileLocations locations = PrepareLocations();
-    return locations;
+    static std::optional<PreparedLocations> prepared;
+    const LocationFacts facts = FactsOfThisProcess();
+    if (!prepared || !(prepared->facts == facts))
+        prepared = Prepare(facts);
+    return prepared->locations;
 }
 
 std::string ArchiveUrlOrDefault(const std::string& given) {

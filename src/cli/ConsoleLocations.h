@@ -7,8 +7,9 @@
 
 namespace tavrion {
 
-// Where tavrion-cli's files live. The first call makes an installed program's user folders and
-// copies in the shipped defaults, warning on stderr of what could not be done.
+// Where tavrion-cli's files live. The first call, and the first after the working folder or the
+// environment changed, makes an installed program's user folders and copies in the shipped
+// defaults, warning on stderr of what could not be done.
 const FileLocations& ConsoleLocations();
 
 // The archive the operator gave with --archive, else the one Config.json names, else the

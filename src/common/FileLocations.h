@@ -16,6 +16,8 @@ struct LocationFacts {
     std::filesystem::path installedPrograms; // where the package puts the programs
     std::filesystem::path installedDefaults; // where it puts Config.json and Trim/
     std::filesystem::path dataFolder;        // chosen by the user for the data files, or empty
+
+    bool operator==(const LocationFacts&) const = default;
 };
 
 // The facts of the running program: its executable, working folder and environment.

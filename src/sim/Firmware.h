@@ -41,7 +41,7 @@ class Firmware {
     FlashMemory flash_;
     SensorEmulation sensor_;
     ThermalBoard thermal_;
-    ImagingBoard imaging_{sensor_, thermal_, flash_};
+    ImagingBoard imaging_{sensor_, thermal_};
 };
 
 } // namespace tavrion::sim

@@ -29,25 +29,15 @@ bool IsErase(const PacketBytes& packet) {
     return packet[2] == 4 && packet[4] == 0x00 && packet[5] == 0x01 && packet[6] == 0xE0;
 }
 
-// The factory's data positions with the counts and identity of their file.
-DataPositions FactoryPositions(const std::filesystem::path& path) {
-    PositionFileValues values;
-    DataPositions table;
-    LoadDataPositions(path, values, table);
-    BuildDataPositions(values, table);
-    return table;
-}
-
 } // namespace
 
 FlashMemory::FlashMemory() : cells_(RegionSize, ErasedByte) {}
 
-void FlashMemory::UseFile(const std::filesystem::path& file,
-                          const std::filesystem::path& trimFolder) {
+void FlashMemory::UseFile(const std::filesystem::path& file, const FactoryCalibration& factory) {
     file_ = file;
     const LimitedFileText kept = ReadRegularFile(file, cells_.size());
     if (!kept.Read()) {
-        Program(trimFolder);
+        Program(factory);
         return;
     }
     // A short file leaves the rest of the flash as it was.
@@ -95,12 +85,9 @@ std::vector<PacketBytes> FlashMemory::ReadAllPages() const {
     return replies;
 }
 
-void FlashMemory::Program(const std::filesystem::path& trimFolder) {
-    TrimSet trim;
-    if (!trim.LoadTrimFile(trimFolder / "trim.dat"))
-        return;
-    trim.ParseTrimBlocks(0);
-    DataPositions table = FactoryPositions(trimFolder / "dataposition.ini");
+void FlashMemory::Program(const FactoryCalibration& factory) {
+    TrimSet trim = factory.trim;
+    DataPositions table = factory.positions;
     const FlashImage image = BuildFlashImage(table, trim);
     cells_[0] = static_cast<std::uint8_t>(image.pages.size());
     for (std::size_t index = 0; index < image.pages.size(); ++index)

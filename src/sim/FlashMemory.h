@@ -8,6 +8,7 @@
 
 #include "link/Packet.h"
 #include "sensor/FlashImage.h"
+#include "sim/FactoryCalibration.h"
 
 namespace tavrion::sim {
 
@@ -22,10 +23,9 @@ class FlashMemory {
     // Erased, in memory only.
     FlashMemory();
 
-    // From now on keeps the flash in `file`: loads it when it can be read, otherwise programs it
-    // with the factory calibration of `trimFolder` (trim.dat and dataposition.ini), or leaves it
-    // erased when there is no trim file.
-    void UseFile(const std::filesystem::path& file, const std::filesystem::path& trimFolder);
+    // From now on keeps the flash in `file` (none: in memory only): loads it when it can be
+    // read, otherwise programs it with the image of the factory calibration.
+    void UseFile(const std::filesystem::path& file, const FactoryCalibration& factory);
 
     // Erase (0x01/0x2D 00 01 E0), page write (0x01/0x2D, length 0x39) and read of all pages
     // (0x04/0x2D, one reply per page).
@@ -45,7 +45,7 @@ class FlashMemory {
     void Erase();
     void WritePage(const PacketBytes& packet);
     std::vector<PacketBytes> ReadAllPages() const;
-    void Program(const std::filesystem::path& trimFolder);
+    void Program(const FactoryCalibration& factory);
     void Save() const;
     std::uint8_t* Page(std::size_t index);
     const std::uint8_t* Page(std::size_t index) const;

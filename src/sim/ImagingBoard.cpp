@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "link/Commands.h"
-#include "sensor/FlashImage.h"
 #include "sim/Reply.h"
 
 namespace tavrion::sim {
@@ -60,11 +59,32 @@ void Spread(long long total, const std::vector<Cell>& pixels, PixelFrame& frame)
     }
 }
 
+// Each pixel of a well takes the nearest value the program can read it at and passes on what
+// that misses, so the well's sum reads back as planted within one pixel's step, where a
+// fine byte the correction cannot believe would otherwise cost each pixel up to half a
+// coarse step.
+void SettleOnReadableValues(const std::vector<Cell>& pixels, PixelEncoder& encoder,
+                            PixelFrame& frame) {
+    long long carried = 0;
+    for (const Cell& pixel : pixels) {
+        std::int32_t& value = frame[pixel.row][pixel.column];
+        const long long wanted = value + carried;
+        value = encoder.Reads(pixel.column, static_cast<int>(std::clamp<long long>(
+                                                wanted, 0, ImagingBoard::FullScale)));
+        carried = wanted - value;
+    }
+}
+
 } // namespace
 
-ImagingBoard::ImagingBoard(const SensorEmulation& sensor, ThermalBoard& thermal,
-                           const FlashMemory& flash)
-    : sensor_(sensor), thermal_(thermal), flash_(flash), scenario_(), random_(scenario_.seed) {}
+ImagingBoard::ImagingBoard(const SensorEmulation& sensor, ThermalBoard& thermal)
+    : sensor_(sensor), thermal_(thermal), scenario_(), random_(scenario_.seed),
+      factory_(BuiltInFactoryCalibration()) {}
+
+void ImagingBoard::SetFactory(const FactoryCalibration& factory) {
+    factory_ = factory;
+    encoders_.clear();
+}
 
 void ImagingBoard::SetScenario(const PlateScenario& scenario) {
     scenario_ = scenario;
@@ -114,25 +134,14 @@ PacketBytes ImagingBoard::RowReply(std::uint8_t type, int row, const PixelRow& w
                       std::span(data).first(1 + 2 * static_cast<std::size_t>(frameSize)));
 }
 
-// Decoded again whenever the program rewrote the flash.
-const ImagingBoard::Calibration& ImagingBoard::CurrentCalibration() {
-    if (calibration_.generation != flash_.Generation()) {
-        calibration_ = Calibration{};
-        calibration_.generation = flash_.Generation();
-        DecodeFlashImage(flash_.Pages(), calibration_.positions, calibration_.trim);
-    }
-    return calibration_;
-}
-
 // The chip's gain now selects the fixed-pattern offsets the program corrects with.
 PixelEncoder& ImagingBoard::Encoder(int channelIndex, int frameSize) {
-    CurrentCalibration();
     const bool lowGain = sensor_.State().chips[static_cast<std::size_t>(channelIndex)].LowGain();
     const auto key = std::make_tuple(channelIndex, lowGain, frameSize);
-    auto found = calibration_.encoders.find(key);
-    if (found == calibration_.encoders.end()) {
-        const TrimChip& chip = calibration_.trim.Chips[static_cast<std::size_t>(channelIndex)];
-        found = calibration_.encoders.emplace(key, PixelEncoder(chip, lowGain, frameSize)).first;
+    auto found = encoders_.find(key);
+    if (found == encoders_.end()) {
+        const TrimChip& chip = factory_.trim.Chips[static_cast<std::size_t>(channelIndex)];
+        found = encoders_.emplace(key, PixelEncoder(chip, lowGain, frameSize)).first;
     }
     return found->second;
 }
@@ -176,8 +185,7 @@ std::array<double, MaxWells> ImagingBoard::WellValues(int channelIndex) {
 
 PixelFrame ImagingBoard::WantedFrame(int channelIndex, int frameSize) {
     const auto values = WellValues(channelIndex);
-    const auto& cells =
-        CurrentCalibration().positions.cells[static_cast<std::size_t>(channelIndex)];
+    const auto& cells = factory_.positions.cells[static_cast<std::size_t>(channelIndex)];
     PixelFrame frame;
     for (PixelRow& row : frame)
         row.fill(DarkLevel);
@@ -188,10 +196,8 @@ PixelFrame ImagingBoard::WantedFrame(int channelIndex, int frameSize) {
         const double limit = static_cast<double>(pixels.size()) * FullScale;
         const double value = std::isnan(values[well]) ? 0.0 : values[well];
         Spread(std::llround(std::clamp(value, -limit, limit)), pixels, frame);
+        SettleOnReadableValues(pixels, Encoder(channelIndex, frameSize), frame);
     }
-    for (PixelRow& row : frame)
-        for (std::int32_t& pixel : row)
-            pixel = std::clamp(pixel, 0, FullScale);
     return frame;
 }
 

@@ -11,7 +11,7 @@
 #include "link/Packet.h"
 #include "plate/DataPositions.h"
 #include "sensor/TrimSet.h"
-#include "sim/FlashMemory.h"
+#include "sim/FactoryCalibration.h"
 #include "sim/PixelEncoder.h"
 #include "sim/PlateScenario.h"
 #include "sim/SensorEmulation.h"
@@ -20,10 +20,10 @@
 namespace tavrion::sim {
 
 // The imaging board's answer to capture commands (0x02): one image reply per row, synthesised
-// from the plate scenario at the moment the thermal board is in and encoded so that the
-// program's pixel correction, with the trim in the instrument's flash and the chip's gain,
-// reads back the intended values. Each well's value is spread evenly over its cells in the
-// flash's data positions; every other pixel reads dark (100).
+// from the plate scenario at the moment the thermal board is in and encoded as the chips answer:
+// the program's pixel correction, with the factory's trim and the chip's gain, reads back the
+// intended values. Each well's value is spread evenly over its cells in the factory's data
+// positions; every other pixel reads dark (100). What the flash holds later changes none of it.
 class ImagingBoard {
   public:
     static constexpr std::int32_t DarkLevel = 100;
@@ -36,7 +36,7 @@ class ImagingBoard {
     // started with another integration time reads in proportion.
     static constexpr std::array<float, SensorChips> RunExposureMs{200.0F, 200.0F, 300.0F, 400.0F};
 
-    ImagingBoard(const SensorEmulation& sensor, ThermalBoard& thermal, const FlashMemory& flash);
+    ImagingBoard(const SensorEmulation& sensor, ThermalBoard& thermal);
 
     // The replies to a well-framed capture command, or one error reply for a channel index,
     // mode or row the sensor does not have.
@@ -47,21 +47,16 @@ class ImagingBoard {
 
     void SetScenario(const PlateScenario& scenario);
 
+    // The chips and optics the board answers by; the built-in ones until replaced.
+    const FactoryCalibration& Factory() const { return factory_; }
+    void SetFactory(const FactoryCalibration& factory);
+
     // Faults: the next image reply carries the chip sampling fault in its row byte; the next
     // whole frame stops after `rowsSent` rows, the rest never come.
     void FailNextChipSampling() { samplingFault_ = true; }
     void CutNextFrame(int rowsSent) { rowsSent_ = rowsSent; }
 
   private:
-    // What the flash holds, decoded, with the encoders made from it.
-    struct Calibration {
-        std::optional<std::uint64_t> generation;
-        DataPositions positions;
-        TrimSet trim;
-        std::map<std::tuple<int, bool, int>, PixelEncoder> encoders; // channel, low gain, size
-    };
-
-    const Calibration& CurrentCalibration();
     PixelEncoder& Encoder(int channelIndex, int frameSize);
     PlateMoment Moment() const;
     double IntegrationFactor(int channelIndex) const;
@@ -71,10 +66,10 @@ class ImagingBoard {
 
     const SensorEmulation& sensor_;
     ThermalBoard& thermal_;
-    const FlashMemory& flash_;
     PlateScenario scenario_;
     std::mt19937 random_;
-    Calibration calibration_;
+    FactoryCalibration factory_;
+    std::map<std::tuple<int, bool, int>, PixelEncoder> encoders_; // channel, low gain, size
     bool samplingFault_ = false;
     std::optional<int> rowsSent_;
 };

@@ -49,6 +49,11 @@ PixelBytes PixelEncoder::Encode(int k, int wanted) {
         std::clamp(wanted, 0, static_cast<int>(table.size()) - 1))];
 }
 
+std::int32_t PixelEncoder::Reads(int k, int wanted) {
+    const PixelBytes bytes = Encode(k, wanted);
+    return CorrectPixel(k, bytes.hi, bytes.lo, frameSize_, chip_, lowGain_).value;
+}
+
 const PixelEncoder::Table& PixelEncoder::TableFor(int k) {
     Table& table = tables_[static_cast<std::size_t>(k)];
     if (table.empty())

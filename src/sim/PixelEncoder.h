@@ -27,6 +27,8 @@ class PixelEncoder {
     PixelEncoder(const TrimChip& chip, bool lowGain, int frameSize);
 
     PixelBytes Encode(int k, int wanted);
+    // What the program reads from the pair Encode gives.
+    std::int32_t Reads(int k, int wanted);
 
   private:
     using Table = std::vector<PixelBytes>; // index: corrected value

@@ -74,7 +74,8 @@ VirtualInstrument::VirtualInstrument(Toolkit& toolkit)
     : toolkit_(toolkit), startMs_(toolkit.SteadyMilliseconds()),
       firmware_([this] { return InstrumentMilliseconds(); }) {
     const FileLocations& locations = toolkit.Locations();
-    firmware_.Flash().UseFile(locations.WorkFolder() / "VirtualFlash.bin", locations.TrimFolder());
+    firmware_.Flash().UseFile(locations.WorkFolder() / "VirtualFlash.bin",
+                              firmware_.Imaging().Factory());
     SetScenario(BuiltInPlateScenario());
 }
 

@@ -75,5 +75,25 @@ TEST_F(RunThenAnalyse, TheDefaultPlateCallsItsDilutionSeriesInOrderAndItsControl
             << "wells " << pair << " and " << pair + 1;
 }
 
+// ROX well 1 of the virtual plate saturates and its other wells are empty: the run halves ROX's
+// integration time part-way, and the analysis scales the later captures back up. An empty well
+// reads dark through the program's own correction, so the halving leaves it flat.
+TEST_F(RunThenAnalyse, EmptyWellsStayNegativeAcrossAnIntegrationTimeHalving) {
+    constexpr int Rox = 3;
+    SelectChannels(0b0100);
+    const std::filesystem::path file = RunDataFile();
+    ASSERT_FALSE(file.empty());
+    const AnalysisInput input = ReadAnalysisInput(file, {}, false);
+    const auto& factors = input.wells.Factors(Rox);
+    ASSERT_LT(*std::min_element(factors.begin(), factors.end()), 1.0) << "no halving: no test";
+    CurveReportSettings settings;
+    settings.nWells = input.nWells;
+    for (const CurveRow& row : AnalyseCurves(input.wells, settings)) {
+        if (row.channel == Rox && row.well > 1) {
+            EXPECT_FALSE(row.positive) << "well " << row.well << " Ct " << row.ct;
+        }
+    }
+}
+
 } // namespace
 } // namespace tavrion

@@ -138,7 +138,7 @@ TEST(FlashFile, APathThatIsNoReadableFileGivesTheFactoryFlash) {
     testing::WorkingFolder folder;
     const auto chipName = [](const std::filesystem::path& file) {
         FlashMemory flash;
-        flash.UseFile(file, TAVRION_ASSETS_DIR "/Trim");
+        flash.UseFile(file, BuiltInFactoryCalibration());
         DataPositions table;
         TrimSet trim;
         DecodeFlashImage(flash.Pages(), table, trim);

@@ -20,9 +20,9 @@ namespace {
 
 using Build = std::function<void(TxPacket&)>;
 
-// Where a cell's value has no fine reading it reads the nearest coarse value, at most 8 away;
-// the factory positions have four cells per well.
-constexpr double WellCoarseStep = 4 * 8;
+// Where the correction cannot believe a fine byte, a pixel reads the nearest coarse value, at
+// most 8 away; the well's other pixels make up for it but the last one's.
+constexpr double OnePixelsStep = 8;
 
 WellCurve Flat(double baseline) {
     WellCurve curve;
@@ -31,13 +31,16 @@ WellCurve Flat(double baseline) {
 }
 
 // The firmware with the factory calibration in its flash, on a manual clock. Frames are read
-// back as the program reads them: corrected with the trim the flash holds, summed over the
-// cells of the flash's data positions.
+// back as the program reads them: corrected with the shipped trim file, summed over the cells
+// of the flash's data positions.
 class ImagingBoardTest : public ::testing::Test {
   protected:
     ImagingBoardTest() {
-        firmware.Flash().UseFile({}, TAVRION_ASSETS_DIR "/Trim");
-        DecodeFlashImage(firmware.Flash().Pages(), positions, trim);
+        firmware.Flash().UseFile({}, firmware.Imaging().Factory());
+        TrimSet flashTrim;
+        DecodeFlashImage(firmware.Flash().Pages(), positions, flashTrim);
+        trim.LoadTrimFile(std::filesystem::path(TAVRION_ASSETS_DIR) / "Trim/trim.dat");
+        trim.ParseTrimBlocks(0);
         SetPlate({});
         // Outside a run the plate reads its values at the reference exposure.
         for (int chip = 0; chip < 4; ++chip)
@@ -145,24 +148,12 @@ TEST_F(ImagingBoardTest, WellValuesComeBackThroughTheProgramsCorrection) {
             ForChip(chip, [&](TxPacket& tx) {
                 commands::RegisterWrite(tx, commands::SensorRegister::Switch, lowGain ? 1 : 0);
             });
-        EXPECT_EQ(Wells(0)[0], 1000);
-        EXPECT_EQ(Wells(0)[15], 3000);
-        EXPECT_EQ(Wells(1)[4], 2222);
-        EXPECT_EQ(Wells(2)[8], 437);
-        EXPECT_EQ(Wells(3)[13], 9000);
+        EXPECT_NEAR(Wells(0)[0], 1000, OnePixelsStep);
+        EXPECT_NEAR(Wells(0)[15], 3000, OnePixelsStep);
+        EXPECT_NEAR(Wells(1)[4], 2222, OnePixelsStep);
+        EXPECT_NEAR(Wells(2)[8], 437, OnePixelsStep);
+        EXPECT_NEAR(Wells(3)[13], 9000, OnePixelsStep);
     }
-}
-
-// The least value a pixel position can read: a raw reading cannot go below 0, so a column
-// whose fixed-pattern offset is negative reads a little above the dark level at best.
-int LeastReading(int k, const TrimChip& chip, bool lowGain) {
-    int least = ImagingBoard::FullScale;
-    for (int hi = 0; hi <= 0xFF; ++hi)
-        for (int lo = 0; lo <= 0xFF; ++lo)
-            least = std::min(least, CorrectPixel(k, static_cast<std::uint8_t>(hi),
-                                                 static_cast<std::uint8_t>(lo), 12, chip, lowGain)
-                                        .value);
-    return least;
 }
 
 TEST_F(ImagingBoardTest, PixelsOutsideTheLitWellsReadDark) {
@@ -174,8 +165,7 @@ TEST_F(ImagingBoardTest, PixelsOutsideTheLitWellsReadDark) {
             const Cell cell{static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x)};
             if (std::find(lit.begin(), lit.end(), cell) != lit.end())
                 continue;
-            EXPECT_EQ(frame[y][x], std::max(100, LeastReading(x, trim.Chips[0], false)))
-                << FormatCell(cell);
+            EXPECT_EQ(frame[y][x], ImagingBoard::DarkLevel) << FormatCell(cell);
         }
     }
 }
@@ -237,18 +227,19 @@ TEST_F(ImagingBoardTest, ValuesScaleWithTheIntegrationTimeAndClipAtTheTwelveBitL
         ForChip(0, [&](TxPacket& tx) { commands::IntegrationTime(tx, ms); });
     };
     integrationTime(5);
-    EXPECT_EQ(Wells(0)[0], 1000) << "outside a run the exposure itself counts";
+    EXPECT_NEAR(Wells(0)[0], 1000, OnePixelsStep) << "outside a run the exposure itself counts";
     integrationTime(15);
-    EXPECT_EQ(Wells(0)[0], 3000);
+    EXPECT_NEAR(Wells(0)[0], 3000, OnePixelsStep);
     integrationTime(100);
     StartRun(3);
-    EXPECT_EQ(Wells(0)[0], 1000)
+    EXPECT_NEAR(Wells(0)[0], 1000, OnePixelsStep)
         << "a run reads against the channel's reference time: half of FAM's reads half";
     integrationTime(400);
-    EXPECT_EQ(Wells(0)[0], 4000);
+    EXPECT_NEAR(Wells(0)[0], 4000, OnePixelsStep);
     integrationTime(3200);
     const auto cells = static_cast<double>(positions.cells[0][0].size());
-    EXPECT_NEAR(Wells(0)[0], cells * (ImagingBoard::FullScale - 100), WellCoarseStep)
+    // Clipped cells cannot make up for each other.
+    EXPECT_NEAR(Wells(0)[0], cells * (ImagingBoard::FullScale - 100), cells * OnePixelsStep)
         << "every cell at 4095";
 }
 
@@ -270,7 +261,7 @@ TEST_F(ImagingBoardTest, AmplificationFollowsTheRunsCyclesAndMeltTheBlockTempera
     int capture = 0;
     while (NextCapturePoint()) {
         ++capture;
-        EXPECT_NEAR(Wells(0)[1], CurveValue(amplifying, {capture, std::nullopt}), WellCoarseStep)
+        EXPECT_NEAR(Wells(0)[1], CurveValue(amplifying, {capture, std::nullopt}), OnePixelsStep)
             << capture;
         EXPECT_FALSE(firmware.Thermal().CapturePointOpen()) << "its frame released the point";
     }
@@ -282,7 +273,7 @@ TEST_F(ImagingBoardTest, AmplificationFollowsTheRunsCyclesAndMeltTheBlockTempera
         ++points;
         const double celsius = firmware.Thermal().BlockCelsius();
         const auto wells = Wells(0);
-        EXPECT_NEAR(wells[1], CurveValue(amplifying, {1, celsius}), WellCoarseStep) << celsius;
+        EXPECT_NEAR(wells[1], CurveValue(amplifying, {1, celsius}), OnePixelsStep) << celsius;
         EXPECT_EQ(wells[2], 700) << "a well without a melt temperature keeps its baseline";
     }
     EXPECT_EQ(points, 7);
@@ -322,9 +313,9 @@ TEST_F(ImagingBoardTest, CutFrameSendsItsFirstRowsOnlyAndKeepsTheCapturePointWai
     EXPECT_FALSE(firmware.Thermal().CapturePointOpen());
 }
 
-// The board encodes with the integer form its flash holds; the program corrects with that or
-// with the trim file it came from. Either reads every value back within the coarse step, where a
-// pair on the edge of a rule that rejects the fine byte would read 50 to 100 counts away.
+// The board encodes with the trim file's floating-point form; the program corrects with that or
+// with the integer form the flash holds. Either reads every value back within the coarse step,
+// where a pair on the edge of a rule that rejects the fine byte would read 50 to 100 counts away.
 TEST(PixelEncoderTest, ReadsBackWithinTheCoarseStepThroughEitherFormOfTheTrim) {
     constexpr int CoarseStep = 16;
     TrimSet file;
@@ -338,9 +329,9 @@ TEST(PixelEncoderTest, ReadsBackWithinTheCoarseStepThroughEitherFormOfTheTrim) {
     for (const bool lowGain : {false, true}) {
         for (std::size_t chip = 0; chip < TrimSlots; ++chip) {
             SCOPED_TRACE(::testing::Message() << "chip " << chip << (lowGain ? " low" : " high"));
-            PixelEncoder encoder(flash.Chips[chip], lowGain, 12);
+            PixelEncoder encoder(file.Chips[chip], lowGain, 12);
             for (int k = 0; k < 12; ++k) {
-                for (int wanted = 110; wanted <= 3900; ++wanted) {
+                for (int wanted = ImagingBoard::DarkLevel; wanted <= 3900; ++wanted) {
                     const PixelBytes bytes = encoder.Encode(k, wanted);
                     for (const TrimSet* trim : {&flash, &file}) {
                         const CorrectedPixel pixel =
