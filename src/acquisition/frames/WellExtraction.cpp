@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "acquisition/frames/PixelCorrection.h"
 #include "acquisition/wells/WellSums.h"
 #include "common/TextFormat.h"
 
@@ -10,7 +11,6 @@ namespace tavrion {
 
 namespace {
 
-constexpr std::int32_t DarkLevel = 100;
 constexpr int BlockWells = 4;
 constexpr int BlockSize = 6;
 constexpr int BlockFirstColumn = 6;

@@ -7,14 +7,13 @@
 #include "common/TextConversion.h"
 #include "common/TextFormat.h"
 #include "link/RunProgress.h"
+#include "plate/ThresholdFraction.h"
 #include "ports/Toolkit.h"
 
 namespace tavrion {
 
 namespace {
 
-constexpr double LowestThreshold = 5;
-constexpr double HighestThreshold = 50;
 constexpr const char* ResetThresholdText = "5";
 constexpr int WellsOfSmallPlate = 4;
 
@@ -158,7 +157,7 @@ void CCurveShow::OnMeltCurve() {
 
 void CCurveShow::OnThresholdLeft(int c) {
     const double value = ParseDecimal(LogThreshold.at(static_cast<std::size_t>(c)));
-    if (!(value >= LowestThreshold && value <= HighestThreshold)) {
+    if (!(value >= LowestLogThresholdPercent && value <= HighestLogThresholdPercent)) {
         context_.toolkit.ShowMessage(ThresholdRangeMessage);
         LogThreshold[c] = ResetThresholdText;
     }
