@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/AnalysisInput.h"
+#include "cli/ConsoleLocations.h"
 #include "cli/OutputFiles.h"
 #include "link/HidPorts.h"
 #include "link/PacketTrace.h"
@@ -75,7 +76,7 @@ class ConsoleSession::WatchingBackend : public HidBackend {
 };
 
 ConsoleSession::ConsoleSession(const InstrumentOptions& options, ConsoleToolkit& toolkit)
-    : traceFile_(options.traceFile) {
+    : toolkit_(toolkit), traceFile_(options.traceFile) {
     if (!traceFile_.empty()) {
         RequireWritableFile(traceFile_);
         trace_.open(traceFile_, std::ios::trunc);
@@ -99,6 +100,10 @@ ConsoleSession::ConsoleSession(const InstrumentOptions& options, ConsoleToolkit&
 ConsoleSession::~ConsoleSession() = default;
 
 void ConsoleSession::Start() {
+    // Where each instrument's calibration is kept apart, the one a command needs is the
+    // instrument's own: its flash's, when none is kept yet.
+    if (ConsoleLocations().KeepsCalibrationPerInstrument())
+        toolkit_.answers[CTavrionDlg::ReadFlashTrimQuestion] = MessageAnswer::Yes;
     dlg_->OnInitDialog();
 }
 

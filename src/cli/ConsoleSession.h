@@ -46,6 +46,7 @@ class ConsoleSession {
   private:
     class WatchingBackend;
 
+    ConsoleToolkit& toolkit_;
     std::string traceFile_;
     std::ofstream trace_;
     std::unique_ptr<sim::FastClockToolkit> simulatorClock_; // with the virtual instrument only

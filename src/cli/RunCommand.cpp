@@ -117,6 +117,10 @@ bool HeadlessRun::Prepare() {
     if (!dlg_.TrimLoaded && !options_.noTrim)
         throw InputError("no trim is loaded (Trim/trim.dat in the working folder), so the captures "
                          "would not be corrected; --no-trim runs without it");
+    // Another instrument's trim corrects every frame wrongly; the warning above says whose.
+    if (!dlg_.CalibrationWarning.empty())
+        throw InputError("the trim data in force are another instrument's; the run would be "
+                         "corrected with them");
     if (!options_.config.empty())
         dlg_.Operation.LoadConfigurationFile(options_.config);
     RequirePositions();

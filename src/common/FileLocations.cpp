@@ -1,5 +1,6 @@
 #include "common/FileLocations.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <pwd.h>
 #include <system_error>
@@ -105,12 +106,30 @@ std::vector<std::string> FileLocations::PrepareUserFolders() const {
     std::vector<std::string> problems;
     if (installed_ && MakeFolder(configurationFile_.parent_path(), problems))
         CopyIfMissing(shippedDefaults_ / "Config.json", configurationFile_, problems);
-    if (inUserFolders_ && MakeFolder(trimFolder_, problems))
-        for (const char* name : {"trim.dat", "dataposition.ini"})
-            CopyIfMissing(shippedDefaults_ / "Trim" / name, trimFolder_ / name, problems);
+    // The shipped calibration is one instrument's: the virtual instrument brings its own, a
+    // real one's comes from its flash.
     if (inUserFolders_)
         MakeFolder(dataFolder_, problems);
     return problems;
+}
+
+fs::path FileLocations::InstrumentFolder(std::string_view systemId) const {
+    std::string name;
+    for (const char c : systemId)
+        name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+    return workFolder_ / "Instruments" / (name.empty() ? std::string("_") : name);
+}
+
+fs::path FileLocations::DataPositionFile() const {
+    const fs::path own = trimFolder_ / "dataposition.ini";
+    std::error_code error;
+    if (!inUserFolders_ || fs::exists(own, error))
+        return own;
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(workFolder_ / "Instruments", error))
+        if (fs::exists(entry.path() / "dataposition.ini", error))
+            kept.push_back(entry.path() / "dataposition.ini");
+    return kept.size() == 1 ? kept.front() : own;
 }
 
 std::string FileLocationsHelp() {

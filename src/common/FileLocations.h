@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrion {
@@ -39,7 +40,13 @@ class FileLocations {
     const std::filesystem::path& ConfigurationFile() const { return configurationFile_; }
     const std::filesystem::path& TrimFolder() const { return trimFolder_; }
     std::filesystem::path TrimFile() const { return trimFolder_ / "trim.dat"; }
-    std::filesystem::path DataPositionFile() const { return trimFolder_ / "dataposition.ini"; }
+    // The data positions a data file is read with when none is named: Trim/'s; in the user's
+    // folders, where no instrument's calibration is shared, those of the only instrument kept.
+    std::filesystem::path DataPositionFile() const;
+    // In the user's folders each instrument's calibration is kept apart, in a folder named by
+    // its System ID, so that two instruments never share one.
+    bool KeepsCalibrationPerInstrument() const { return inUserFolders_; }
+    std::filesystem::path InstrumentFolder(std::string_view systemId) const;
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
     // Scenario.json, the virtual instrument's flash and temperature recordings.
     const std::filesystem::path& WorkFolder() const { return workFolder_; }

@@ -80,6 +80,11 @@ ChipLabel LabelOf(std::string_view name) {
     return label;
 }
 
+std::string NameOf(const ChipLabel& label) {
+    return (label.letter ? std::string(1, label.letter) : std::string()) +
+           std::to_string(label.number);
+}
+
 // Reads an image front to back; past its end every byte reads 0 and the shortfall is noted.
 class ImageReader {
   public:
@@ -331,9 +336,12 @@ void DecodeChipImage(std::span<const std::uint8_t, ChipImageSize> image, TrimChi
         *registers[i] = image[RegistersAt + i];
     chip.Temp_calib[0] = GetSigned16(image, TempCalibAt) / TempCalibScale;
     chip.Temp_calib[1] = GetSigned16(image, TempCalibAt + 2) / TempCalibScale;
-    const char letter = static_cast<char>(image[2]);
-    chip.Name = (letter ? std::string(1, letter) : std::string()) +
-                std::to_string(image[0] | image[1] << 8);
+    chip.Name =
+        NameOf({static_cast<std::uint16_t>(image[0] | image[1] << 8), static_cast<char>(image[2])});
+}
+
+std::string ChipIdOf(const TrimChip& chip) {
+    return NameOf(LabelOf(chip.Name));
 }
 
 FlashImage BuildFlashImage(DataPositions& table, TrimSet& trim) {

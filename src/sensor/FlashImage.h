@@ -101,6 +101,9 @@ std::size_t FlashImagePageCount(const DataPositions& table);
 // a version 0 table.
 std::string SystemIdentification(const DataPositions& table);
 
+// A chip's id as the flash keeps it: the last letter of its name, then the last number in it.
+std::string ChipIdOf(const TrimChip& chip);
+
 // The debug-log line of a page: its data bytes, then the parity as "..(P)".
 std::string PageLogLine(std::span<const std::uint8_t, FlashPageSize> page);
 

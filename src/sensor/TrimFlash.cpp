@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/AtomicFile.h"
 #include "common/RegularFile.h"
 #include "common/TextFormat.h"
 #include "link/Commands.h"
@@ -156,12 +157,7 @@ void TrimFlash::ReadFlashImage() {
     const auto file = OpenImageFile(path);
     if (!file)
         return;
-    pages_.Clear();
-    int parityFailures = 0;
-    for (std::size_t i = 0; i < file->pages.size(); ++i) {
-        pages_.Store(i, file->pages[i]);
-        parityFailures += CheckPage(i, "flash image read data: %d") ? 0 : 1;
-    }
+    const int parityFailures = StoreImagePages(*file);
     const auto identification = InstallFlashContents(file->pages.size());
     context_.toolkit.ShowMessage(parityFailures > 0 || !identification
                                      ? "Flash image read failure"
@@ -175,6 +171,55 @@ void TrimFlash::ReadFlashImage() {
         Format("%d-%d-well_format(%d)", table.nwells, table.nchannels, table.wellformat);
     if (ShowInformation)
         ShowInformation(InformationText(calibration_));
+}
+
+int TrimFlash::StoreImagePages(const FlashImageFile& file) {
+    pages_.Clear();
+    int parityFailures = 0;
+    for (std::size_t i = 0; i < file.pages.size(); ++i) {
+        pages_.Store(i, file.pages[i]);
+        parityFailures += CheckPage(i, "flash image read data: %d") ? 0 : 1;
+    }
+    return parityFailures;
+}
+
+std::optional<InstrumentIdentity> TrimFlash::ReadAttachedIdentity() {
+    if (!context_.ports.HidConnected)
+        return std::nullopt;
+    RequestAllPages(PageReports::Silent);
+    if (!IdentityOfPagesRead())
+        return std::nullopt;
+    const DecodedFlash flash = DecodePages();
+    return IdentityOf(flash.table, flash.trim);
+}
+
+std::string TrimFlash::KeepCalibration(const std::filesystem::path& file) {
+    const FlashImage image = BuildFlashImageFile(Positions(), Trim());
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (!WriteFileAtomically(file, FormatFlashImageText(image.pages)))
+        return "the instrument's trim data cannot be kept in " + file.string();
+    return {};
+}
+
+bool TrimFlash::InstallKeptCalibration(const std::filesystem::path& file) {
+    const LimitedFileText text = ReadRegularFile(file, MaxFlashImageFileBytes);
+    if (!text.Read())
+        return false;
+    const FlashImageFile image = ParseFlashImageText(text.text);
+    if (image.status != FlashImageFile::Status::Read)
+        return false;
+    pageReports_ = PageReports::Silent;
+    const int parityFailures = StoreImagePages(image);
+    pageReports_ = PageReports::Shown;
+    if (parityFailures > 0)
+        return false;
+    const auto identification = InstallFlashContents(image.pages.size());
+    if (!identification)
+        return false;
+    imageFile_ = file.string();
+    calibration_.SystemIdText = *identification;
+    return true;
 }
 
 void TrimFlash::EditModelText() {

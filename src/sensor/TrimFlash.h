@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "sensor/CalibrationState.h"
 #include "sensor/FlashImage.h"
 #include "sensor/FlashRecorder.h"
+#include "sensor/InstrumentIdentity.h"
 #include "sensor/PageArrivals.h"
 
 namespace tavrion {
@@ -53,6 +55,14 @@ class TrimFlash {
     // nothing when the read fell short and the calibration in force was kept. Start-up and
     // re-attach call it directly.
     std::optional<std::string> ReadTrimFromFlash();
+    // The identity of the calibration the instrument's flash holds, read without installing it
+    // or logging its pages; nothing when it holds none (erased, unreadable, or not attached).
+    std::optional<InstrumentIdentity> ReadAttachedIdentity();
+    // Keeps the calibration in force in `file`, as a flash image file; returns the problem.
+    std::string KeepCalibration(const std::filesystem::path& file);
+    // Makes a calibration kept so the current one; false, with nothing changed, when the file
+    // holds no whole image.
+    bool InstallKeptCalibration(const std::filesystem::path& file);
     void SaveFlashImage(); // "Save Flash Image"
     void ReadFlashImage(); // "Read Flash Image"
     void EditModelText();  // "Serial Number"
@@ -107,6 +117,8 @@ class TrimFlash {
     };
     // The calibration the buffer's pages hold, decoded aside from the one in force.
     DecodedFlash DecodePages() const;
+    // Puts an image file's pages into the buffer; returns how many failed their parity.
+    int StoreImagePages(const FlashImageFile& file);
     // Logs a page of the buffer and checks its parity; a mismatch is also shown.
     bool CheckPage(std::size_t index, const char* logFormat);
     // Decodes the first `pageCount` pages of the buffer into the flash's calibration and makes

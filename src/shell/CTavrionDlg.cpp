@@ -8,6 +8,7 @@
 #include "archive/ArchiveError.h"
 #include "archive/InstrumentArchiver.h"
 #include "archive/RunArchiver.h"
+#include "common/AtomicFile.h"
 #include "common/TextFormat.h"
 #include "link/Commands.h"
 #include "ports/ProductInfo.h"
@@ -16,6 +17,13 @@
 #include "thermal/RunStartCheck.h"
 
 namespace tavrion {
+
+namespace {
+
+// The instrument's own calibration as the program took it from the flash.
+constexpr const char* KeptImageName = "flash-image.txt";
+
+} // namespace
 
 CTavrionDlg::CTavrionDlg(Toolkit& toolkit, HidBackend& backend)
     : Ports(backend, toolkit), Router(Run, toolkit),
@@ -76,17 +84,24 @@ void CTavrionDlg::OnInitDialog() {
     const FactorySetupPaths paths = RunFactorySetup();
     Caption = std::string(ProductTitle) + " - " + paths.dataPositionFile + " + " + paths.trimFile;
     OnTabChanged(MainControlTab);
+    // Plugging notices come from the system's device monitor, which watches from the start.
+    const bool boardFound = Ports.Discover();
+    // Whose calibration this start needs is what the instrument's flash says.
+    IdentifyAttachedInstrument();
     LoadTrimFiles(paths);
     LoadPositionFile(paths.dataPositionFile);
     // The imager page shows only the channels the position file configures.
     Trim.OnInitDialog();
     ShowIdentity();
-    // Plugging notices come from the system's device monitor, which watches from the start.
-    const bool boardFound = OnOpenDevice();
+    TakeKeptCalibration();
+    if (boardFound)
+        InitialiseInstrument();
     Operation.LoadDefaultConfiguration();
     // What discovery found counts: a failed write since then clears the link flags.
     if (!TrimLoaded && boardFound)
         OfferFlashTrim();
+    else
+        WarnOfAnotherInstrumentsCalibration();
     const LocalTime now = toolkit_.Now();
     Calibration.TestTimeText = Format("%4d-%.2d-%.2d_%.2d:%.2d:%.2d", now.year, now.month, now.day,
                                       now.hour, now.minute, now.second);
@@ -108,9 +123,10 @@ FactorySetupPaths CTavrionDlg::RunFactorySetup() {
 void CTavrionDlg::LoadTrimFiles(const FactorySetupPaths& paths) {
     TrimSet& trim = Calibration.mainTrim;
     Calibration.currentTrim = &trim;
-    const std::filesystem::path path = paths.trimFile.empty()
-                                           ? toolkit_.Locations().TrimFile()
-                                           : std::filesystem::path(paths.trimFile);
+    const std::filesystem::path path =
+        !paths.trimFile.empty() ? std::filesystem::path(paths.trimFile)
+        : toolkit_.Locations().KeepsCalibrationPerInstrument() ? InstrumentFile("trim.dat")
+                                                               : toolkit_.Locations().TrimFile();
     TrimLoaded = trim.LoadTrimFile(path);
     if (!TrimLoaded)
         return;
@@ -124,8 +140,10 @@ void CTavrionDlg::LoadTrimFiles(const FactorySetupPaths& paths) {
 void CTavrionDlg::LoadPositionFile(const std::string& path) {
     PositionFileValues& values = Calibration.positionValues;
     DataPositions& table = Calibration.mainPositions;
-    const std::filesystem::path file =
-        path.empty() ? toolkit_.Locations().DataPositionFile() : std::filesystem::path(path);
+    const std::filesystem::path file = !path.empty() ? std::filesystem::path(path)
+                                       : toolkit_.Locations().KeepsCalibrationPerInstrument()
+                                           ? InstrumentFile("dataposition.ini")
+                                           : toolkit_.Locations().DataPositionFile();
     std::vector<std::string> problems = LoadDataPositions(file, values, table);
     if (!values.wellTexts[0].empty())
         for (auto& problem : BuildDataPositions(values, table))
@@ -162,16 +180,75 @@ void CTavrionDlg::InitialiseInstrument() {
 }
 
 void CTavrionDlg::OfferFlashTrim() {
-    if (toolkit_.ShowMessage("Read trim data from Flash?", QuestionCaption, MessageButtons::YesNo,
+    if (toolkit_.ShowMessage(ReadFlashTrimQuestion, QuestionCaption, MessageButtons::YesNo,
                              MessageIcon::Question) == MessageAnswer::Yes) {
         if (const auto identification = Trim.ReadTrimFromFlash()) {
             Calibration.SystemIdText = *identification;
             IdentityText = "System ID: " + *identification;
+            TrimLoaded = true;
+            CalibrationWarning.clear();
+            KeepInstrumentCalibration();
         }
     } else {
         toolkit_.ShowMessage("Without device trim data, system will not operate properly",
                              QuestionCaption, MessageButtons::Ok, MessageIcon::Error);
     }
+}
+
+void CTavrionDlg::IdentifyAttachedInstrument() {
+    attached_ = Trim.Flash.ReadAttachedIdentity();
+    instrumentFolder_.clear();
+    if (attached_ && toolkit_.Locations().KeepsCalibrationPerInstrument())
+        instrumentFolder_ = toolkit_.Locations().InstrumentFolder(attached_->systemId);
+}
+
+// Nothing to read while no instrument says whose calibration it needs.
+std::filesystem::path CTavrionDlg::InstrumentFile(const char* name) const {
+    return instrumentFolder_.empty() ? std::filesystem::path() : instrumentFolder_ / name;
+}
+
+void CTavrionDlg::TakeKeptCalibration() {
+    if (TrimLoaded || instrumentFolder_.empty() ||
+        !Trim.Flash.InstallKeptCalibration(InstrumentFile(KeptImageName)))
+        return;
+    TrimLoaded = true;
+    IdentityText = "System ID: " + Calibration.SystemIdText;
+}
+
+// The flash's calibration, kept as its image and its data positions for the analysis of the
+// instrument's data files.
+void CTavrionDlg::KeepInstrumentCalibration() {
+    if (instrumentFolder_.empty())
+        return;
+    std::string problem = Trim.Flash.KeepCalibration(InstrumentFile(KeptImageName));
+    const DataPositions& table = *Calibration.currentPositions;
+    PositionFileValues values;
+    values.model = table.model;
+    values.sn1 = table.sn1;
+    values.sn2 = table.sn2;
+    if (problem.empty() && !WriteFileAtomically(InstrumentFile("dataposition.ini"),
+                                                FormatDataPositions(table, values)))
+        problem = "the instrument's data positions cannot be kept in " +
+                  InstrumentFile("dataposition.ini").string();
+    if (!problem.empty())
+        toolkit_.ShowMessage("Cannot keep the trim data: " + problem, QuestionCaption,
+                             MessageButtons::Ok, MessageIcon::Warning);
+}
+
+std::string CTavrionDlg::InForceMismatch() const {
+    if (!attached_ || !Calibration.currentPositions || !Calibration.currentTrim)
+        return {};
+    return CalibrationMismatch(IdentityOf(*Calibration.currentPositions, *Calibration.currentTrim),
+                               *attached_);
+}
+
+void CTavrionDlg::WarnOfAnotherInstrumentsCalibration() {
+    if (!TrimLoaded)
+        return;
+    CalibrationWarning = InForceMismatch();
+    if (!CalibrationWarning.empty())
+        toolkit_.ShowMessage(CalibrationWarning, QuestionCaption, MessageButtons::Ok,
+                             MessageIcon::Warning);
 }
 
 void CTavrionDlg::WriteStartupLog() {
@@ -208,8 +285,15 @@ void CTavrionDlg::OnDeviceNotice(DeviceNotice notice) {
     if (!Ports.Discover())
         return;
     Gra.AppendDebugLog("XXXX USB ReattachXXXXX!");
+    IdentifyAttachedInstrument();
+    // Another instrument plugged in takes its own kept calibration, not the one in force.
+    if (!instrumentFolder_.empty() && !InForceMismatch().empty())
+        TrimLoaded = false;
+    TakeKeptCalibration();
     if (!TrimLoaded)
         OfferFlashTrim();
+    else
+        WarnOfAnotherInstrumentsCalibration();
     InitialiseInstrument();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "acquisition/CGraDlg.h"
@@ -14,6 +16,7 @@
 #include "link/RunProgress.h"
 #include "sensor/CTrimDlg.h"
 #include "sensor/CalibrationState.h"
+#include "sensor/InstrumentIdentity.h"
 #include "thermal/COperationDlg.h"
 
 namespace tavrion {
@@ -64,14 +67,19 @@ class CTavrionDlg {
     // The archive runs are kept in, for reading them back; empty when there is none.
     const std::string& ArchiveUrl() const { return archiveUrl_; }
 
+    static constexpr const char* ReadFlashTrimQuestion = "Read trim data from Flash?";
+
     // State the window shows.
     std::string Caption;
     std::string IdentityText;
     int SelectedTab = MainControlTab;
     int VisiblePage = MainControlTab;
 
-    // Whether the start-up trim file was read; fixed after start-up.
+    // Whether a trim is in force: the start-up trim file, or the instrument's own calibration
+    // taken from its flash or kept from it.
     bool TrimLoaded = false;
+    // Why the trim in force is not the attached instrument's; empty when it is, or unknown.
+    std::string CalibrationWarning;
     std::string ExperimentFileName;
 
     // The "Save data" request.
@@ -99,6 +107,15 @@ class CTavrionDlg {
     void ShowIdentity();
     void InitialiseInstrument();
     void OfferFlashTrim();
+    // Reads whose calibration the attached instrument's flash holds, and where it is kept.
+    void IdentifyAttachedInstrument();
+    // In the user's folders: the calibration kept for the attached instrument, if any.
+    void TakeKeptCalibration();
+    void KeepInstrumentCalibration();
+    void WarnOfAnotherInstrumentsCalibration();
+    std::filesystem::path InstrumentFile(const char* name) const;
+    // Why the calibration in force is not the attached instrument's; empty when it is.
+    std::string InForceMismatch() const;
     void WriteStartupLog();
     // Stops the recording and closes the archive.
     void CloseArchive();
@@ -107,6 +124,10 @@ class CTavrionDlg {
     std::unique_ptr<RunArchiver> archiver_;
     std::unique_ptr<InstrumentArchiver> instrumentArchiver_; // on the run archiver's connection
     std::string archiveUrl_;
+    std::optional<InstrumentIdentity> attached_;
+    // Where the attached instrument's calibration is kept; empty unless it is kept per
+    // instrument and an instrument with a calibration in its flash is attached.
+    std::filesystem::path instrumentFolder_;
 };
 
 } // namespace tavrion

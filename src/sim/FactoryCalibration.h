@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "plate/DataPositions.h"
@@ -14,11 +16,19 @@ namespace tavrion::sim {
 struct FactoryCalibration {
     TrimSet trim;
     DataPositions positions;
+    // The files they were read from, as the factory hands them out with the instrument.
+    std::string trimText;
+    std::string positionsText;
 };
 
 // From the texts of a trim file and a data-position file.
 FactoryCalibration ReadFactoryCalibration(std::string_view trimText,
                                           std::string_view positionsText);
+
+// Writes the factory's files into `folder` as trim.dat and dataposition.ini, never over files
+// already there; returns what could not be written.
+std::string ProvideFactoryFiles(const FactoryCalibration& factory,
+                                const std::filesystem::path& folder);
 
 // The shipped files' texts, compiled in.
 std::string_view BuiltInTrimText();

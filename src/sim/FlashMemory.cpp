@@ -85,6 +85,12 @@ std::vector<PacketBytes> FlashMemory::ReadAllPages() const {
     return replies;
 }
 
+void FlashMemory::ProgramFactoryImage(const FactoryCalibration& factory) {
+    std::fill(cells_.begin(), cells_.end(), ErasedByte);
+    Program(factory);
+    Save();
+}
+
 void FlashMemory::Program(const FactoryCalibration& factory) {
     TrimSet trim = factory.trim;
     DataPositions table = factory.positions;

@@ -27,6 +27,9 @@ class FlashMemory {
     // read, otherwise programs it with the image of the factory calibration.
     void UseFile(const std::filesystem::path& file, const FactoryCalibration& factory);
 
+    // Erased and programmed with the image of `factory`, kept in the file if there is one.
+    void ProgramFactoryImage(const FactoryCalibration& factory);
+
     // Erase (0x01/0x2D 00 01 E0), page write (0x01/0x2D, length 0x39) and read of all pages
     // (0x04/0x2D, one reply per page).
     std::vector<PacketBytes> Receive(const PacketBytes& packet);

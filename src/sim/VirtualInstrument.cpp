@@ -7,6 +7,7 @@
 
 #include "link/HidPorts.h"
 #include "ports/Toolkit.h"
+#include "sensor/FlashImage.h"
 #include "sim/ScenarioFile.h"
 
 namespace tavrion::sim {
@@ -74,9 +75,20 @@ VirtualInstrument::VirtualInstrument(Toolkit& toolkit)
     : toolkit_(toolkit), startMs_(toolkit.SteadyMilliseconds()),
       firmware_([this] { return InstrumentMilliseconds(); }) {
     const FileLocations& locations = toolkit.Locations();
-    firmware_.Flash().UseFile(locations.WorkFolder() / "VirtualFlash.bin",
-                              firmware_.Imaging().Factory());
+    const FactoryCalibration& factory = firmware_.Imaging().Factory();
+    firmware_.Flash().UseFile(locations.WorkFolder() / "VirtualFlash.bin", factory);
     SetScenario(BuiltInPlateScenario());
+    // Where the program keeps each instrument's calibration apart, this one comes with its
+    // factory's files, as a real one comes with its calibration sheet (should the folder refuse
+    // them, the program offers the flash's instead).
+    if (locations.KeepsCalibrationPerInstrument())
+        ProvideFactoryFiles(factory,
+                            locations.InstrumentFolder(SystemIdentification(factory.positions)));
+}
+
+void VirtualInstrument::SetFactoryCalibration(const FactoryCalibration& factory) {
+    firmware_.Imaging().SetFactory(factory);
+    firmware_.Flash().ProgramFactoryImage(factory);
 }
 
 long long VirtualInstrument::InstrumentMilliseconds() const {

@@ -59,6 +59,8 @@ class VirtualInstrument : public HidBackend {
 
     // The plate the frames show (the built-in one until set).
     void SetScenario(const PlateScenario& scenario) { firmware_.Imaging().SetScenario(scenario); }
+    // Another instrument: its chips and optics, with their image in its flash.
+    void SetFactoryCalibration(const FactoryCalibration& factory);
     // The lid switch and the main power, as the lid and power poll reports them.
     void OpenLid() { Thermal().SetLidOpen(true); }
     void CloseLid() { Thermal().SetLidOpen(false); }

@@ -105,19 +105,30 @@ TEST_F(Machine, AChosenDataFolderHoldsTheDataFiles) {
     EXPECT_EQ(FileLocations(facts).DataFolder(), root / "results");
 }
 
-TEST_F(Machine, FirstStartCopiesTheShippedDefaultsAndLaterStartsKeepTheUsersOwn) {
+TEST_F(Machine, FirstStartCopiesTheShippedConfigurationButNoInstrumentsCalibration) {
     const FileLocations locations(Installed());
     EXPECT_THAT(locations.PrepareUserFolders(), IsEmpty());
     EXPECT_EQ(testing::FileText(locations.ConfigurationFile()), "shipped config");
-    EXPECT_EQ(testing::FileText(locations.TrimFile()), "shipped trim");
-    EXPECT_EQ(testing::FileText(locations.DataPositionFile()), "shipped positions");
+    EXPECT_FALSE(fs::exists(locations.TrimFile())) << "the shipped trim is one instrument's";
     EXPECT_TRUE(fs::is_directory(locations.DataFolder()));
 
     Write(locations.ConfigurationFile(), "the user's config");
-    fs::remove(locations.TrimFile());
     EXPECT_THAT(locations.PrepareUserFolders(), IsEmpty());
     EXPECT_EQ(testing::FileText(locations.ConfigurationFile()), "the user's config");
-    EXPECT_EQ(testing::FileText(locations.TrimFile()), "shipped trim") << "a lost file comes back";
+}
+
+// Each instrument's calibration has a folder of its own; a data file is read with the positions
+// of the only instrument kept, as no other could have taken it.
+TEST_F(Machine, EachInstrumentsCalibrationIsKeptApart) {
+    const FileLocations locations(Installed());
+    const fs::path first = locations.InstrumentFolder("T-24-117");
+    EXPECT_EQ(first, root / "home/ann/.local/share/tavrion/Instruments/T-24-117");
+    EXPECT_EQ(locations.InstrumentFolder("../x y").filename(), "___x_y");
+    Write(first / "dataposition.ini", "positions");
+    EXPECT_EQ(locations.DataPositionFile(), first / "dataposition.ini");
+    Write(locations.InstrumentFolder("T-24-118") / "dataposition.ini", "positions");
+    EXPECT_EQ(locations.DataPositionFile(), locations.TrimFolder() / "dataposition.ini")
+        << "two instruments: the file must be named";
 }
 
 TEST_F(Machine, FoldersThatCannotBeMadeAreNamed) {

@@ -52,7 +52,7 @@ TEST(SensorStartup, WithoutATrimFileTheFlashTrimReachesTheChips) {
     dlg.OnInitDialog();
 
     EXPECT_EQ(toolkit.shown.at(0).text, "Read trim data from Flash?");
-    EXPECT_FALSE(dlg.TrimLoaded);
+    EXPECT_TRUE(dlg.TrimLoaded) << "the flash's trim is in force";
     EXPECT_EQ(dlg.Calibration.currentTrim, &dlg.Calibration.flashTrim);
     EXPECT_EQ(dlg.IdentityText, "System ID: T-24-117");
     for (int slot = 0; slot < TrimSlots; ++slot) {

@@ -77,7 +77,8 @@ std::vector<std::string> FakeToolkit::ShownTexts() const {
 
 const FileLocations& FakeToolkit::Locations() {
     // Asked afresh, as a test may enter its working folder after making the toolkit.
-    locations_ = FileLocations::InFolder(std::filesystem::current_path());
+    locations_ = locationFacts ? FileLocations(*locationFacts)
+                               : FileLocations::InFolder(std::filesystem::current_path());
     return locations_;
 }
 

@@ -51,8 +51,10 @@ class FakeToolkit : public Toolkit {
     void Wait(int ms) override { nowMs_ += ms; }
     LocalTime Now() override;
     long long SteadyMilliseconds() override { return nowMs_; }
-    // The program and its files sit in the working folder, as the run script puts them.
+    // The program and its files sit in the working folder, as the run script puts them, unless
+    // the test sets the facts of another layout (an installed program, say).
     const FileLocations& Locations() override;
+    std::optional<LocationFacts> locationFacts;
 
     // Moves the clock on by `ms`, firing each due timer once per period passed.
     void Advance(long long ms);
