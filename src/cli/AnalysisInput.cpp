@@ -180,6 +180,9 @@ void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path
     const auto reading = ReadFluorescenceFile(file, target);
     if (!reading)
         Fail(file, "cannot be read");
+    // Factors on frames they were not written for would scale the wrong curves.
+    if (!reading->factorProblem.empty())
+        Fail(FactorFilePath(file), reading->factorProblem);
     WarnOrRefuse(file, reading->problems, input.wells);
     WarnOfMissingFactors(file, *reading);
     if (melt)
