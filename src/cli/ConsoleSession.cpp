@@ -49,10 +49,10 @@ std::unique_ptr<HidBackend> MakeDevice(const InstrumentOptions& options, Toolkit
         sim::LoadPlateScenario(options.scenarioFile, toolkit.Locations().WorkFolder());
     // A plate named on the command line that cannot be used is a mistake, not a default.
     if (!options.scenarioFile.empty() && !reading.document)
-        throw InputError(reading.problems.front());
+        throw InputError(reading.Refusal());
     instrument->SetScenario(reading.scenario);
-    for (const std::string& problem : reading.problems)
-        std::cerr << problem << "\n";
+    if (reading.problemCount > 0)
+        std::cerr << "tavrion-cli: warning: " << reading.ProblemLine() << "\n";
     simulator = instrument.get();
     return instrument;
 }

@@ -41,7 +41,7 @@ bool UsePlateScenario(sim::VirtualInstrument& instrument, const QString& file, T
     const sim::ScenarioReading reading =
         sim::LoadPlateScenario(file.toStdString(), toolkit.Locations().WorkFolder());
     if (!file.isEmpty() && !reading.document) {
-        std::cerr << reading.problems.front() << '\n';
+        std::cerr << reading.Refusal() << '\n';
         return false;
     }
     instrument.SetScenario(reading.scenario);
