@@ -74,22 +74,18 @@ class ConsoleSession::WatchingBackend : public HidBackend {
     HidBackend& inner_;
 };
 
-ConsoleSession::ConsoleSession(const InstrumentOptions& options, ConsoleToolkit& toolkit)
-    : traceFile_(options.traceFile) {
-    if (!traceFile_.empty()) {
-        RequireWritableFile(traceFile_);
-        trace_.open(traceFile_, std::ios::trunc);
-        if (!trace_)
-            throw OutputError(traceFile_ + ": cannot be written");
-    }
+ConsoleSession::ConsoleSession(const InstrumentOptions& options, ConsoleToolkit& toolkit) {
+    if (!options.traceFile.empty())
+        if (const std::string problem = trace_.Open(options.traceFile); !problem.empty())
+            throw OutputError(problem);
     // A sped-up virtual instrument is polled and timed on a clock sped up as much.
     if (options.simulator)
         simulatorClock_ = std::make_unique<sim::FastClockToolkit>(toolkit, options.simSpeed);
     Toolkit& programToolkit = simulatorClock_ ? *simulatorClock_ : static_cast<Toolkit&>(toolkit);
     device_ = MakeDevice(options, programToolkit, simulator_);
     HidBackend* backend = device_.get();
-    if (trace_.is_open()) {
-        tracing_ = std::make_unique<TracingBackend>(*backend, trace_);
+    if (trace_.IsOpen()) {
+        tracing_ = std::make_unique<TracingBackend>(*backend, trace_.Stream());
         backend = tracing_.get();
     }
     watching_ = std::make_unique<WatchingBackend>(*backend);
@@ -107,9 +103,7 @@ void ConsoleSession::WatchReports(ReportWatcher watcher) {
 }
 
 std::string ConsoleSession::TraceProblem() const {
-    if (!trace_.is_open() || trace_.good())
-        return {};
-    return traceFile_ + ": a trace line could not be written; the trace is incomplete";
+    return trace_.Problem();
 }
 
 std::string ConsoleSession::LinkProblem() const {

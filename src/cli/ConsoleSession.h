@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <span>
@@ -10,6 +9,7 @@
 #include "cli/ConsoleToolkit.h"
 #include "cli/InstrumentOptions.h"
 #include "link/HidBackend.h"
+#include "link/TraceFile.h"
 
 namespace tavrion {
 
@@ -46,8 +46,7 @@ class ConsoleSession {
   private:
     class WatchingBackend;
 
-    std::string traceFile_;
-    std::ofstream trace_;
+    TraceFile trace_;
     std::unique_ptr<sim::FastClockToolkit> simulatorClock_; // with the virtual instrument only
     std::unique_ptr<HidBackend> device_;
     sim::VirtualInstrument* simulator_ = nullptr;

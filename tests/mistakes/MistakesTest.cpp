@@ -286,5 +286,24 @@ TEST(StandardOutput, ClosedFailsNoCommandThatPrintsNothing) {
     EXPECT_TRUE(std::filesystem::exists("out/plate.csv"));
 }
 
+// The window program refuses a trace it could not keep before its window opens, as the command
+// line does: a named pipe would hold it up until a reader came, a device swallow the trace.
+TEST(WindowProgram, RefusesATracePathThatIsNoRegularFileBeforeItStarts) {
+    MistakeFolder folder;
+    CliSetting window;
+    window.program = TAVRION_WINDOW;
+    window.environment = {"QT_QPA_PLATFORM=offscreen"};
+    window.timeLimit = std::chrono::seconds(20);
+    for (const char* path : {"in/fifo", "/dev/full", "in/folder"}) {
+        SCOPED_TRACE(path);
+        const CliOutcome outcome = RunCli({"--simulator", "--trace", path}, window);
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find("Cannot write the trace file " + std::string(path) +
+                                   ": is not a regular file"),
+                  std::string::npos)
+            << outcome.err;
+    }
+}
+
 } // namespace
 } // namespace tavrion::testing
