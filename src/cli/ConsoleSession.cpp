@@ -19,8 +19,9 @@ namespace {
 
 class WatchedDevice : public HidDevice {
   public:
-    WatchedDevice(std::unique_ptr<HidDevice> inner, const ReportWatcher& watcher)
-        : inner_(std::move(inner)), watcher_(watcher) {}
+    WatchedDevice(std::unique_ptr<HidDevice> inner, const ReportWatcher& watcher,
+                  const ReadLimit& limit)
+        : inner_(std::move(inner)), watcher_(watcher), limit_(limit) {}
 
     bool Write(std::span<const std::uint8_t> report) override {
         if (watcher_)
@@ -29,7 +30,10 @@ class WatchedDevice : public HidDevice {
     }
 
     HidReadResult Read(std::span<std::uint8_t> report, int timeoutMs) override {
-        const HidReadResult result = inner_->Read(report, timeoutMs);
+        const int allowedMs = limit_ ? limit_(timeoutMs) : timeoutMs;
+        if (allowedMs <= 0)
+            return HidReadResult::TimedOut;
+        const HidReadResult result = inner_->Read(report, allowedMs);
         if (result == HidReadResult::Completed && watcher_)
             watcher_('<', report);
         return result;
@@ -38,6 +42,7 @@ class WatchedDevice : public HidDevice {
   private:
     std::unique_ptr<HidDevice> inner_;
     const ReportWatcher& watcher_;
+    const ReadLimit& limit_;
 };
 
 std::unique_ptr<HidBackend> MakeDevice(const InstrumentOptions& options, Toolkit& toolkit,
@@ -66,9 +71,11 @@ class ConsoleSession::WatchingBackend : public HidBackend {
     std::vector<HidDeviceInfo> Enumerate() override { return inner_.Enumerate(); }
     std::unique_ptr<HidDevice> Open(const std::string& path) override {
         auto device = inner_.Open(path);
-        return device ? std::make_unique<WatchedDevice>(std::move(device), watcher) : nullptr;
+        return device ? std::make_unique<WatchedDevice>(std::move(device), watcher, limit)
+                      : nullptr;
     }
     ReportWatcher watcher;
+    ReadLimit limit;
 
   private:
     HidBackend& inner_;
@@ -100,6 +107,10 @@ void ConsoleSession::Start() {
 
 void ConsoleSession::WatchReports(ReportWatcher watcher) {
     watching_->watcher = std::move(watcher);
+}
+
+void ConsoleSession::LimitReads(ReadLimit limit) {
+    watching_->limit = std::move(limit);
 }
 
 std::string ConsoleSession::TraceProblem() const {

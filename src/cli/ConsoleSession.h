@@ -21,6 +21,8 @@ class VirtualInstrument;
 
 // Sees every report the program exchanges with the instrument: '>' written, '<' read.
 using ReportWatcher = std::function<void(char direction, std::span<const std::uint8_t> report)>;
+// How long a read may wait of the time it asks for; a read allowed no time gives up at once.
+using ReadLimit = std::function<int(int askedMs)>;
 
 // The program started without a window: the main window's logic and its pages on the console
 // toolkit, talking to the instrument or to the virtual instrument.
@@ -38,6 +40,7 @@ class ConsoleSession {
     // Null on the USB devices.
     sim::VirtualInstrument* Simulator() const { return simulator_; }
     void WatchReports(ReportWatcher watcher);
+    void LimitReads(ReadLimit limit);
     // Why the link is down, as the main window's labels say it.
     std::string LinkProblem() const;
     // Why the trace lost a line, naming its file; empty while every line reached it.
