@@ -9,6 +9,7 @@
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/ArchiveValues.h"
+#include "common/TextConversion.h"
 
 namespace tavrion {
 

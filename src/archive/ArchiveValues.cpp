@@ -24,20 +24,6 @@ std::optional<double> NullableNumber::Optional() const {
     return state == soci::i_null ? std::nullopt : std::optional<double>(value);
 }
 
-std::string OneLine(std::string_view text) {
-    std::string line;
-    for (const char c : text) {
-        const bool space = c == '\n' || c == '\r' || c == '\t' || c == ' ';
-        if (!space)
-            line += c;
-        else if (!line.empty() && line.back() != ' ')
-            line += ' ';
-    }
-    while (!line.empty() && line.back() == ' ')
-        line.pop_back();
-    return line;
-}
-
 std::string NumbersText(const std::vector<double>& numbers) {
     std::string text;
     char buffer[32];

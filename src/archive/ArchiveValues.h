@@ -21,9 +21,6 @@ struct NullableNumber {
     std::optional<double> Optional() const;
 };
 
-// Text of several lines as one: each run of line ends, tabs and spaces becomes one space.
-std::string OneLine(std::string_view text);
-
 // Numbers as one text column: shortest round-trip form, separated by spaces.
 std::string NumbersText(const std::vector<double>& numbers);
 // Throws ArchiveError on text that is not such a list.

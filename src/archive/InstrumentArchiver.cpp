@@ -4,6 +4,7 @@
 #include "archive/ArchiveValues.h"
 #include "archive/ImageDigest.h"
 #include "archive/RunArchiver.h"
+#include "common/TextConversion.h"
 #include "sensor/CalibrationState.h"
 
 namespace tavrion {

@@ -7,6 +7,7 @@
 #include "analysis/window/CurveReport.h"
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveValues.h"
+#include "common/TextConversion.h"
 #include "common/TextFormat.h"
 #include "exchange/PlateSheet.h"
 #include "link/RunProgress.h"

@@ -14,6 +14,7 @@
 #include "cli/ConsoleLocations.h"
 #include "common/RegularFile.h"
 #include "common/TextFormat.h"
+#include "common/Utf8Text.h"
 #include "exchange/PlateSheet.h"
 #include "plate/DataPositions.h"
 #include "plate/MissingPixels.h"
@@ -42,7 +43,14 @@ std::ifstream OpenInput(const std::filesystem::path& file) {
     return input;
 }
 
+// An experiment file is a JSON object, after the byte-order mark some editors put first.
 bool IsJsonText(std::istream& input) {
+    std::string start(ByteOrderMark.size(), '\0');
+    input.read(start.data(), static_cast<std::streamsize>(start.size()));
+    if (start != ByteOrderMark) {
+        input.clear();
+        input.seekg(0);
+    }
     char c = 0;
     while (input.get(c))
         if (!std::isspace(static_cast<unsigned char>(c)))
@@ -172,6 +180,9 @@ void ReadDataFile(const std::filesystem::path& file, const std::filesystem::path
     const auto reading = ReadFluorescenceFile(file, target);
     if (!reading)
         Fail(file, "cannot be read");
+    // Factors on frames they were not written for would scale the wrong curves.
+    if (!reading->factorProblem.empty())
+        Fail(FactorFilePath(file), reading->factorProblem);
     WarnOrRefuse(file, reading->problems, input.wells);
     WarnOfMissingFactors(file, *reading);
     if (melt)

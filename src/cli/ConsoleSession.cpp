@@ -20,8 +20,9 @@ namespace {
 
 class WatchedDevice : public HidDevice {
   public:
-    WatchedDevice(std::unique_ptr<HidDevice> inner, const ReportWatcher& watcher)
-        : inner_(std::move(inner)), watcher_(watcher) {}
+    WatchedDevice(std::unique_ptr<HidDevice> inner, const ReportWatcher& watcher,
+                  const ReadLimit& limit)
+        : inner_(std::move(inner)), watcher_(watcher), limit_(limit) {}
 
     bool Write(std::span<const std::uint8_t> report) override {
         if (watcher_)
@@ -30,7 +31,10 @@ class WatchedDevice : public HidDevice {
     }
 
     HidReadResult Read(std::span<std::uint8_t> report, int timeoutMs) override {
-        const HidReadResult result = inner_->Read(report, timeoutMs);
+        const int allowedMs = limit_ ? limit_(timeoutMs) : timeoutMs;
+        if (allowedMs <= 0)
+            return HidReadResult::TimedOut;
+        const HidReadResult result = inner_->Read(report, allowedMs);
         if (result == HidReadResult::Completed && watcher_)
             watcher_('<', report);
         return result;
@@ -39,6 +43,7 @@ class WatchedDevice : public HidDevice {
   private:
     std::unique_ptr<HidDevice> inner_;
     const ReportWatcher& watcher_;
+    const ReadLimit& limit_;
 };
 
 std::unique_ptr<HidBackend> MakeDevice(const InstrumentOptions& options, Toolkit& toolkit,
@@ -50,10 +55,10 @@ std::unique_ptr<HidBackend> MakeDevice(const InstrumentOptions& options, Toolkit
         sim::LoadPlateScenario(options.scenarioFile, toolkit.Locations().WorkFolder());
     // A plate named on the command line that cannot be used is a mistake, not a default.
     if (!options.scenarioFile.empty() && !reading.document)
-        throw InputError(reading.problems.front());
+        throw InputError(reading.Refusal());
     instrument->SetScenario(reading.scenario);
-    for (const std::string& problem : reading.problems)
-        std::cerr << problem << "\n";
+    if (reading.problemCount > 0)
+        std::cerr << "tavrion-cli: warning: " << reading.ProblemLine() << "\n";
     simulator = instrument.get();
     return instrument;
 }
@@ -67,30 +72,29 @@ class ConsoleSession::WatchingBackend : public HidBackend {
     std::vector<HidDeviceInfo> Enumerate() override { return inner_.Enumerate(); }
     std::unique_ptr<HidDevice> Open(const std::string& path) override {
         auto device = inner_.Open(path);
-        return device ? std::make_unique<WatchedDevice>(std::move(device), watcher) : nullptr;
+        return device ? std::make_unique<WatchedDevice>(std::move(device), watcher, limit)
+                      : nullptr;
     }
     ReportWatcher watcher;
+    ReadLimit limit;
 
   private:
     HidBackend& inner_;
 };
 
 ConsoleSession::ConsoleSession(const InstrumentOptions& options, ConsoleToolkit& toolkit)
-    : toolkit_(toolkit), traceFile_(options.traceFile) {
-    if (!traceFile_.empty()) {
-        RequireWritableFile(traceFile_);
-        trace_.open(traceFile_, std::ios::trunc);
-        if (!trace_)
-            throw OutputError(traceFile_ + ": cannot be written");
-    }
+    : toolkit_(toolkit) {
+    if (!options.traceFile.empty())
+        if (const std::string problem = trace_.Open(options.traceFile); !problem.empty())
+            throw OutputError(problem);
     // A sped-up virtual instrument is polled and timed on a clock sped up as much.
     if (options.simulator)
         simulatorClock_ = std::make_unique<sim::FastClockToolkit>(toolkit, options.simSpeed);
     Toolkit& programToolkit = simulatorClock_ ? *simulatorClock_ : static_cast<Toolkit&>(toolkit);
     device_ = MakeDevice(options, programToolkit, simulator_);
     HidBackend* backend = device_.get();
-    if (trace_.is_open()) {
-        tracing_ = std::make_unique<TracingBackend>(*backend, trace_);
+    if (trace_.IsOpen()) {
+        tracing_ = std::make_unique<TracingBackend>(*backend, trace_.Stream());
         backend = tracing_.get();
     }
     watching_ = std::make_unique<WatchingBackend>(*backend);
@@ -111,10 +115,12 @@ void ConsoleSession::WatchReports(ReportWatcher watcher) {
     watching_->watcher = std::move(watcher);
 }
 
+void ConsoleSession::LimitReads(ReadLimit limit) {
+    watching_->limit = std::move(limit);
+}
+
 std::string ConsoleSession::TraceProblem() const {
-    if (!trace_.is_open() || trace_.good())
-        return {};
-    return traceFile_ + ": a trace line could not be written; the trace is incomplete";
+    return trace_.Problem();
 }
 
 std::string ConsoleSession::LinkProblem() const {

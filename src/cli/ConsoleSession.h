@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <span>
@@ -10,6 +9,7 @@
 #include "cli/ConsoleToolkit.h"
 #include "cli/InstrumentOptions.h"
 #include "link/HidBackend.h"
+#include "link/TraceFile.h"
 
 namespace tavrion {
 
@@ -21,6 +21,8 @@ class VirtualInstrument;
 
 // Sees every report the program exchanges with the instrument: '>' written, '<' read.
 using ReportWatcher = std::function<void(char direction, std::span<const std::uint8_t> report)>;
+// How long a read may wait of the time it asks for; a read allowed no time gives up at once.
+using ReadLimit = std::function<int(int askedMs)>;
 
 // The program started without a window: the main window's logic and its pages on the console
 // toolkit, talking to the instrument or to the virtual instrument.
@@ -38,6 +40,7 @@ class ConsoleSession {
     // Null on the USB devices.
     sim::VirtualInstrument* Simulator() const { return simulator_; }
     void WatchReports(ReportWatcher watcher);
+    void LimitReads(ReadLimit limit);
     // Why the link is down, as the main window's labels say it.
     std::string LinkProblem() const;
     // Why the trace lost a line, naming its file; empty while every line reached it.
@@ -47,8 +50,7 @@ class ConsoleSession {
     class WatchingBackend;
 
     ConsoleToolkit& toolkit_;
-    std::string traceFile_;
-    std::ofstream trace_;
+    TraceFile trace_;
     std::unique_ptr<sim::FastClockToolkit> simulatorClock_; // with the virtual instrument only
     std::unique_ptr<HidBackend> device_;
     sim::VirtualInstrument* simulator_ = nullptr;

@@ -13,9 +13,12 @@
 #include "cli/ConsoleSession.h"
 #include "cli/ExitStatus.h"
 #include "cli/FlashProgress.h"
+#include "cli/FlashWatchdog.h"
 #include "cli/InputFailure.h"
 #include "cli/OutputFiles.h"
 #include "shell/CTavrionDlg.h"
+#include "sim/FlashMemory.h"
+#include "sim/VirtualInstrument.h"
 
 namespace tavrion {
 
@@ -28,7 +31,16 @@ struct FlashOptions {
     std::string archive; // empty: Config.json's, else the folder layout's
     bool yes = false;
     bool otherInstrument = false; // a write may give the instrument the image's identity
+    int pagesAnswered = 0;        // the virtual instrument stops after this page of a read (tests)
 };
+
+// How often an operation moves every page: a write reads the flash (whose it is), writes it and
+// reads it back.
+int PassesOf(const std::string& operation) {
+    if (operation == "write")
+        return 3;
+    return operation == "erase" ? 0 : 1;
+}
 
 // The flash buttons tell their outcome in a message box only.
 bool Shown(const ConsoleToolkit& toolkit, const std::string& text) {
@@ -39,7 +51,9 @@ class FlashOperation {
   public:
     FlashOperation(const FlashOptions& options, ConsoleToolkit& toolkit)
         : options_(options), toolkit_(toolkit), session_(options.instrument, toolkit),
-          flash_(session_.Dlg().Trim.Flash) {}
+          flash_(session_.Dlg().Trim.Flash),
+          watchdog_(session_.Dlg().Context.toolkit, options.operation,
+                    PassesOf(options.operation)) {}
 
     int Run();
 
@@ -58,6 +72,7 @@ class FlashOperation {
     ConsoleToolkit& toolkit_;
     ConsoleSession session_;
     TrimFlash& flash_;
+    FlashWatchdog watchdog_;
 };
 
 // The operation goes on without the archive when it cannot be kept there.
@@ -77,10 +92,18 @@ void FlashOperation::OpenArchive() {
 int FlashOperation::Run() {
     session_.Start();
     OpenArchive();
-    session_.WatchReports(ShowFlashPage);
+    session_.WatchReports([this](char direction, std::span<const std::uint8_t> report) {
+        ShowFlashPage(direction, report);
+        watchdog_.Watch(direction, report);
+    });
+    if (sim::VirtualInstrument* simulator = session_.Simulator();
+        simulator && options_.pagesAnswered > 0)
+        simulator->Flash().SetPagesAnswered(static_cast<std::size_t>(options_.pagesAnswered));
     toolkit_.chosenFile = options_.image;
     if (options_.otherInstrument)
         toolkit_.questionAnswers[Question::WriteOtherInstrumentImage] = MessageAnswer::Yes;
+    watchdog_.Start();
+    session_.LimitReads([this](int askedMs) { return watchdog_.ReadLimitMs(askedMs); });
     const int status = Operate();
     if (const std::string problem = session_.TraceProblem(); !problem.empty()) {
         std::cerr << "tavrion-cli: " << problem << "\n";
@@ -148,7 +171,10 @@ bool FlashOperation::TakeImageFile() {
 
 int FlashOperation::Outcome(const char* successText) {
     if (!session_.Dlg().Ports.HidConnected) {
-        std::cerr << "tavrion-cli: no instrument link (" << session_.LinkProblem() << ")\n";
+        if (watchdog_.Expired())
+            std::cerr << "tavrion-cli: " << watchdog_.Problem() << "\n";
+        else
+            std::cerr << "tavrion-cli: no instrument link (" << session_.LinkProblem() << ")\n";
         return ExitStatus::LinkFailed;
     }
     return Shown(toolkit_, successText) ? ExitStatus::Success : ExitStatus::CheckFailed;
@@ -242,6 +268,9 @@ void AddFlashCommand(CLI::App& app, int& status) {
                       "postgresql://user@host/database (default: Config.json's \"Archive\", "
                       "else archive.sqlite, see Files)");
     AddInstrumentOptions(*flash, options->instrument);
+    // The virtual instrument answers a read's first N pages only, to show what a flash that
+    // stops answering leaves.
+    flash->add_option("--sim-pages-answered", options->pagesAnswered)->group("");
     flash->final_callback([options, &status] { status = RunFlash(*options); });
 }
 

@@ -18,23 +18,26 @@ constexpr std::size_t WrittenIndexOffset = 6;
 constexpr std::size_t ReadTotalOffset = 6;
 constexpr std::size_t ReadIndexOffset = 7;
 
-void Show(int page, int total, const char* done) {
-    std::cerr << "page " << page + 1 << " of " << total << " " << done << "\n";
-}
-
 } // namespace
 
-void ShowFlashPage(char direction, std::span<const std::uint8_t> report) {
+std::optional<FlashPageReport> FlashPageOf(char direction, std::span<const std::uint8_t> report) {
     if (report.size() <= PacketSize)
-        return;
+        return std::nullopt;
     const auto packet = report.subspan(1, PacketSize); // after the report id
     if (direction == '>' && packet[1] == FlashWriteCommand && packet[2] == PageWriteLength &&
         packet[3] == FlashType)
-        Show(packet[WrittenIndexOffset], packet[WrittenTotalOffset], "written");
+        return FlashPageReport{packet[WrittenIndexOffset], packet[WrittenTotalOffset], true};
     ReplyBuffer reply;
     reply.Fill(packet);
     if (direction == '<' && reply.Command() == FlashReadCommand && reply.Type() == FlashType)
-        Show(reply.Data(ReadIndexOffset), reply.Data(ReadTotalOffset), "read");
+        return FlashPageReport{reply.Data(ReadIndexOffset), reply.Data(ReadTotalOffset), false};
+    return std::nullopt;
+}
+
+void ShowFlashPage(char direction, std::span<const std::uint8_t> report) {
+    if (const std::optional<FlashPageReport> page = FlashPageOf(direction, report))
+        std::cerr << "page " << page->index + 1 << " of " << page->total << " "
+                  << (page->written ? "written" : "read") << "\n";
 }
 
 } // namespace tavrion

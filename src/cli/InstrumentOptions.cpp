@@ -16,12 +16,17 @@ void AddInstrumentOptions(CLI::App& command, InstrumentOptions& options) {
     command.add_option("--trace", options.traceFile, "Every report exchanged, one line each");
 }
 
+// Start-up loads the trim and the data positions in force, on the instrument and its virtual
+// twin alike.
 std::vector<CommandFile> InstrumentInputs(const InstrumentOptions& options) {
-    if (!options.simulator)
-        return {};
-    return {{"--scenario", options.scenarioFile.empty()
-                               ? ConsoleLocations().WorkFolder() / sim::DefaultScenarioFileName
-                               : std::filesystem::path(options.scenarioFile)}};
+    const FileLocations& locations = ConsoleLocations();
+    std::vector<CommandFile> inputs{{"the trim in force", locations.TrimFile()},
+                                    {"the data positions in force", locations.DataPositionFile()}};
+    if (options.simulator)
+        inputs.push_back({"--scenario", options.scenarioFile.empty()
+                                            ? locations.WorkFolder() / sim::DefaultScenarioFileName
+                                            : std::filesystem::path(options.scenarioFile)});
+    return inputs;
 }
 
 } // namespace tavrion

@@ -19,7 +19,8 @@ struct InstrumentOptions {
 
 void AddInstrumentOptions(CLI::App& command, InstrumentOptions& options);
 
-// The plate scenario the virtual instrument reads (with --simulator).
+// The files an instrument command reads at start-up: the trim and the data positions in force,
+// and with --simulator the plate scenario.
 std::vector<CommandFile> InstrumentInputs(const InstrumentOptions& options);
 
 } // namespace tavrion

@@ -1,9 +1,9 @@
 #include "cli/OutputFiles.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "cli/AnalysisInput.h"
+#include "common/RegularFile.h"
 
 namespace tavrion {
 
@@ -49,18 +49,8 @@ void RequireSeparateOutputs(const std::vector<CommandFile>& inputs,
 }
 
 void RequireWritableFile(const std::filesystem::path& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0) {
-        if (!S_ISREG(status.st_mode))
-            throw OutputError(path.string() + ": is not a regular file, so it cannot be written");
-        if (access(path.c_str(), W_OK) != 0)
-            throw OutputError(path.string() + ": cannot be written");
-        return;
-    }
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    if (access(folder.c_str(), W_OK | X_OK) != 0)
-        throw OutputError(path.string() + ": cannot be written in " + folder.string());
+    if (const std::string problem = WritableFileProblem(path); !problem.empty())
+        throw OutputError(path.string() + ": " + problem);
 }
 
 } // namespace tavrion

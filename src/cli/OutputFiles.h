@@ -26,8 +26,7 @@ struct CommandFile {
 void RequireSeparateOutputs(const std::vector<CommandFile>& inputs,
                             const std::vector<CommandFile>& outputs);
 
-// Before any work: an output must be a regular file that can be written, or a new file in a
-// folder that takes one, so that a pipe or a device never holds up or swallows it. Throws
+// Before any work: an output must be one WritableFileProblem finds none with. Throws
 // OutputError.
 void RequireWritableFile(const std::filesystem::path& path);
 

@@ -20,4 +20,20 @@ std::string OutputFolderProblem(const std::filesystem::path& folder) {
     return {};
 }
 
+FoldersToMake::FoldersToMake(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (std::filesystem::path path = std::filesystem::absolute(folder, error).lexically_normal();
+         !path.empty() && !std::filesystem::exists(path, error) && path != path.parent_path();
+         path = path.parent_path())
+        if (path.has_filename())
+            missing_.push_back(path);
+}
+
+FoldersToMake::~FoldersToMake() {
+    std::error_code error;
+    for (const std::filesystem::path& path : missing_)
+        if (std::filesystem::is_directory(path, error) && std::filesystem::is_empty(path, error))
+            std::filesystem::remove(path, error);
+}
+
 } // namespace tavrion

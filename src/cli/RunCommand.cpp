@@ -304,6 +304,7 @@ int RunHeadless(RunOptions options) {
         std::cerr << "tavrion-cli: " << problem << "\n";
         return ExitStatus::BadInput;
     }
+    const FoldersToMake outFolder(options.out);
     if (const std::string problem = OutputFolderProblem(options.out); !problem.empty()) {
         std::cerr << "tavrion-cli: " << options.out << ": " << problem << "\n";
         return ExitStatus::WriteFailure;

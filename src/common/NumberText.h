@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavrion {
 
@@ -22,5 +23,9 @@ std::string ShortestText(double value);
 // The finite decimal number the whole text is ("1e5", "-2.5", "+3"); nothing for any other
 // text, "0x10" and " 5" among them.
 std::optional<double> WholeNumber(const std::string& text);
+
+// The count or index the whole text writes in decimal digits alone ("7", "07"); nothing for a
+// sign, a point, an exponent, a blank or a number too large to hold: "1.0" names no well.
+std::optional<unsigned long long> DigitsNumber(std::string_view text);
 
 } // namespace tavrion

@@ -1,5 +1,8 @@
 #include "common/RegularFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <system_error>
@@ -55,6 +58,20 @@ const char* DescribeFileProblem(FileProblem problem) {
         return "cannot be read";
     }
     return "";
+}
+
+std::string WritableFileProblem(const std::filesystem::path& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode))
+            return "is not a regular file, so it cannot be written";
+        return access(path.c_str(), W_OK) == 0 ? "" : "cannot be written";
+    }
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return "cannot be written in " + folder.string();
+    return {};
 }
 
 } // namespace tavrion

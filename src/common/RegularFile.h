@@ -31,6 +31,11 @@ FileProblem OpenRegularFile(const std::filesystem::path& path, std::ifstream& fi
 // Reads a regular file up to `limit` bytes, without ever throwing.
 LimitedFileText ReadRegularFile(const std::filesystem::path& path, std::size_t limit);
 
+// Why `path` cannot take what a program writes: it must be a regular file that can be written,
+// or a new file in a folder that takes one, so that a pipe or a device never holds up or
+// swallows it. Empty when it can.
+std::string WritableFileProblem(const std::filesystem::path& path);
+
 // "does not exist", "is not a regular file", "is too large" or "cannot be read".
 const char* DescribeFileProblem(FileProblem problem);
 

@@ -121,4 +121,18 @@ std::vector<std::string> SplitTokens(std::string_view text, std::string_view sep
     return tokens;
 }
 
+std::string OneLine(std::string_view text) {
+    std::string line;
+    for (const char c : text) {
+        const bool space = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+        if (!space)
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
 } // namespace tavrion

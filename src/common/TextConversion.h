@@ -50,4 +50,7 @@ std::size_t ForEachToken(std::string_view text, std::string_view separators, std
     return count;
 }
 
+// Text of several lines as one: each run of line ends, tabs and spaces becomes one space.
+std::string OneLine(std::string_view text);
+
 } // namespace tavrion

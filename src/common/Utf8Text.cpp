@@ -94,4 +94,10 @@ int LineAt(std::string_view text, std::size_t offset) {
     return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
+    return text;
+}
+
 } // namespace tavrion

@@ -18,6 +18,12 @@ std::string ValidUtf8(std::string_view text);
 // How many characters the text holds: a byte that begins no well-formed sequence counts as one.
 std::size_t CharacterCount(std::string_view text);
 
+// The UTF-8 byte-order mark that editors on some systems put before a text.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// The text after its byte-order mark, when it starts with one.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 // The line (from 1) that the byte at `offset` stands on.
 int LineAt(std::string_view text, std::size_t offset);
 

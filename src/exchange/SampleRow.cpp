@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "analysis/curves/CurveStyle.h"
 #include "common/AsciiCase.h"
@@ -68,8 +67,8 @@ class FieldReader {
     }
 
     int Well(const std::string& text) const {
-        const auto well = WholeNumber(text);
-        if (!well || *well != std::floor(*well) || *well < 1 || *well > WellSeries::Wells)
+        const auto well = DigitsNumber(text);
+        if (!well || *well < 1 || *well > WellSeries::Wells)
             Fail("well \"" + text + "\" is not a number from 1 to 16");
         return static_cast<int>(*well) - 1;
     }

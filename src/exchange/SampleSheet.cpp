@@ -17,14 +17,6 @@ namespace tavrion {
 namespace {
 
 constexpr std::size_t LargestSheetBytes = 1 << 20;
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-std::string_view WithoutByteOrderMark(std::string_view text) {
-    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
-        text.remove_prefix(ByteOrderMark.size());
-    return text;
-}
-
 // Control characters other than tab and the line ends: a binary file, or text no XML can hold.
 std::optional<std::size_t> FirstControl(std::string_view text) {
     const auto found = std::find_if(text.begin(), text.end(), [](char c) {

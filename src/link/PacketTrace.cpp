@@ -9,24 +9,24 @@ namespace {
 
 class TracingDevice : public HidDevice {
   public:
-    TracingDevice(std::unique_ptr<HidDevice> inner, std::ostream& trace)
-        : inner_(std::move(inner)), trace_(trace) {}
+    TracingDevice(std::unique_ptr<HidDevice> inner, TraceSink& sink)
+        : inner_(std::move(inner)), sink_(sink) {}
 
     bool Write(std::span<const std::uint8_t> report) override {
-        trace_ << TraceLine('>', report) << '\n' << std::flush;
+        sink_.Write(TraceLine('>', report));
         return inner_->Write(report);
     }
 
     HidReadResult Read(std::span<std::uint8_t> report, int timeoutMs) override {
         const HidReadResult result = inner_->Read(report, timeoutMs);
         if (result == HidReadResult::Completed)
-            trace_ << TraceLine('<', report) << '\n' << std::flush;
+            sink_.Write(TraceLine('<', report));
         return result;
     }
 
   private:
     std::unique_ptr<HidDevice> inner_;
-    std::ostream& trace_;
+    TraceSink& sink_;
 };
 
 } // namespace
@@ -38,8 +38,19 @@ std::string TraceLine(char direction, std::span<const std::uint8_t> report) {
     return line;
 }
 
-TracingBackend::TracingBackend(HidBackend& inner, std::ostream& trace)
-    : inner_(inner), trace_(trace) {}
+void TraceSink::Write(const std::string& line) {
+    if (lost_)
+        return;
+    stream_ << line << '\n' << std::flush;
+    if (stream_)
+        return;
+    lost_ = true;
+    if (onLost_)
+        onLost_();
+}
+
+TracingBackend::TracingBackend(HidBackend& inner, std::ostream& trace, std::function<void()> onLost)
+    : inner_(inner), sink_(trace, std::move(onLost)) {}
 
 std::vector<HidDeviceInfo> TracingBackend::Enumerate() {
     return inner_.Enumerate();
@@ -49,7 +60,7 @@ std::unique_ptr<HidDevice> TracingBackend::Open(const std::string& path) {
     auto device = inner_.Open(path);
     if (!device)
         return nullptr;
-    return std::make_unique<TracingDevice>(std::move(device), trace_);
+    return std::make_unique<TracingDevice>(std::move(device), sink_);
 }
 
 } // namespace tavrion

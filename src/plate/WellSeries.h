@@ -18,6 +18,10 @@ class WellSeries {
   public:
     static constexpr int Channels = 4;
     static constexpr int Wells = 16;
+    // A capture's well value is a sum of corrected pixels less the dark level: at most the 576
+    // pixels of a 24 x 24 frame, each held in 16 bits, which stays below 2e7 in size. A file's
+    // value beyond it was never captured.
+    static constexpr double LargestValue = 2e7;
     using List = std::vector<double>;
 
     // Channel 1-4, well 0-15; other indexes throw std::out_of_range.

@@ -10,6 +10,7 @@
 #include <json/value.h>
 
 #include "common/RegularFile.h"
+#include "common/TextConversion.h"
 
 namespace tavrion::sim {
 
@@ -18,6 +19,7 @@ namespace {
 // Far above any plate: 64 wells take about 8 kB.
 constexpr std::size_t MaxScenarioFileBytes = 1024 * 1024;
 constexpr std::size_t MaxProblems = 20;
+constexpr std::string_view BuiltInInstead = "the built-in plate is used instead";
 
 // The problems of a file, the first MaxProblems in full: a file of a million faulty entries
 // must not give a million lines.
@@ -29,6 +31,8 @@ class ProblemNotes {
         else
             ++more_;
     }
+
+    std::size_t Count() const { return kept_.size() + more_; }
 
     std::vector<std::string> Take(const std::string& name) {
         if (more_ > 0)
@@ -190,17 +194,29 @@ ScenarioReading ReadScenarioFile(const std::filesystem::path& path) {
     ScenarioReading reading;
     if (read)
         reading = ReadPlateScenario(file.text, path.string());
-    else
+    else {
         reading.problems.push_back(path.string() + ": " + DescribeFileProblem(file.problem));
+        reading.problemCount = 1;
+    }
     reading.document = read && reading.document;
     if (!reading.document) {
         reading.scenario = BuiltInPlateScenario();
-        reading.problems.push_back(path.string() + ": the built-in plate is used instead");
+        reading.problems.push_back(path.string() + ": " + std::string(BuiltInInstead));
     }
     return reading;
 }
 
 } // namespace
+
+std::string ScenarioReading::ProblemLine() const {
+    if (problems.empty())
+        return {};
+    if (!document)
+        return problems.front() + "; " + std::string(BuiltInInstead);
+    if (problemCount <= 1)
+        return problems.front();
+    return problems.front() + " (and " + std::to_string(problemCount - 1) + " more)";
+}
 
 ScenarioReading ReadPlateScenario(std::string_view text, const std::string& name) {
     ScenarioReading reading;
@@ -208,12 +224,14 @@ ScenarioReading ReadPlateScenario(std::string_view text, const std::string& name
     std::string error;
     if (!Parse(text, root, error) || !root.isObject()) {
         reading.document = false;
-        reading.problems.push_back(name + ": not a plate scenario (a JSON object is expected) " +
-                                   error);
+        reading.problems.push_back(name + ": not a plate scenario (a JSON object is expected)" +
+                                   (error.empty() ? std::string() : ": " + OneLine(error)));
+        reading.problemCount = 1;
         return reading;
     }
     ProblemNotes problems;
     ReadMembers(root, name, reading.scenario, problems);
+    reading.problemCount = problems.Count();
     reading.problems = problems.Take(name);
     return reading;
 }

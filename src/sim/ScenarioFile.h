@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,7 +15,13 @@ inline constexpr std::string_view DefaultScenarioFileName = "Scenario.json";
 struct ScenarioReading {
     PlateScenario scenario;
     std::vector<std::string> problems; // each names the file and the entry
+    std::size_t problemCount = 0;      // the problems found, listed or not
     bool document = true;              // false: the file cannot be read or is no JSON object at all
+
+    // The first problem with how many more there are, in one line for a command line.
+    std::string ProblemLine() const;
+    // Why a file that is no plate at all cannot be used, in one line.
+    const std::string& Refusal() const { return problems.front(); }
 };
 
 // Reads a plate scenario: {"seed", "noise", "wells": [{"channel", "well", "baseline",

@@ -6,6 +6,7 @@
 #include "common/TextFormat.h"
 #include "ports/Toolkit.h"
 #include "thermal/COperationDlg.h"
+#include "thermal/RunStartCheck.h"
 #include "thermal/configuration/ExperimentFile.h"
 #include "thermal/configuration/ExperimentJson.h"
 
@@ -48,7 +49,17 @@ void COperationDlg::OnLoadJson() {
     LoadConfiguration(ConfigurationPath(), "Can't find the Json file", false);
 }
 
+// The configuration is what runs start from, so it holds only settings a run takes: the fields
+// accept values (0 cycles) that no run can start with. A run's experiment file keeps its data
+// whatever its settings.
 void COperationDlg::OnSaveDefaultConfig() {
+    if (const std::string problem = SentValueProblem(*this, shared_.imager, false);
+        !problem.empty()) {
+        context_.toolkit.ShowMessage(ConfigurationPath() +
+                                         " was not saved, as a run would refuse it: " + problem,
+                                     {}, MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
     WriteExperimentFile(ConfigurationPath(), false);
 }
 

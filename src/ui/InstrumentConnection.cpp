@@ -1,15 +1,30 @@
 #include "ui/InstrumentConnection.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include "link/PacketTrace.h"
+#include "link/TraceFile.h"
 #include "link/usb/HidapiBackend.h"
 #include "link/usb/UdevMonitor.h"
+#include "ports/Toolkit.h"
 #include "sim/VirtualInstrument.h"
 
 namespace tavrion::ui {
 
-InstrumentConnection::InstrumentConnection(bool simulator, Toolkit& toolkit, std::ostream* trace) {
+namespace {
+
+// Said after the exchange that lost the line, not in the middle of it.
+void WarnOfLostTrace(Toolkit& toolkit, const TraceFile& trace) {
+    QTimer::singleShot(0, [&toolkit, problem = trace.Problem()] {
+        toolkit.ShowMessage(problem + "; tracing has stopped, the program goes on.", {},
+                            MessageButtons::Ok, MessageIcon::Warning);
+    });
+}
+
+} // namespace
+
+InstrumentConnection::InstrumentConnection(bool simulator, Toolkit& toolkit, TraceFile* trace) {
     if (simulator) {
         auto instrument = std::make_unique<sim::VirtualInstrument>(toolkit);
         simulator_ = instrument.get();
@@ -19,7 +34,8 @@ InstrumentConnection::InstrumentConnection(bool simulator, Toolkit& toolkit, std
         monitor_ = std::make_unique<usb::UdevMonitor>();
     }
     if (trace)
-        trace_ = std::make_unique<TracingBackend>(*device_, *trace);
+        trace_ = std::make_unique<TracingBackend>(
+            *device_, trace->Stream(), [&toolkit, trace] { WarnOfLostTrace(toolkit, *trace); });
 }
 
 InstrumentConnection::~InstrumentConnection() = default;

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 
 #include "link/HidBackend.h"
 
@@ -10,6 +9,7 @@ class QSocketNotifier;
 
 namespace tavrion {
 class Toolkit;
+class TraceFile;
 namespace sim {
 class VirtualInstrument;
 }
@@ -24,8 +24,9 @@ namespace tavrion::ui {
 // virtual instrument, which tells its own plugging. Optionally every report is traced.
 class InstrumentConnection {
   public:
-    // `trace` null: no trace. The toolkit and the trace stream must outlive the connection.
-    InstrumentConnection(bool simulator, Toolkit& toolkit, std::ostream* trace);
+    // `trace` null: no trace. The toolkit and the trace file must outlive the connection. A
+    // trace line the file does not take ends the trace with one warning; the program goes on.
+    InstrumentConnection(bool simulator, Toolkit& toolkit, TraceFile* trace);
     ~InstrumentConnection();
     InstrumentConnection(const InstrumentConnection&) = delete;
     InstrumentConnection& operator=(const InstrumentConnection&) = delete;

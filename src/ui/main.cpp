@@ -1,9 +1,8 @@
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include <QApplication>
 
+#include "link/TraceFile.h"
 #include "shell/CTavrionApp.h"
 #include "shell/CTavrionDlg.h"
 #include "shell/InstanceGuard.h"
@@ -41,7 +40,7 @@ bool UsePlateScenario(sim::VirtualInstrument& instrument, const QString& file, T
     const sim::ScenarioReading reading =
         sim::LoadPlateScenario(file.toStdString(), toolkit.Locations().WorkFolder());
     if (!file.isEmpty() && !reading.document) {
-        std::cerr << reading.problems.front() << '\n';
+        std::cerr << reading.Refusal() << '\n';
         return false;
     }
     instrument.SetScenario(reading.scenario);
@@ -72,7 +71,7 @@ void OpenArchive(CTavrionDlg& dlg, const QString& url, Toolkit& toolkit) {
                             MessageButtons::Ok, MessageIcon::Warning);
 }
 
-int Run(QApplication& app, const ui::CommandLine& options, std::ostream* trace) {
+int Run(QApplication& app, const ui::CommandLine& options, TraceFile* trace) {
     ui::QtToolkit qtToolkit(FileLocations(FactsOfThisProcess(options.dataFolder.toStdString())));
     PrepareUserFolders(qtToolkit);
     InstanceGuard guard;
@@ -115,13 +114,13 @@ int main(int argc, char** argv) {
         std::cerr << options.error.toStdString() << '\n' << ui::CommandLineUsage().toStdString();
         return 2;
     }
-    std::ofstream trace;
-    if (!options.traceFile.isEmpty()) {
-        trace.open(options.traceFile.toStdString(), std::ios::trunc);
-        if (!trace) {
-            std::cerr << "Cannot write the trace file " << options.traceFile.toStdString() << '\n';
+    // Refused before the window opens, as the command line refuses it.
+    TraceFile trace;
+    if (!options.traceFile.isEmpty())
+        if (const std::string problem = trace.Open(options.traceFile.toStdString());
+            !problem.empty()) {
+            std::cerr << "Cannot write the trace file " << problem << '\n';
             return 2;
         }
-    }
-    return Run(app, options, trace.is_open() ? &trace : nullptr);
+    return Run(app, options, trace.IsOpen() ? &trace : nullptr);
 }

@@ -162,6 +162,17 @@ TEST(AnalyseCommand, JsonCarriesTheSameFields) {
     EXPECT_TRUE(rows[2]["midpoint"].isNull());
 }
 
+// Editors on some systems start a saved file with a byte-order mark; it is no part of the JSON.
+TEST(AnalyseCommand, AnExperimentFileAfterAByteOrderMarkReadsAsWithout) {
+    WorkingFolder folder;
+    WriteAmplificationExperiment("run.json");
+    WriteText("marked.json", "\xEF\xBB\xBF" + FileText("run.json"));
+    const Outcome plain = RunCli("analyse run.json");
+    const Outcome marked = RunCli("analyse marked.json");
+    EXPECT_EQ(marked.status, 0) << marked.err;
+    EXPECT_EQ(marked.out, plain.out);
+}
+
 TEST(AnalyseCommand, MeltReportsTheMeltTemperatureAndNoneWithoutAPeak) {
     WorkingFolder folder;
     WriteMeltExperiment("melt.json");

@@ -133,6 +133,30 @@ TEST_F(FlashCommand, AnImageThatFailsItsParityIsNotWritten) {
     EXPECT_EQ(Flash("read"), 2) << "read needs an image file";
 }
 
+// A flash that stops answering ends the command within the bound of its 28 pages (10 s and
+// 0.1 s per page moved), not only when a single read gives up after 50 s.
+TEST_F(FlashCommand, AFlashThatStopsAnsweringEndsWithinTheBoundOfItsPages) {
+    ASSERT_EQ(Flash("read", "image.txt"), 0) << CliProcess::Err();
+    const struct {
+        const char* operation;
+        const char* image;
+        const char* bound;
+    } cases[] = {{"read", "again.txt", "the flash read did not end within 12 s"},
+                 {"write", "image.txt", "the flash write did not end within 18 s"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        EXPECT_EQ(testing::RunCliToEnd({"flash", c.operation, c.image, "--simulator", "--yes",
+                                        "--sim-speed", "500", "--sim-pages-answered", "5"}),
+                  3);
+        const std::string err = CliProcess::Err();
+        EXPECT_NE(err.find(std::string(c.bound) + ", the longest 28 pages take"), std::string::npos)
+            << err;
+        EXPECT_EQ(err.find("written"), std::string::npos) << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists("again.txt"));
+    EXPECT_EQ(Flash("verify", "image.txt"), 0) << "the flash is as it was";
+}
+
 TEST_F(FlashCommand, AnImagePathNamingAFolderIsRefusedInOneLine) {
     std::filesystem::create_directory("images");
     EXPECT_EQ(Flash("verify", "images"), 2);

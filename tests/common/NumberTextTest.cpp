@@ -56,5 +56,19 @@ TEST(NumberText, OnlyADecimalNumberIsAWholeNumber) {
         EXPECT_EQ(WholeNumber(c.text), c.number) << '"' << c.text << '"';
 }
 
+TEST(NumberText, OnlyDigitsWriteADigitsNumber) {
+    const struct {
+        const char* text;
+        std::optional<unsigned long long> number;
+    } cases[] = {
+        {"7", 7},    {"07", 7},   {"0", 0},
+        {"1.0", {}}, {"+1", {}},  {"-1", {}},
+        {"1e0", {}}, {" 1", {}},  {"1 ", {}},
+        {"", {}},    {"0x1", {}}, {"99999999999999999999", {}}, // beyond what a count holds
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DigitsNumber(c.text), c.number) << '"' << c.text << '"';
+}
+
 } // namespace
 } // namespace tavrion

@@ -129,6 +129,12 @@ const BadSheet badSheets[] = {
      "samples.csv: line 1: well \"17\" is not a number from 1 to 16"},
     {"WellNotWhole", "1,A,unkn,\n2.5,B,unkn,",
      "samples.csv: line 2: well \"2.5\" is not a number from 1 to 16"},
+    // A well is named in digits alone: "1.0", "+1" or "1e0" is a number, but no well's.
+    {"WellWithDecimals", "1.0,A,unkn,",
+     "samples.csv: line 1: well \"1.0\" is not a number from 1 to 16"},
+    {"WellWithSign", "+1,A,unkn,", "samples.csv: line 1: well \"+1\" is not a number from 1 to 16"},
+    {"WellInExponentForm", "1e0,A,unkn,",
+     "samples.csv: line 1: well \"1e0\" is not a number from 1 to 16"},
     {"UnknownType", "1,A,sample,",
      "samples.csv: line 1: type \"sample\" is not one of unkn, ntc, "
      "nac, std, ntp, nrt, pos, opt"},

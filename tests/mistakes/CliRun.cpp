@@ -37,7 +37,7 @@ void PlaceStandardOutput(const CliSetting& setting) {
     PlaceStandardOutput(setting);
     for (const std::string& variable : setting.environment)
         putenv(const_cast<char*>(variable.c_str()));
-    arguments.insert(arguments.begin(), TAVRION_CLI);
+    arguments.insert(arguments.begin(), setting.program);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

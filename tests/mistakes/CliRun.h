@@ -21,13 +21,15 @@ struct CliOutcome {
 };
 
 struct CliSetting {
+    std::string program = TAVRION_CLI; // or the window program, TAVRION_WINDOW
     Stdout out = Stdout::File;
     std::string fullDiskFile;             // with Stdout::FullDisk
     std::vector<std::string> environment; // "NAME=value", added to the program's
     std::chrono::seconds timeLimit{60};   // a command that waits on a pipe never returns
 };
 
-// Runs the built tavrion-cli in the working folder, standard input /dev/null (no operator).
+// Runs the built tavrion-cli (or the program the setting names) in the working folder, standard
+// input /dev/null (no operator).
 CliOutcome RunCli(const std::vector<std::string>& arguments, const CliSetting& setting);
 
 } // namespace tavrion::testing

@@ -63,10 +63,31 @@ const std::map<std::string, std::string> Placeholders = {
     {"{binary}", "in/binary.bin"},
     {"{truncated}", "in/truncated.json"},
     {"{latin1}", "in/latin1.csv"},
+    {"{decimalwell}", "in/decimal-well.csv"},
+    {"{hugevalue}", "in/huge-value.json"},
+    {"{textvalue}", "in/text-value.json"},
+    {"{factorsofanother}", "in/another-channel/Fluorescence_Data_2026-01-02_030405.txt"},
+    {"{factorsrepeated}", "in/repeated-channel/Fluorescence_Data_2026-01-02_030405.txt"},
+    {"{factorsmissing}", "in/missing-channel/Fluorescence_Data_2026-01-02_030405.txt"},
     {"{unwritable}", "no-such-folder"},
     {"{out}", "out"},
     {"{full}", "full"},
 };
+
+// The experiment with its first fluorescence value written as `value`.
+std::string WithFirstValue(const std::string& experiment, const std::string& value) {
+    const std::string data = "\"FData\":[";
+    const std::size_t first = experiment.find(data) + data.size();
+    return experiment.substr(0, first) + value + experiment.substr(experiment.find(',', first));
+}
+
+// The data file in a folder of its own, with factor lines (after the header) that do not fit
+// its frames: two of each of channels 1 and 2.
+void WriteDataWithFactors(const std::string& folder, const std::string& lines) {
+    std::filesystem::create_directories("in/" + folder);
+    WriteText("in/" + folder + "/Fluorescence_Data_2026-01-02_030405.txt", DataFileText());
+    WriteText("in/" + folder + "/Factor_Data_2026-01-02_030405.csv", "channel,factor\n" + lines);
+}
 
 } // namespace
 
@@ -89,6 +110,12 @@ MistakeFolder::MistakeFolder() : folder_(WorkingFolder::Contents::InstalledAsset
     WriteText("in/binary.bin", binary);
     WriteText("in/truncated.json", experiment.substr(0, experiment.size() / 2));
     WriteText("in/latin1.csv", "well,sample,type,quantity\n1,Caf\xe9,unkn,\n");
+    WriteText("in/decimal-well.csv", "well,sample,type,quantity\n1.0,A,unkn,\n");
+    WriteText("in/huge-value.json", WithFirstValue(experiment, "1e308"));
+    WriteText("in/text-value.json", WithFirstValue(experiment, "\"abc\""));
+    WriteDataWithFactors("another-channel", "1,1\n3,1\n1,1\n3,1\n");
+    WriteDataWithFactors("repeated-channel", "1,1\n1,1\n1,1\n2,1\n2,1\n");
+    WriteDataWithFactors("missing-channel", "1,1\n2,1\n1,1\n");
 }
 
 MistakeFolder::~MistakeFolder() {
@@ -130,7 +157,7 @@ std::string MistakeFolder::MakeFullDisk() {
 
 std::map<std::string, std::string> MistakeFolder::Inputs() const {
     std::map<std::string, std::string> files;
-    for (const char* folder : {"in", "full"})
+    for (const char* folder : {"in", "full", "Trim"})
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
             if (entry.is_regular_file())
                 files[entry.path().string()] = FileText(entry.path());

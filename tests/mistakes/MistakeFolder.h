@@ -25,7 +25,8 @@ class MistakeFolder {
     // Mounts full/, puts an earlier picture there (full/old.png) and fills the rest. Empty when
     // done, else why it cannot be.
     std::string MakeFullDisk();
-    // Every regular file under in/ and full/ with its content: what a mistake must not change.
+    // Every regular file under in/, full/ and Trim/ (the trim and positions in force) with its
+    // content: what a mistake must not change.
     std::map<std::string, std::string> Inputs() const;
 
   private:

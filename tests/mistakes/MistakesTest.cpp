@@ -88,6 +88,34 @@ const Mistake Mistakes[] = {
     {"ListArchiveBinary", {"archive", "list", "--archive", "{binary}"}, 2, "in/binary.bin"},
     {"AnalysePositionsAsRun", {"analyse", "{positions}"}, 2, "in/dataposition.ini"},
     {"ArchiveShowNoRun", {"archive", "show", "7", "--archive", "{archive}"}, 2, "no run 7"},
+    {"AnalyseSamplesDecimalWell",
+     {"analyse", "{experiment}", "--samples", "{decimalwell}"},
+     2,
+     "in/decimal-well.csv: line 2: well \"1.0\""},
+    {"RunSamplesDecimalWellInNewFolder",
+     Run({"--out", "{out}/new/run", "--samples", "{decimalwell}"}), 2, "in/decimal-well.csv"},
+    {"AnalyseValueBeyondAnyCapture",
+     {"analyse", "{hugevalue}"},
+     2,
+     "in/huge-value.json: \"FData\"[0] is 1e+308"},
+    {"AnalyseValueNotANumber",
+     {"analyse", "{textvalue}"},
+     2,
+     "in/text-value.json: \"FData\"[0] is \"abc\": not a number"},
+    {"AnalyseFactorsOfAnotherChannel",
+     {"analyse", "{factorsofanother}"},
+     2,
+     "another-channel/Factor_Data_2026-01-02_030405.csv: line 3"},
+    {"AnalyseFactorsRepeated",
+     {"analyse", "{factorsrepeated}"},
+     2,
+     "repeated-channel/Factor_Data_2026-01-02_030405.csv: line 4"},
+    {"AnalyseFactorsMissing",
+     {"analyse", "{factorsmissing}"},
+     2,
+     "missing-channel/Factor_Data_2026-01-02_030405.csv: gives channel 2 factors for 1"},
+    {"FlashScenarioTruncated", Flash({"read", "{out}/f.txt", "--scenario", "{truncated}"}), 2,
+     "in/truncated.json: not a plate scenario"},
 
     // Standard output that does not take the answer.
     {"AnalyseToDevFull", {"analyse", "{experiment}"}, 4, "standard output", Stdout::DevFull},
@@ -145,6 +173,9 @@ const Mistake Mistakes[] = {
     {"FlashReadOverTrace", Flash({"read", "{out}/f.txt", "--trace", "{out}/f.txt"}), 2,
      "out/f.txt"},
     {"FlashReadOverImage", Flash({"read", "{image}"}), 2, "add --yes"},
+    {"FlashReadOverTrim", Flash({"read", "Trim/trim.dat", "--yes"}), 2, "Trim/trim.dat"},
+    {"FlashReadOverPositions", Flash({"read", "Trim/dataposition.ini", "--yes"}), 2,
+     "Trim/dataposition.ini"},
 
     // Outputs that cannot be written.
     {"ExportUnwritable",
@@ -177,14 +208,30 @@ bool UsesFullDisk(const Mistake& mistake) {
     return false;
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 // The program's own lines on stderr; a run's progress and the pages' messages are not.
 std::vector<std::string> Complaints(const std::string& err) {
     std::vector<std::string> lines;
-    std::istringstream text(err);
-    for (std::string line; std::getline(text, line);)
+    for (const std::string& line : Lines(err))
         if (line.starts_with("tavrion-cli: ") && !line.starts_with("tavrion-cli: warning"))
             lines.push_back(line);
     return lines;
+}
+
+// Folders a command made and left empty: a refused command leaves none.
+std::vector<std::string> EmptyFolders(const std::filesystem::path& folder) {
+    std::vector<std::string> empty;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_directory() && std::filesystem::is_empty(entry.path()))
+            empty.push_back(entry.path().string());
+    return empty;
 }
 
 class MistakesTest : public ::testing::TestWithParam<Mistake> {};
@@ -213,8 +260,10 @@ TEST_P(MistakesTest, FailsNamingTheFileAndLeavesTheInputsAsTheyWere) {
     // whole; everything else stops at its first problem and prints nothing.
     if (mistake.arguments.front() != "run") {
         EXPECT_EQ(complaints.size(), 1U) << outcome.err;
+        EXPECT_EQ(Lines(outcome.err).size(), 1U) << outcome.err;
         EXPECT_EQ(outcome.out, "");
     }
+    EXPECT_EQ(EmptyFolders("out"), std::vector<std::string>{});
     const auto after = folder.Inputs();
     for (const auto& [path, content] : inputs) {
         const auto file = after.find(path);
@@ -235,6 +284,25 @@ TEST(StandardOutput, ClosedFailsNoCommandThatPrintsNothing) {
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     EXPECT_TRUE(std::filesystem::exists("out/plate.csv"));
+}
+
+// The window program refuses a trace it could not keep before its window opens, as the command
+// line does: a named pipe would hold it up until a reader came, a device swallow the trace.
+TEST(WindowProgram, RefusesATracePathThatIsNoRegularFileBeforeItStarts) {
+    MistakeFolder folder;
+    CliSetting window;
+    window.program = TAVRION_WINDOW;
+    window.environment = {"QT_QPA_PLATFORM=offscreen"};
+    window.timeLimit = std::chrono::seconds(20);
+    for (const char* path : {"in/fifo", "/dev/full", "in/folder"}) {
+        SCOPED_TRACE(path);
+        const CliOutcome outcome = RunCli({"--simulator", "--trace", path}, window);
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find("Cannot write the trace file " + std::string(path) +
+                                   ": is not a regular file"),
+                  std::string::npos)
+            << outcome.err;
+    }
 }
 
 } // namespace

@@ -45,11 +45,10 @@ RecordedFactors RecordedFactors::ReadBeside(const std::filesystem::path& dataFil
     const LimitedFileText file = ReadRegularFile(path, MaxFileBytes);
     if (file.problem == FileProblem::Missing)
         return {};
-    if (file.problem != FileProblem::None)
-        return Refused(path.filename().string() + " " + DescribeFileProblem(file.problem));
-    RecordedFactors factors = Parse(file.text);
-    if (!factors.problem_.empty())
-        factors.problem_ = path.filename().string() + " " + factors.problem_;
+    RecordedFactors factors = file.problem == FileProblem::None
+                                  ? Parse(file.text)
+                                  : Refused(DescribeFileProblem(file.problem));
+    factors.fileName_ = path.filename().string();
     return factors;
 }
 
@@ -64,19 +63,56 @@ RecordedFactors RecordedFactors::Parse(std::string_view text) {
         records[0].fields[0] + "," + records[0].fields[1] != FactorFileHeader)
         return Refused("is not a factor file (its first line is not \"channel,factor\")");
     RecordedFactors factors;
+    factors.present_ = true;
     for (std::size_t i = 1; i < records.size(); ++i) {
         const CsvRecord& record = records[i];
         if (IsBlank(record))
             continue;
-        const std::optional<double> channel =
-            record.fields.size() == 2 ? FactorNumber(record.fields[0]) : std::nullopt;
+        const std::optional<unsigned long long> channel =
+            record.fields.size() == 2 ? DigitsNumber(record.fields[0]) : std::nullopt;
         const std::optional<double> factor =
             record.fields.size() == 2 ? FactorNumber(record.fields[1]) : std::nullopt;
-        if (!channel || !factor || *channel != std::floor(*channel) || *channel > 4)
+        if (!channel || !factor || *channel < 1 || *channel > factors.factors_.size())
             return Refused(Format("line %d is not a channel 1-4 and a factor", record.line));
-        factors.factors_[static_cast<std::size_t>(*channel) - 1].push_back(*factor);
+        factors.factors_[*channel - 1].push_back(*factor);
+        factors.lines_.push_back({static_cast<int>(*channel), record.line});
     }
     return factors;
+}
+
+std::string
+RecordedFactors::CountProblem(const std::array<std::size_t, MaxChannels>& blocks) const {
+    std::array<std::size_t, MaxChannels> given{};
+    std::vector<bool> matched(lines_.size());
+    int lastMatched = 0;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto [channel, line] = lines_[i];
+        const auto c = static_cast<std::size_t>(channel - 1);
+        if (blocks[c] == 0)
+            return Format("line %d gives a factor for channel %d, of which the data file holds "
+                          "no frame",
+                          line, channel);
+        matched[i] = ++given[c] <= blocks[c];
+        lastMatched = matched[i] ? line : lastMatched;
+    }
+    // Beyond the frames, only what a run wrote for a last capture that never reached the data
+    // file: one line per channel, after all the others.
+    std::array<std::size_t, MaxChannels> beyond{};
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto [channel, line] = lines_[i];
+        const auto c = static_cast<std::size_t>(channel - 1);
+        if (!matched[i] && (++beyond[c] > 1 || line < lastMatched))
+            return Format("line %d gives channel %d a factor for frame %zu, but the data file "
+                          "holds %zu frames of it",
+                          line, channel, blocks[c] + beyond[c], blocks[c]);
+    }
+    for (std::size_t c = 0; c < blocks.size(); ++c)
+        if (given[c] < blocks[c])
+            return Format("gives channel %d factors for %zu of its %zu frames in the data file "
+                          "(up to line %d)",
+                          static_cast<int>(c) + 1, given[c], blocks[c],
+                          lines_.empty() ? 1 : lines_.back().line);
+    return {};
 }
 
 std::optional<double> RecordedFactors::At(int channel, std::size_t block) const {
@@ -90,6 +126,7 @@ std::optional<double> RecordedFactors::At(int channel, std::size_t block) const 
 
 RecordedFactors RecordedFactors::Refused(std::string problem) {
     RecordedFactors factors;
+    factors.present_ = true;
     factors.problem_ = std::move(problem);
     return factors;
 }

@@ -79,11 +79,22 @@ void FluorescenceDataReader::Read(const DataFileTarget& target, bool oneStep) {
     withoutFactor_ = 0;
     withoutTemperature_ = 0;
     if (!recorded_.Problem().empty() && !factorProblemSaid_)
-        Report(recorded_.Problem() + "; its factors were not used");
+        Report(recorded_.FileName() + " " + recorded_.Problem() + "; its factors were not used");
     factorProblemSaid_ = true;
     const std::uint64_t linesCutBefore = lines_.LinesCut();
     atEnd_ = !ReadBlocks(target, oneStep);
     ReportReadingProblems(linesCutBefore);
+    if (atEnd_)
+        CheckFactorCounts();
+}
+
+// Only the whole data file tells whether each of its frames had a line of its own.
+void FluorescenceDataReader::CheckFactorCounts() {
+    if (!recorded_.Present() || !recorded_.Problem().empty())
+        return;
+    factorCountProblem_ = recorded_.CountProblem(blocksSeen_);
+    if (!factorCountProblem_.empty())
+        Report(recorded_.FileName() + " " + factorCountProblem_);
 }
 
 bool FluorescenceDataReader::ReadBlocks(const DataFileTarget& target, bool oneStep) {
@@ -207,7 +218,7 @@ std::optional<DataFileReading> ReadFluorescenceFile(const std::filesystem::path&
     FluorescenceDataReader reader(file, RecordedFactors::ReadBeside(path));
     reader.ReadAll(target);
     return DataFileReading{reader.Problems(), reader.CapturesWithoutFactor(),
-                           reader.CapturesWithoutTemperature()};
+                           reader.CapturesWithoutTemperature(), reader.FactorProblem()};
 }
 
 bool FluorescenceDataSteps::Open(const std::filesystem::path& path) {
@@ -223,7 +234,7 @@ DataFileReading FluorescenceDataSteps::Step(const DataFileTarget& target) {
         return {};
     reader_->ReadStep(target);
     DataFileReading reading{reader_->Problems(), reader_->CapturesWithoutFactor(),
-                            reader_->CapturesWithoutTemperature()};
+                            reader_->CapturesWithoutTemperature(), reader_->FactorProblem()};
     if (reader_->AtEnd())
         Close();
     return reading;

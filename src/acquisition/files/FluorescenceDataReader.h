@@ -51,6 +51,11 @@ class FluorescenceDataReader {
     std::uint64_t CapturesWithoutFactor() const { return withoutFactor_; }
     // Captures of the last read that carry no temperature: theirs is a stand-in.
     std::uint64_t CapturesWithoutTemperature() const { return withoutTemperature_; }
+    // Why the factor file does not fit the data file, once read to its end; empty when it
+    // does or there is none.
+    const std::string& FactorProblem() const {
+        return recorded_.Problem().empty() ? factorCountProblem_ : recorded_.Problem();
+    }
 
   private:
     void Read(const DataFileTarget& target, bool oneStep);
@@ -63,6 +68,7 @@ class FluorescenceDataReader {
     template <typename Parser> void ReadBody(Parser& parser);
     void Report(const std::string& problem);
     void ReportReadingProblems(std::uint64_t linesCutBefore);
+    void CheckFactorCounts();
 
     DataFileLines lines_;
     RecordedFactors recorded_;
@@ -70,6 +76,7 @@ class FluorescenceDataReader {
     std::uint64_t withoutFactor_ = 0;
     std::uint64_t withoutTemperature_ = 0;
     bool factorProblemSaid_ = false;
+    std::string factorCountProblem_;
     bool atEnd_ = false;
     std::vector<std::string> problems_;
     LeftOutBlocks hollow_{"without rows"};
@@ -83,6 +90,7 @@ struct DataFileReading {
     std::vector<std::string> problems;
     std::uint64_t capturesWithoutFactor = 0;
     std::uint64_t capturesWithoutTemperature = 0;
+    std::string factorProblem; // as FluorescenceDataReader::FactorProblem, without the file name
 };
 
 // A whole data file's text, read from memory, with no factor file. Returns the problems.

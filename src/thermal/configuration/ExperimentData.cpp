@@ -3,8 +3,13 @@
 #include "thermal/configuration/ExperimentJson.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
+
+#include "common/NumberText.h"
 
 #include <json/writer.h>
 
@@ -77,6 +82,28 @@ std::string CountProblem(const DataLists& lists) {
     return counted == held ? std::string() : mismatch;
 }
 
+// An entry as the file writes it: 1e+308, "abc", null.
+std::string JsonText(const Json::Value& entry) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, entry);
+}
+
+// A list read around an entry that is no number, or a number no capture gives, would show a
+// curve that was never captured: the file is refused, naming the entry.
+std::string EntryProblem(const DataLists& lists, double largest) {
+    for (Json::ArrayIndex i = 0; i < lists.elements.size(); ++i) {
+        const Json::Value& entry = lists.elements[i];
+        const std::string named =
+            "\"" + std::string(lists.key) + "\"[" + std::to_string(i) + "] is " + JsonText(entry);
+        if (!entry.isNumeric())
+            return named + ": not a number";
+        if (!std::isfinite(entry.asDouble()) || std::abs(entry.asDouble()) > largest)
+            return named + ": more than " + ShortestText(largest) + " in size, beyond any capture";
+    }
+    return {};
+}
+
 // One running position through a data array whose counts add up, shared by the lists its size
 // array describes. The values are kept in single precision, as captured; factors and
 // temperatures in full.
@@ -91,13 +118,12 @@ class ListReader {
     void ReportProblems() const;
 
   private:
-    double Element(std::uint64_t index);
+    double Element(std::uint64_t index) const;
 
     const JsonMembers& members_;
     const DataLists& lists_;
     bool narrow_;
     std::uint64_t position_ = 0;
-    bool badElements_ = false;
     bool cut_ = false;
 };
 
@@ -113,18 +139,13 @@ void ListReader::Next(Json::ArrayIndex sizeIndex, List* target) {
     position_ += count;
 }
 
-double ListReader::Element(std::uint64_t index) {
-    const Json::Value& element = lists_.elements[static_cast<Json::ArrayIndex>(index)];
-    if (element.isNumeric())
-        return narrow_ ? SinglePrecision(element.asDouble()) : element.asDouble();
-    badElements_ = true;
-    return 0.0;
+double ListReader::Element(std::uint64_t index) const {
+    const double value = lists_.elements[static_cast<Json::ArrayIndex>(index)].asDouble();
+    return narrow_ ? SinglePrecision(value) : value;
 }
 
 void ListReader::ReportProblems() const {
     const std::string key = lists_.key;
-    if (badElements_)
-        members_.Ignore("\"" + key + "\" elements that are no numbers (taken as 0)");
     if (cut_)
         members_.Ignore("\"" + key + "\" entries beyond " + std::to_string(MaxEntriesPerList) +
                         " in one list");
@@ -179,6 +200,12 @@ std::string ReadExperimentData(const JsonMembers& members, WellSeries& wells) {
                                  members.Array("MTemp", factors.elements), "MTemp"};
     for (const DataLists* lists : {&values, &factors, &temperatures})
         if (std::string problem = CountProblem(*lists); !problem.empty())
+            return problem;
+    const double anyFinite = std::numeric_limits<double>::max();
+    for (const auto& [lists, largest] :
+         {std::pair{&values, WellSeries::LargestValue}, std::pair{&factors, anyFinite},
+          std::pair{&temperatures, anyFinite}})
+        if (std::string problem = EntryProblem(*lists, largest); !problem.empty())
             return problem;
     if (values.sizes.size() % WellSeries::Channels != 0)
         return "\"FDatasz\" holds " + std::to_string(values.sizes.size()) +

@@ -390,7 +390,7 @@ TEST(FluorescenceDataReader, BlocksNothingRecordedAFactorForAreCountedAndReadAtF
         std::size_t problems;
     };
     for (const Case& c : std::initializer_list<Case>{
-             {nullptr, 2, 0}, {"channel,factor\n3,1\n", 1, 0}, {"channel,factor\n3,x\n", 2, 1}}) {
+             {nullptr, 2, 0}, {"channel,factor\n3,1\n", 1, 1}, {"channel,factor\n3,x\n", 2, 1}}) {
         SCOPED_TRACE(c.factorFile ? c.factorFile : "no factor file");
         WriteHalvedRun();
         std::filesystem::remove(FactorFilePath(HalvedRun));

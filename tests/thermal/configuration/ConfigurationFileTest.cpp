@@ -79,6 +79,23 @@ TEST_F(InstalledConfiguration, SavingTheDefaultConfigurationRewritesItWithoutDat
     EXPECT_THAT(dlg.Wells.Values(1, 0), ElementsAre(300.0, 300.0));
 }
 
+// The Cycles field takes 0, but no run starts with it: the configuration the window saves, a
+// run must take.
+TEST_F(InstalledConfiguration, ASettingARunWouldRefuseIsNotSaved) {
+    dlg.OnInitDialog();
+    const std::string before = testing::FileText("Config.json");
+    page.FieldText[PF::Cycles] = "0";
+    page.OnFieldLeave(PF::Cycles);
+    ASSERT_EQ(page.ProtocolText[PF::Cycles], "0") << "the field's own range takes it";
+    toolkit.shown.clear();
+
+    page.OnSaveDefaultConfig();
+    EXPECT_EQ(testing::FileText("Config.json"), before);
+    ASSERT_EQ(toolkit.shown.size(), 1U);
+    EXPECT_THAT(toolkit.shown[0].text,
+                HasSubstr("was not saved, as a run would refuse it: \"ANNCycle\" is \"0\""));
+}
+
 TEST_F(InstalledConfiguration, LoadJsonTakesTheMeltRangeWithoutShowingIt) {
     dlg.OnInitDialog();
     WriteConfig(R"({"PiTemp":"110","MaxRamp":1,"EnExt":1})");

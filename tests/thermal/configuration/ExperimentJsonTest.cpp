@@ -223,7 +223,8 @@ TEST(ExperimentJson, ListsTakeTheirCounts) {
 }
 
 // Counts that do not add up to the data would shift every later well onto another's values,
-// and a member given twice leaves open which one is meant: such a file is not read at all.
+// entries that are no capture's would show a curve never captured, and a member given twice
+// leaves open which one is meant: such a file is not read at all.
 TEST(ExperimentJson, CountsThatDoNotAddUpAndMembersGivenTwiceRefuseTheFile) {
     const struct {
         const char* name;
@@ -244,6 +245,19 @@ TEST(ExperimentJson, CountsThatDoNotAddUpAndMembersGivenTwiceRefuseTheFile) {
          "the counts of \"MTempsz\" do not add up to the 1 entries of \"MTemp\""},
         {"factors beyond their counts", R"({"IFactsz":[1],"IFact":[1,2]})",
          "the counts of \"IFactsz\" do not add up to the 2 entries of \"IFact\""},
+        // A value no capture gives, or no number at all, would draw a curve never captured.
+        {"value beyond any capture", R"({"FDatasz":[2,0,0,0],"FData":[5,1e308]})",
+         "\"FData\"[1] is 1e+308: more than 2e+07 in size, beyond any capture"},
+        {"negative value beyond any capture", R"({"FDatasz":[1,0,0,0],"FData":[-2.5e7]})",
+         "\"FData\"[0] is -25000000.0: more than 2e+07 in size, beyond any capture"},
+        {"text value", R"({"FDatasz":[1,0,0,0],"FData":["abc"]})",
+         "\"FData\"[0] is \"abc\": not a number"},
+        {"null value", R"({"FDatasz":[1,0,0,1],"FData":[1,null]})",
+         "\"FData\"[1] is null: not a number"},
+        {"true value", R"({"FDatasz":[1,0,0,0],"FData":[true]})",
+         "\"FData\"[0] is true: not a number"},
+        {"text temperature", R"({"MTempsz":[1],"MTemp":["x"]})",
+         "\"MTemp\"[0] is \"x\": not a number"},
         {"member twice", R"({"PiTemp":"105","DenTemp":"95","PiTemp":"110"})",
          "member \"PiTemp\" is given twice"},
         {"plate member twice", R"({"Plate":{"wells":[],"wells":[]}})",
@@ -296,7 +310,6 @@ TEST(ExperimentJson, WhatHasNoRoomOrTheWrongTypeIsIgnoredAndNamed) {
         // (Temperatures: factor lists would be read a second time as the temperatures.)
         {"five temperature lists", R"({"MTempsz":[1,1,1,1,1],"MTemp":[1,2,3,4,5]})",
          "\"MTemp\" lists 5 to 5"},
-        {"text element", R"({"MTempsz":[1],"MTemp":["x"]})", "\"MTemp\" elements that are no"},
         {"long list", R"({"MTempsz":[10001],"MTemp":[)" + Numbers(10001) + "]}",
          "\"MTemp\" entries beyond 10000"},
     };
