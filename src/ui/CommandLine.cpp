@@ -44,7 +44,10 @@ struct Parser : QCommandLineParser {
 CommandLine ParseCommandLine(const QStringList& arguments) {
     Parser parser;
     CommandLine line;
-    if (!parser.parse(arguments)) {
+    const bool parsed = parser.parse(arguments);
+    line.help = parser.isSet("help") || parser.isSet("help-all");
+    line.version = parser.isSet(VersionOption);
+    if (!parsed) {
         line.error = parser.errorText();
         return line;
     }
@@ -60,9 +63,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     line.traceFile = parser.value(TraceOption);
     line.dataFolder = parser.value(DataFolderOption);
     line.archive = parser.value(ArchiveOption);
-    line.help = parser.isSet("help") || parser.isSet("help-all");
-    line.version = parser.isSet(VersionOption);
     return line;
+}
+
+QStringList RawArguments(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
 QString CommandLineUsage() {

@@ -18,8 +18,11 @@ struct CommandLine {
     QString error; // not empty: the command line was wrong and nothing else holds
 };
 
-// `arguments` starts with the program's name, as QCoreApplication::arguments() does.
+// `arguments` starts with the program's name, as QCoreApplication::arguments() does. Help and
+// version are read whatever else is wrong, so that they answer even beside an unknown option.
 CommandLine ParseCommandLine(const QStringList& arguments);
+// The arguments as the system gives them, before Qt takes its own options off.
+QStringList RawArguments(int argc, const char* const* argv);
 QString CommandLineUsage();
 // "tavrion" and the version, as --version prints it.
 QString VersionLine();

@@ -26,6 +26,8 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesWhatItDoesNotKnow) {
          false},
         {{"--trace=usb.txt"}, false, 1, "usb.txt", false, false},
         {{"--help"}, false, 1, "", true, false},
+        // Help answers even beside an option it does not know (Qt's own, before Qt took them).
+        {{"-platform", "offscreen", "--help"}, false, 0, "", true, true},
         {{"--sim-speed", "0"}, false, 0, "", false, true},
         {{"--sim-speed", "10001"}, false, 0, "", false, true},
         {{"--sim-speed", "fast"}, false, 0, "", false, true},
@@ -37,12 +39,12 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesWhatItDoesNotKnow) {
         const CommandLine line = ParseCommandLine(QStringList{"tavrion"} + c.arguments);
         const std::string arguments = c.arguments.join(' ').toStdString();
         EXPECT_EQ(!line.error.isEmpty(), c.error) << arguments;
+        EXPECT_EQ(line.help, c.help) << arguments;
         if (c.error)
             continue;
         EXPECT_EQ(line.simulator, c.simulator) << arguments;
         EXPECT_EQ(line.simSpeed, c.simSpeed) << arguments;
         EXPECT_EQ(line.traceFile, c.traceFile) << arguments;
-        EXPECT_EQ(line.help, c.help) << arguments;
     }
 }
 
