@@ -78,7 +78,7 @@ QString CommandLineUsage() {
 }
 
 QString VersionLine() {
-    return QString("tavrion %1\n").arg(ProductVersion);
+    return QString("%1 %2\n").arg(WindowProgramName, ProductVersion);
 }
 
 } // namespace tavrion::ui

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "ports/ProductInfo.h"
 #include "shell/CTavrionApp.h"
 #include "shell/CTavrionDlg.h"
 #include "shell/InstanceGuard.h"
@@ -119,6 +120,10 @@ int main(int argc, char** argv) {
         return 0;
     // Before the options are read, so that Qt takes its own (-platform, -style) off the line.
     QApplication app(argc, argv);
+    // Docks and launchers match the windows to the menu entry by these: the class whatever name
+    // the program was started by, and the entry's id where the desktop asks for it.
+    QCoreApplication::setApplicationName(WindowProgramName);
+    QGuiApplication::setDesktopFileName(DesktopEntryId);
     const ui::CommandLine options = ui::ParseCommandLine(app.arguments());
     if (!options.error.isEmpty()) {
         std::cerr << options.error.toStdString() << '\n' << ui::CommandLineUsage().toStdString();
