@@ -36,6 +36,8 @@ struct Parser : QCommandLineParser {
         addOption(VersionOption);
         addOptions({SimulatorOption, SimSpeedOption, ScenarioOption, TraceOption, DataFolderOption,
                     ArchiveOption});
+        addPositionalArgument("FILE", "A fluorescence data file to open in the curve window.",
+                              "[FILE]");
     }
 };
 
@@ -51,8 +53,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         line.error = parser.errorText();
         return line;
     }
-    if (!parser.positionalArguments().isEmpty())
-        line.error = "Unexpected argument: " + parser.positionalArguments().front();
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        line.error = "Unexpected argument: " + files[1];
+    line.dataFile = files.value(0);
     bool isNumber = false;
     line.simSpeed = parser.value(SimSpeedOption).toInt(&isNumber);
     if (!isNumber || line.simSpeed < 1 || line.simSpeed > sim::FastestClock)

@@ -13,6 +13,7 @@ struct CommandLine {
     QString traceFile;      // every report exchanged is written here; empty: no trace
     QString dataFolder;     // the data files' folder; empty: the default one
     QString archive;        // the run archive's address; empty: the default file
+    QString dataFile;       // a data file to open in the curve window; empty: none
     bool help = false;
     bool version = false;
     QString error; // not empty: the command line was wrong and nothing else holds

@@ -99,6 +99,8 @@ int Run(QApplication& app, const ui::CommandLine& options, std::ostream* trace) 
     window.OnInitDialog();
     OpenArchive(dlg, options.archive, toolkit);
     window.show();
+    if (!options.dataFile.isEmpty())
+        window.OpenDataFile(options.dataFile.toStdString());
     return app.exec();
 }
 

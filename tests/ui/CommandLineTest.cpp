@@ -33,7 +33,7 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesWhatItDoesNotKnow) {
         {{"--sim-speed", "fast"}, false, 0, "", false, true},
         {{"--sim-speed"}, false, 0, "", false, true},
         {{"--simulate"}, false, 0, "", false, true},
-        {{"trim.dat"}, false, 0, "", false, true},
+        {{"run.txt", "other.txt"}, false, 0, "", false, true},
     };
     for (const Case& c : cases) {
         const CommandLine line = ParseCommandLine(QStringList{"tavrion"} + c.arguments);
@@ -53,6 +53,13 @@ TEST(CommandLineTest, ScenarioNamesTheVirtualInstrumentsPlate) {
               "plate.json");
     EXPECT_TRUE(ParseCommandLine({"tavrion"}).scenarioFile.isEmpty());
     EXPECT_FALSE(ParseCommandLine({"tavrion", "--scenario"}).error.isEmpty());
+}
+
+// As the desktop entry's %f gives it: the file opens in the curve window.
+TEST(CommandLineTest, AFileNamesTheDataFileToOpen) {
+    EXPECT_EQ(ParseCommandLine({"tavrion", "--simulator", "ImgData/run.txt"}).dataFile,
+              "ImgData/run.txt");
+    EXPECT_TRUE(ParseCommandLine({"tavrion"}).dataFile.isEmpty());
 }
 
 TEST(CommandLineTest, ArchiveNamesTheRunArchive) {

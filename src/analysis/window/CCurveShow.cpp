@@ -78,7 +78,15 @@ void CCurveShow::RefreshCurves() {
 }
 
 void CCurveShow::OnImportData() {
-    const DataImport::Outcome outcome = import_.ImportData(StepMode);
+    Imported(import_.ImportData(StepMode));
+}
+
+void CCurveShow::OpenDataFile(const std::string& path) {
+    ShowCurveWindow();
+    Imported(import_.ImportFile(path, StepMode));
+}
+
+void CCurveShow::Imported(const DataImport::Outcome& outcome) {
     if (outcome.chosenPath)
         WindowTitle = *outcome.chosenPath;
     if (!outcome.loaded)
