@@ -148,7 +148,7 @@ bool FlashOperation::TakeImageFile() {
 
 int FlashOperation::Outcome(const char* successText) {
     if (!session_.Dlg().Ports.HidConnected) {
-        std::cerr << "tavrion-cli: no instrument link (" << session_.LinkProblem() << ")\n";
+        session_.ReportNoLink("no instrument link");
         return ExitStatus::LinkFailed;
     }
     return Shown(toolkit_, successText) ? ExitStatus::Success : ExitStatus::CheckFailed;
