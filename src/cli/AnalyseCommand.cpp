@@ -10,11 +10,14 @@
 #include "cli/PlateInput.h"
 #include "cli/StandardOutput.h"
 #include "exchange/ReportFormat.h"
-#include "plate/ThresholdFraction.h"
 
 namespace tavrion {
 
 namespace {
+
+// The "Log threshold" boxes accept 5 to 50 percent.
+constexpr double LowestThreshold = 5;
+constexpr double HighestThreshold = 50;
 
 struct AnalyseOptions {
     PlateInputOptions plate;
@@ -58,7 +61,7 @@ void AddAnalyseCommand(CLI::App& app, int& status) {
     analyse->add_option("--thresholds", options->thresholds, "Log thresholds P1,P2,P3,P4 in %")
         ->delimiter(',')
         ->expected(CurveChannels)
-        ->check(NumberBetween(LowestLogThresholdPercent, HighestLogThresholdPercent));
+        ->check(NumberBetween(LowestThreshold, HighestThreshold));
     analyse->add_option("--format", options->format, "Output format")
         ->check(CLI::IsMember({"csv", "json"}));
     AddCurveLimitOptions(*analyse, options->limits);

@@ -35,6 +35,11 @@ const FileLocations& ConsoleLocations() {
     return prepared->locations;
 }
 
+std::string DefaultConfigurationText(const FileLocations& locations) {
+    return locations.Installed() ? locations.ConfigurationFile().string()
+                                 : "Config.json beside the program";
+}
+
 std::string ArchiveUrlOrDefault(const std::string& given) {
     const FileLocations& locations = ConsoleLocations();
     if (!given.empty())

@@ -12,6 +12,11 @@ namespace tavrion {
 // defaults, warning on stderr of what could not be done.
 const FileLocations& ConsoleLocations();
 
+// The configuration a run uses without --config, as the help names it: the user's own file once
+// installed (not the program's folder, which is the system's), else Config.json beside the
+// program.
+std::string DefaultConfigurationText(const FileLocations& locations);
+
 // The archive the operator gave with --archive, else the one Config.json names, else the
 // folder layout's. Throws ArchiveError when Config.json names one that is no address.
 std::string ArchiveUrlOrDefault(const std::string& given);

@@ -128,4 +128,13 @@ std::string ConsoleSession::LinkProblem() const {
     return ports.StatusText.empty() ? ports.TemDetectionText : ports.StatusText;
 }
 
+void ConsoleSession::ReportNoLink(const std::string& what) const {
+    std::cerr << "tavrion-cli: " << what << " (" << LinkProblem() << ")\n";
+    const HidPorts& ports = dlg_->Ports;
+    if (!simulator_ && (!ports.TemHidFound || !ports.GraHidFound))
+        std::cerr << "Plug the instrument in and check that its udev rule "
+                     "(60-tavrion.rules) gives you access, or use --simulator for the virtual "
+                     "instrument\n";
+}
+
 } // namespace tavrion

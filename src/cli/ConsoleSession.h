@@ -43,6 +43,10 @@ class ConsoleSession {
     void LimitReads(ReadLimit limit);
     // Why the link is down, as the main window's labels say it.
     std::string LinkProblem() const;
+    // "tavrion-cli: <what> (<why>)" on stderr for a link that is down; when the instrument was
+    // never found, a second line (advice, not a second complaint) says what to check or how to
+    // go on without it.
+    void ReportNoLink(const std::string& what) const;
     // Why the trace lost a line, naming its file; empty while every line reached it.
     std::string TraceProblem() const;
 

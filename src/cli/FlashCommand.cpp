@@ -174,7 +174,7 @@ int FlashOperation::Outcome(const char* successText) {
         if (watchdog_.Expired())
             std::cerr << "tavrion-cli: " << watchdog_.Problem() << "\n";
         else
-            std::cerr << "tavrion-cli: no instrument link (" << session_.LinkProblem() << ")\n";
+            session_.ReportNoLink("no instrument link");
         return ExitStatus::LinkFailed;
     }
     return Shown(toolkit_, successText) ? ExitStatus::Success : ExitStatus::CheckFailed;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "acquisition/files/CaptureFiles.h"
 #include "analysis/window/CurveReport.h"
 #include "cli/AnalysisInput.h"
 #include "cli/ConsoleLocations.h"
@@ -76,6 +77,9 @@ class HeadlessRun {
     void ReportFailedWrites();
     void ReportFailedWrite(const std::string& problem);
     void KeepExperiment();
+    // Where the run's files went, for whoever looks for them next: news, not a complaint, so
+    // without the program's name.
+    void ReportWhereFilesWent() const;
     int ReportLinkFailure();
     int ReportStuck();
     int WriteAnalysis();
@@ -223,6 +227,11 @@ void HeadlessRun::KeepExperiment() {
         ReportFailedWrite(file.string() + ": cannot be written");
 }
 
+void HeadlessRun::ReportWhereFilesWent() const {
+    std::cerr << "The run's files are in " << std::filesystem::absolute(options_.out).string()
+              << " (data file " << CaptureFiles::DataFileName(stamp_) << ")\n";
+}
+
 int HeadlessRun::ReportLinkFailure() {
     std::cerr << "tavrion-cli: the instrument link failed (" << session_.LinkProblem() << ") after "
               << CapturesTaken(dlg_.Wells) << " captures; the data so far are in " << options_.out
@@ -263,7 +272,7 @@ int HeadlessRun::Run() {
     if (!Prepare()) {
         if (StopRequested())
             return ExitStatus::Interrupted;
-        std::cerr << "tavrion-cli: the run did not start (" << session_.LinkProblem() << ")\n";
+        session_.ReportNoLink("the run did not start");
         return ExitStatus::LinkFailed;
     }
     const RunEnd end = Follow();
@@ -272,11 +281,14 @@ int HeadlessRun::Run() {
         dlg_.Gra.Runs.OnLinkLost();
         return ReportLinkFailure();
     }
-    if (end == RunEnd::Stopped)
+    if (end == RunEnd::Stopped) {
+        ReportWhereFilesWent();
         return ExitStatus::Interrupted;
+    }
     if (end == RunEnd::Stuck)
         return ReportStuck();
     const int written = WriteAnalysis();
+    ReportWhereFilesWent();
     if (!failedWrites_.empty())
         return ExitStatus::WriteFailure;
     if (written == ExitStatus::Success && dlg_.Gra.ThermalTestPassed == false)
@@ -323,9 +335,10 @@ void AddRunCommand(CLI::App& app, int& status) {
     CLI::App* run = app.add_subcommand(
         "run", "Run the protocol of Config.json as \"Test cycler\" does, then analyse it");
     AddInstrumentOptions(*run, options->instrument);
+    // Only named here: the user's folders are made when a command runs, not for its help.
     run->add_option("--config", options->config,
-                    "Configuration file (default: Config.json "
-                    "beside the program)");
+                    "Configuration file (default: " +
+                        DefaultConfigurationText(FileLocations(FactsOfThisProcess())) + ")");
     run->add_option("--samples", options->samples,
                     "Samples file (well,sample,type,quantity) of the plate: written beside the "
                     "data file and into the experiment file");

@@ -6,6 +6,7 @@
 
 #include "cli/AnalyseCommand.h"
 #include "cli/ArchiveCommand.h"
+#include "cli/CommandTree.h"
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
 #include "cli/FlashCommand.h"
@@ -74,5 +75,6 @@ int main(int argc, char** argv) {
     tavrion::AddFlashCommand(app, status);
     tavrion::AddPlotCommand(app, status);
     tavrion::AddArchiveCommand(app, status);
+    tavrion::AddCommandTreeOption(app);
     return tavrion::StandardOutput::Finish(RunCommandLine(app, argc, argv, status));
 }

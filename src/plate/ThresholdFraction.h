@@ -11,8 +11,5 @@ inline constexpr ThresholdFractions DefaultThresholdFractions{0.12F, 0.12F, 0.12
 // The range the analysis keeps a threshold in; one beyond it is taken as the nearer end.
 inline constexpr double LowestThresholdFraction = 0.01;
 inline constexpr double HighestThresholdFraction = 0.5;
-// The log threshold a person may type, in percent (the curve window's boxes, analyse --threshold).
-inline constexpr double LowestLogThresholdPercent = 5;
-inline constexpr double HighestLogThresholdPercent = 50;
 
 } // namespace tavrion

@@ -7,7 +7,6 @@
 #include <tuple>
 #include <vector>
 
-#include "acquisition/frames/PixelCorrection.h"
 #include "acquisition/frames/PixelFrame.h"
 #include "link/Packet.h"
 #include "plate/DataPositions.h"
@@ -27,6 +26,7 @@ namespace tavrion::sim {
 // positions; every other pixel reads dark (100). What the flash holds later changes none of it.
 class ImagingBoard {
   public:
+    static constexpr std::int32_t DarkLevel = 100;
     static constexpr std::int32_t FullScale = 4095; // the 12-bit limit of a pixel
     static constexpr std::uint8_t SamplingFault = 0xF1;
     // Outside a run the plate reads its values at this integration time and in proportion to

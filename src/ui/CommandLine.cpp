@@ -36,6 +36,8 @@ struct Parser : QCommandLineParser {
         addOption(VersionOption);
         addOptions({SimulatorOption, SimSpeedOption, ScenarioOption, TraceOption, DataFolderOption,
                     ArchiveOption});
+        addPositionalArgument("FILE", "A fluorescence data file to open in the curve window.",
+                              "[FILE]");
     }
 };
 
@@ -44,12 +46,17 @@ struct Parser : QCommandLineParser {
 CommandLine ParseCommandLine(const QStringList& arguments) {
     Parser parser;
     CommandLine line;
-    if (!parser.parse(arguments)) {
+    const bool parsed = parser.parse(arguments);
+    line.help = parser.isSet("help") || parser.isSet("help-all");
+    line.version = parser.isSet(VersionOption);
+    if (!parsed) {
         line.error = parser.errorText();
         return line;
     }
-    if (!parser.positionalArguments().isEmpty())
-        line.error = "Unexpected argument: " + parser.positionalArguments().front();
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        line.error = "Unexpected argument: " + files[1];
+    line.dataFile = files.value(0);
     bool isNumber = false;
     line.simSpeed = parser.value(SimSpeedOption).toInt(&isNumber);
     if (!isNumber || line.simSpeed < 1 || line.simSpeed > sim::FastestClock)
@@ -60,9 +67,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     line.traceFile = parser.value(TraceOption);
     line.dataFolder = parser.value(DataFolderOption);
     line.archive = parser.value(ArchiveOption);
-    line.help = parser.isSet("help") || parser.isSet("help-all");
-    line.version = parser.isSet(VersionOption);
     return line;
+}
+
+QStringList RawArguments(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
 QString CommandLineUsage() {
@@ -70,7 +82,7 @@ QString CommandLineUsage() {
 }
 
 QString VersionLine() {
-    return QString("tavrion %1\n").arg(ProductVersion);
+    return QString("%1 %2\n").arg(WindowProgramName, ProductVersion);
 }
 
 } // namespace tavrion::ui

@@ -182,10 +182,20 @@ std::string MainWindow::ShowArchivedRun(const ShownRun& run) {
     const std::string refusal = curveShow_->ShowRun(run);
     if (!refusal.empty())
         return refusal;
+    ShowTakenPlate();
+    return {};
+}
+
+void MainWindow::OpenDataFile(const std::string& path) {
+    curveShow_->OpenDataFile(path);
+    ShowTakenPlate();
+}
+
+// The curves shown brought their plate, which is the program's now.
+void MainWindow::ShowTakenPlate() {
     PlateChanged();
     if (PlateSetupWindow* plate = plateSetup_->Window())
         plate->Refresh();
-    return {};
 }
 
 void MainWindow::PlateChanged() {

@@ -48,6 +48,8 @@ class MainWindow : public QWidget {
     // An entry of the window's context menu; the window shows its effect.
     QAction* AddContextAction(const QString& text, std::function<void()> action);
     void AddContextSeparator();
+    // The curve window on a data file, as "Import data" of it would show it.
+    void OpenDataFile(const std::string& path);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +65,7 @@ class MainWindow : public QWidget {
     void OpenRunHistory();
     std::string ShowArchivedRun(const ShownRun& run);
     void PlateChanged(); // the curves are named afresh
+    void ShowTakenPlate();
 
     CTavrionDlg& dlg_;
     QLabel* detection_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "link/TraceFile.h"
+#include "ports/ProductInfo.h"
 #include "shell/CTavrionApp.h"
 #include "shell/CTavrionDlg.h"
 #include "shell/InstanceGuard.h"
@@ -97,19 +98,34 @@ int Run(QApplication& app, const ui::CommandLine& options, TraceFile* trace) {
     window.OnInitDialog();
     OpenArchive(dlg, options.archive, toolkit);
     window.show();
+    if (!options.dataFile.isEmpty())
+        window.OpenDataFile(options.dataFile.toStdString());
     return app.exec();
+}
+
+// Help and version answer before the window's application exists: over a remote shell or on a
+// console there is no display to start it on.
+bool AnswerHelpOrVersion(int argc, char** argv) {
+    const ui::CommandLine asked = ui::ParseCommandLine(ui::RawArguments(argc, argv));
+    if (!asked.help && !asked.version)
+        return false;
+    const QCoreApplication console(argc, argv); // names the program in the usage line
+    std::cout << (asked.help ? ui::CommandLineUsage() : ui::VersionLine()).toStdString();
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // First, so that Qt takes its own options (-platform, -style) off the command line.
-    QApplication app(argc, argv);
-    const ui::CommandLine options = ui::ParseCommandLine(app.arguments());
-    if (options.help || options.version) {
-        std::cout << (options.help ? ui::CommandLineUsage() : ui::VersionLine()).toStdString();
+    if (AnswerHelpOrVersion(argc, argv))
         return 0;
-    }
+    // Before the options are read, so that Qt takes its own (-platform, -style) off the line.
+    QApplication app(argc, argv);
+    // Docks and launchers match the windows to the menu entry by these: the class whatever name
+    // the program was started by, and the entry's id where the desktop asks for it.
+    QCoreApplication::setApplicationName(WindowProgramName);
+    QGuiApplication::setDesktopFileName(DesktopEntryId);
+    const ui::CommandLine options = ui::ParseCommandLine(app.arguments());
     if (!options.error.isEmpty()) {
         std::cerr << options.error.toStdString() << '\n' << ui::CommandLineUsage().toStdString();
         return 2;

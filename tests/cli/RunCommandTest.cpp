@@ -52,6 +52,11 @@ TEST_F(RunCommand, ARunLeavesItsFilesAnExperimentFileAndTheTableOfAnalyse) {
     EXPECT_TRUE(
         table.starts_with("well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt,quality\n"));
     EXPECT_EQ(FileText(OutFile("Analysis_")), table);
+    EXPECT_NE(CliProcess::Err().find("\nThe run's files are in " +
+                                     std::filesystem::absolute("out").string() + " (data file " +
+                                     OutFile("Fluorescence_Data_").filename().string() + ")\n"),
+              std::string::npos)
+        << CliProcess::Err();
 
     // The experiment file keeps what the analysis reads: analysed again, the same table.
     ASSERT_EQ(RunCliToEnd({"analyse", OutFile("Experiment_").string()}), 0) << CliProcess::Err();
@@ -188,6 +193,22 @@ TEST_F(RunCommand, CtrlCSendsTheStopAndKeepsEveryCompletedCapture) {
     const auto stop = trace.rfind("> AA 10 05 00 02");
     ASSERT_NE(stop, std::string::npos);
     EXPECT_GT(stop, trace.rfind("> AA 02 0C"));
+}
+
+// No instrument on the machine (none is on a test machine): the reason, then what to check.
+TEST_F(RunCommand, WithoutTheInstrumentALineSaysWhatToCheck) {
+    WriteShortConfig(3);
+    const std::vector<std::string> commands[] = {{"run", "--config", "short.json", "--out", "out"},
+                                                 {"flash", "read", "image.txt"}};
+    for (const std::vector<std::string>& command : commands) {
+        EXPECT_EQ(RunCliToEnd(command), 3) << command[0] << ": " << CliProcess::Err();
+        EXPECT_NE(CliProcess::Err().find(
+                      "HID Not Detected)\nPlug the instrument in and check that its "
+                      "udev rule (60-tavrion.rules) gives you access, or use --simulator for the "
+                      "virtual instrument\n"),
+                  std::string::npos)
+            << CliProcess::Err();
+    }
 }
 
 TEST_F(RunCommand, ALostLinkEndsTheRunWithOneLineAndStatus3KeepingTheData) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <sys/wait.h>
@@ -18,6 +19,8 @@ namespace tavrion {
 namespace {
 
 using Result = InstanceGuard::Result;
+
+constexpr uid_t OtherUser = 65534; // nobody
 
 class InstanceGuardTest : public ::testing::Test {
   protected:
@@ -54,10 +57,61 @@ TEST_F(InstanceGuardTest, ACrashedCopyNeverBlocksTheNextStart) {
     EXPECT_EQ(next.Acquire(), Result::Acquired);
 }
 
-TEST_F(InstanceGuardTest, AMissingFolderIsNoOtherCopy) {
-    InstanceGuard guard(dir / "missing");
-    EXPECT_EQ(guard.Acquire(), Result::Unavailable);
-    EXPECT_EQ(guard.FailureReason(), std::strerror(ENOENT));
+TEST_F(InstanceGuardTest, AFolderThatCannotBeTheUsersOwnIsNoOtherCopy) {
+    InstanceGuard unreachable(dir / "missing" / "deeper");
+    EXPECT_EQ(unreachable.Acquire(), Result::Unavailable);
+    EXPECT_EQ(unreachable.FailureReason(), std::strerror(ENOENT));
+    std::filesystem::create_directory(dir / "shared");
+    std::filesystem::permissions(dir / "shared", std::filesystem::perms::all);
+    InstanceGuard shared(dir / "shared");
+    EXPECT_EQ(shared.Acquire(), Result::Unavailable);
+    EXPECT_EQ(shared.FailureReason(), "other users can write into the folder");
+}
+
+TEST(InstanceLockPath, IsKeyedAndKeepsToOneFolder) {
+    EXPECT_EQ(InstanceLockPath("/run/user/1000", "T-24-117"), "/run/user/1000/T-24-117.lock");
+    EXPECT_EQ(InstanceLockPath("/run/user/1000", "../x y"), "/run/user/1000/.._x_y.lock");
+}
+
+// Runs `body` in a child process as another user and returns its exit status.
+template <typename Body> int AsAnotherUser(Body body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0)
+            ::_exit(99);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A lock file this user cannot open, left by a process of another user in this user's folder.
+TEST_F(InstanceGuardTest, ALockFileOfAProcessThatIsGoneIsTakenOver) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two users";
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::filesystem::path folder = dir / "user";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::chown(dir.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chown(folder.c_str(), OtherUser, OtherUser), 0);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    const struct {
+        pid_t holder;
+        int status; // the other user's Acquire
+    } cases[] = {{gone, static_cast<int>(Result::Acquired)},
+                 {::getpid(), static_cast<int>(Result::HeldElsewhere)}};
+    for (const auto& c : cases) {
+        const std::filesystem::path lock = InstanceLockPath(folder, InstanceGuardName);
+        std::filesystem::remove(lock);
+        std::ofstream(lock) << c.holder << "\n";
+        EXPECT_EQ(AsAnotherUser([&] { return static_cast<int>(InstanceGuard(folder).Acquire()); }),
+                  c.status)
+            << "holder " << c.holder;
+    }
 }
 
 // Sets an environment variable (or removes it, with nullptr) for the scope's lifetime.
@@ -84,7 +138,28 @@ TEST(DefaultInstanceGuard, AMissingTemporaryFolderMeansTheLockCannotBeMade) {
     ASSERT_EQ(toolkit.shown.size(), 1U);
     EXPECT_THAT(toolkit.shown[0].text,
                 ::testing::StartsWith("The single-instance lock cannot be made in the folder "
-                                      "/nonexistent/tavrion-tmp ("));
+                                      "/nonexistent/tavrion-tmp/tavrion-"));
+}
+
+// Without a runtime folder each user gets a private folder of their own, so a copy another user
+// runs (root's, say) never blocks this one.
+TEST_F(InstanceGuardTest, EachUserHasALockOfTheirOwn) {
+    const ScopedEnvironment noRuntimeFolder("XDG_RUNTIME_DIR", nullptr);
+    const ScopedEnvironment temporaryFolder("TMPDIR", dir.c_str());
+    std::filesystem::permissions(dir,
+                                 std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    InstanceGuard mine;
+    ASSERT_EQ(mine.Acquire(), Result::Acquired);
+    EXPECT_EQ(mine.Directory(), dir / ("tavrion-" + std::to_string(::geteuid())));
+    EXPECT_EQ(std::filesystem::status(mine.Directory()).permissions(),
+              std::filesystem::perms::owner_all);
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second user";
+    EXPECT_EQ(AsAnotherUser([] { return static_cast<int>(InstanceGuard().Acquire()); }),
+              static_cast<int>(Result::Acquired));
+    // Nor is another user's runtime folder taken for this user's.
+    const ScopedEnvironment othersRuntimeFolder("XDG_RUNTIME_DIR", (dir / "tavrion-65534").c_str());
+    EXPECT_EQ(InstanceGuard::DefaultDirectory(), mine.Directory());
 }
 
 } // namespace

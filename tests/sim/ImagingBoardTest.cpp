@@ -95,7 +95,7 @@ class ImagingBoardTest : public ::testing::Test {
     std::array<double, MaxWells> Wells(int channelIndex) {
         const PixelFrame frame = Correct(Capture(channelIndex), channelIndex, 12);
         return SumWells(frame, positions.cells[static_cast<std::size_t>(channelIndex)], MaxWells,
-                        DarkLevel)
+                        ImagingBoard::DarkLevel)
             .sums;
     }
 
@@ -165,7 +165,7 @@ TEST_F(ImagingBoardTest, PixelsOutsideTheLitWellsReadDark) {
             const Cell cell{static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x)};
             if (std::find(lit.begin(), lit.end(), cell) != lit.end())
                 continue;
-            EXPECT_EQ(frame[y][x], DarkLevel) << FormatCell(cell);
+            EXPECT_EQ(frame[y][x], ImagingBoard::DarkLevel) << FormatCell(cell);
         }
     }
 }
@@ -331,7 +331,7 @@ TEST(PixelEncoderTest, ReadsBackWithinTheCoarseStepThroughEitherFormOfTheTrim) {
             SCOPED_TRACE(::testing::Message() << "chip " << chip << (lowGain ? " low" : " high"));
             PixelEncoder encoder(file.Chips[chip], lowGain, 12);
             for (int k = 0; k < 12; ++k) {
-                for (int wanted = DarkLevel; wanted <= 3900; ++wanted) {
+                for (int wanted = ImagingBoard::DarkLevel; wanted <= 3900; ++wanted) {
                     const PixelBytes bytes = encoder.Encode(k, wanted);
                     for (const TrimSet* trim : {&flash, &file}) {
                         const CorrectedPixel pixel =

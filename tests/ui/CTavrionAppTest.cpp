@@ -52,7 +52,7 @@ TEST_F(CTavrionAppTest, SecondCopyIsToldAndEndsWhateverTheAnswer) {
 }
 
 TEST_F(CTavrionAppTest, AGuardThatCannotBeMadeIsReportedAndTheProgramRuns) {
-    const std::filesystem::path missing = directory / "missing";
+    const std::filesystem::path missing = directory / "missing" / "deeper";
     InstanceGuard guard(missing);
     EXPECT_TRUE(CTavrionApp(guard, toolkit).InitInstance());
     ASSERT_EQ(toolkit.shown.size(), 1u);

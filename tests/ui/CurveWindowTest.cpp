@@ -166,5 +166,16 @@ TEST_F(CurveWindowInProgram, ShowFluorescenceCurveOpensOneWindow) {
     EXPECT_EQ(window.CurveWindows()->Window(), curves) << "restored, not built again";
 }
 
+// "tavrion FILE": the curve window opens on the file without asking for one.
+TEST_F(CurveWindowInProgram, ADataFileNamedOnTheCommandLineOpensInTheCurveWindow) {
+    window.OpenDataFile("ImgData/missing.txt");
+    ASSERT_NE(window.CurveWindows()->Window(), nullptr);
+    CurveWindow* curves = window.CurveWindows()->Window();
+    EXPECT_TRUE(curves->isVisible());
+    EXPECT_EQ(curves->windowTitle(), "ImgData/missing.txt");
+    EXPECT_EQ(toolkit.ShownTexts(), std::vector<std::string>{"File open failure."});
+    EXPECT_TRUE(toolkit.fileRequests.empty());
+}
+
 } // namespace
 } // namespace tavrion::ui

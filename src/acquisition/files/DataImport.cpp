@@ -8,11 +8,16 @@ namespace tavrion {
 DataImport::DataImport(Toolkit& toolkit, const RunProgress& run, const DataFileTarget& target)
     : toolkit_(toolkit), run_(run), target_(target) {}
 
-DataImport::Outcome DataImport::ImportData(bool stepMode) {
-    if (run_.CycleCount > 0) {
+// A run's captures are in the well series: an import would overwrite them.
+bool DataImport::RefusedDuringRun() {
+    if (run_.CycleCount > 0)
         toolkit_.ShowMessage(RunRefusal);
+    return run_.CycleCount > 0;
+}
+
+DataImport::Outcome DataImport::ImportData(bool stepMode) {
+    if (RefusedDuringRun())
         return {};
-    }
     if (stepMode && steps_.IsOpen()) {
         const DataFileReading reading = steps_.Step(target_);
         ShowProblems(reading.problems);
@@ -23,8 +28,14 @@ DataImport::Outcome DataImport::ImportData(bool stepMode) {
     const auto path = toolkit_.ChooseFile(request);
     if (!path)
         return {};
+    return ImportFile(*path, stepMode);
+}
+
+DataImport::Outcome DataImport::ImportFile(const std::string& path, bool stepMode) {
+    if (RefusedDuringRun())
+        return {};
     target_.wells.Clear(target_.nWells);
-    const auto reading = ReadChosenFile(*path, stepMode);
+    const auto reading = ReadChosenFile(path, stepMode);
     if (!reading) {
         toolkit_.ShowMessage(OpenFailure);
         return {path, false};

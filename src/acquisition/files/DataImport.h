@@ -28,10 +28,13 @@ class DataImport {
         bool temperaturesRecorded = true;      // false: the captures' temperatures are stand-ins
     };
     Outcome ImportData(bool stepMode);
+    // The same for a file already named (on the command line): no chooser.
+    Outcome ImportFile(const std::string& path, bool stepMode);
     // A file that step mode reads on from at the next press.
     bool StepFileOpen() const { return steps_.IsOpen(); }
 
   private:
+    bool RefusedDuringRun();
     // Reads the chosen file, whole or its first capture; nothing when it cannot be opened.
     std::optional<DataFileReading> ReadChosenFile(const std::string& path, bool stepMode);
     void ShowProblems(const std::vector<std::string>& problems);

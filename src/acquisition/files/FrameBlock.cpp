@@ -5,7 +5,6 @@
 #include <limits>
 #include <utility>
 
-#include "acquisition/frames/PixelCorrection.h"
 #include "acquisition/wells/WellSums.h"
 
 namespace tavrion {
@@ -13,6 +12,7 @@ namespace tavrion {
 namespace {
 
 constexpr int NarrowRowWidth = 12;
+constexpr std::int32_t DarkLevel = 100;
 
 // Pixel values this high are not light but a capture's settings.
 constexpr std::int32_t MetadataBase = 5000;

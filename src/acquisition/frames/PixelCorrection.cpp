@@ -10,6 +10,8 @@ namespace tavrion {
 
 namespace {
 
+constexpr int DarkLevel = 100;
+
 // The coarse byte compressed above 128, as the sensor's fine response flattens there.
 int CompressedCoarse(int hi) {
     return hi <= 128 ? hi : (hi - 128) / 2 + 128;

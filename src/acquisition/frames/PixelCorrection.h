@@ -6,9 +6,6 @@
 
 namespace tavrion {
 
-// What a dark pixel reads once corrected: the pedestal every corrected value carries.
-inline constexpr std::int32_t DarkLevel = 100;
-
 struct CorrectedPixel {
     std::int32_t value = 0; // 12-bit scale plus the dark level 100, never below 0
     int status = 0;         // 0: fine reading used; 1-8: the coarse byte's value was taken

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "acquisition/frames/PixelCorrection.h"
 #include "acquisition/wells/WellSums.h"
 #include "common/TextFormat.h"
 
@@ -11,6 +10,7 @@ namespace tavrion {
 
 namespace {
 
+constexpr std::int32_t DarkLevel = 100;
 constexpr int BlockWells = 4;
 constexpr int BlockSize = 6;
 constexpr int BlockFirstColumn = 6;

@@ -7,13 +7,14 @@
 #include "common/TextConversion.h"
 #include "common/TextFormat.h"
 #include "link/RunProgress.h"
-#include "plate/ThresholdFraction.h"
 #include "ports/Toolkit.h"
 
 namespace tavrion {
 
 namespace {
 
+constexpr double LowestThreshold = 5;
+constexpr double HighestThreshold = 50;
 constexpr const char* ResetThresholdText = "5";
 constexpr int WellsOfSmallPlate = 4;
 
@@ -78,7 +79,15 @@ void CCurveShow::RefreshCurves() {
 }
 
 void CCurveShow::OnImportData() {
-    const DataImport::Outcome outcome = import_.ImportData(StepMode);
+    Imported(import_.ImportData(StepMode));
+}
+
+void CCurveShow::OpenDataFile(const std::string& path) {
+    ShowCurveWindow();
+    Imported(import_.ImportFile(path, StepMode));
+}
+
+void CCurveShow::Imported(const DataImport::Outcome& outcome) {
     if (outcome.chosenPath)
         WindowTitle = *outcome.chosenPath;
     if (!outcome.loaded)
@@ -157,7 +166,7 @@ void CCurveShow::OnMeltCurve() {
 
 void CCurveShow::OnThresholdLeft(int c) {
     const double value = ParseDecimal(LogThreshold.at(static_cast<std::size_t>(c)));
-    if (!(value >= LowestLogThresholdPercent && value <= HighestLogThresholdPercent)) {
+    if (!(value >= LowestThreshold && value <= HighestThreshold)) {
         context_.toolkit.ShowMessage(ThresholdRangeMessage);
         LogThreshold[c] = ResetThresholdText;
     }

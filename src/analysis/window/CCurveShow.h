@@ -53,8 +53,10 @@ class CCurveShow : public CurveWindowHost {
     // well series holds.
     std::string ShowRun(const ShownRun& run);
 
-    void Refresh();              // "Refresh", and every well and channel box
-    void OnImportData();         // "Import data"
+    void Refresh();      // "Refresh", and every well and channel box
+    void OnImportData(); // "Import data"
+    // Opens the window on a data file named without the chooser, as "Import data" of it would.
+    void OpenDataFile(const std::string& path);
     void OnExport();             // "Export..."
     void OnLogScale();           // "Log scale"
     void OnRawMode();            // "Raw mode"
@@ -87,6 +89,7 @@ class CCurveShow : public CurveWindowHost {
     int WellsWithBoxes() const;
     bool WellShown(int well) const;
     bool ShowSingleWell(int well); // false when there is nothing to show yet
+    void Imported(const DataImport::Outcome& outcome);
     void DataChanged(const std::string& dataFile, bool temperaturesRecorded);
     void ShowEfficiency();
 

@@ -214,6 +214,18 @@ TEST_F(CurveImportTest, ImportSetsTheTitleAndDrawsTheFileWholeOrOneCapturePerPre
     EXPECT_EQ(parts.toolkit.fileRequests.size(), 2U);
 }
 
+// As the program opens a file named on its command line: no chooser, the window opened.
+TEST_F(CurveImportTest, AFileNamedWithoutTheChooserIsDrawnAsAnImportOfItIs) {
+    WriteCaptures({100, 110, 120, 130});
+    CurveShowParts parts;
+    Prepare(parts);
+    parts.show.OpenDataFile(path);
+    EXPECT_TRUE(parts.show.CurveWindowExists());
+    EXPECT_EQ(parts.show.WindowTitle, path);
+    EXPECT_EQ(parts.Labels().size(), 4U);
+    EXPECT_TRUE(parts.toolkit.fileRequests.empty());
+}
+
 TEST_F(CurveImportTest, RefreshingAfterEachCaptureOfARunDrawsWhatAnImportOfItDraws) {
     WriteCaptures(Amplification(30));
     CurveShowParts imported;
