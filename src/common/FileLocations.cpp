@@ -137,11 +137,12 @@ std::string FileLocationsHelp() {
            "  Run from a folder of its own (a build or a factory's working folder), the program\n"
            "  keeps Config.json beside its executable and Trim/, ImgData/ and the run archive\n"
            "  archive.sqlite in the working folder. Installed in " TAVRION_INSTALLED_PROGRAMS ",\n"
-           "  it keeps Config.json in $XDG_CONFIG_HOME/tavrion/ (~/.config/tavrion/) and Trim/,\n"
-           "  ImgData/, archive.sqlite, Scenario.json and the virtual instrument's flash in\n"
-           "  $XDG_DATA_HOME/tavrion/ (~/.local/share/tavrion/), copying in the defaults of\n"
-           "  " TAVRION_INSTALLED_DEFAULTS " on first start; started in a folder that has a\n"
-           "  Trim/ folder, it uses that folder's Trim/ and ImgData/ instead.\n";
+           "  it keeps Config.json in $XDG_CONFIG_HOME/tavrion/ (~/.config/tavrion/), copied from\n"
+           "  " TAVRION_INSTALLED_DEFAULTS " on first start, and ImgData/, archive.sqlite,\n"
+           "  Scenario.json, the virtual instrument's flash and each instrument's calibration\n"
+           "  (Instruments/<System ID>/) in $XDG_DATA_HOME/tavrion/ (~/.local/share/tavrion/);\n"
+           "  started in a folder that has a Trim/ folder, it uses that folder's Trim/ and\n"
+           "  ImgData/ instead.\n";
 }
 
 } // namespace tavrion
