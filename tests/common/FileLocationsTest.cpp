@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "common/FileLocations.h"
+#include "support/InstalledFacts.h"
 #include "support/WorkingFolder.h"
 
 namespace tavrion {
@@ -34,13 +35,7 @@ class Machine : public ::testing::Test {
 
     // The installed program started in the working folder with the given environment.
     LocationFacts Installed() const {
-        LocationFacts facts;
-        facts.executable = root / "usr/bin/tavrion";
-        facts.workingFolder = root / "work";
-        facts.home = root / "home/ann";
-        facts.installedPrograms = root / "usr/bin";
-        facts.installedDefaults = root / "usr/share/tavrion";
-        return facts;
+        return testing::InstalledFacts(root, root / "work", root / "home/ann");
     }
 
     testing::WorkingFolder folder;

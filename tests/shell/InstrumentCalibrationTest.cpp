@@ -9,6 +9,7 @@
 #include "sim/FactoryCalibration.h"
 #include "sim/VirtualInstrument.h"
 #include "support/FakeToolkit.h"
+#include "support/InstalledFacts.h"
 #include "support/WorkingFolder.h"
 
 namespace tavrion {
@@ -33,22 +34,14 @@ sim::FactoryCalibration OtherInstrument(const std::string& sn2, const std::strin
     return sim::ReadFactoryCalibration(trim, positions);
 }
 
-// The program as installed under `root`, started by a user whose home is there too.
-LocationFacts InstalledFacts(const fs::path& root) {
-    fs::create_directories(root / "usr/bin");
-    fs::create_directories(root / "home");
-    LocationFacts facts;
-    facts.executable = root / "usr/bin/tavrion";
-    facts.workingFolder = root / "home";
-    facts.home = root / "home";
-    facts.installedPrograms = root / "usr/bin";
-    facts.installedDefaults = root / "usr/share/tavrion";
-    return facts;
-}
-
 class InstalledCalibration : public ::testing::Test {
   protected:
-    InstalledCalibration() { toolkit.locationFacts = InstalledFacts(folder.Path()); }
+    InstalledCalibration() {
+        const fs::path home = folder.Path() / "home";
+        fs::create_directories(folder.Path() / "usr/bin");
+        fs::create_directories(home);
+        toolkit.locationFacts = testing::InstalledFacts(folder.Path(), home, home);
+    }
 
     fs::path Kept(const std::string& systemId) {
         return toolkit.Locations().InstrumentFolder(systemId);
