@@ -27,6 +27,9 @@ std::string ConfigurationFileProblem(const std::string& path, bool melt) {
     for (const std::string& member : RunMemberNames(melt))
         if (std::ranges::find(reading.missing, member) != reading.missing.end())
             return path + ": \"" + member + "\" is missing";
+    // What the window would skip with a warning, a run would replace by the setting before it.
+    if (!reading.ignored.empty())
+        return path + ": " + reading.ignored.front();
     return {};
 }
 

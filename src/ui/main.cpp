@@ -1,4 +1,5 @@
 #include <iostream>
+#include <optional>
 
 #include <QApplication>
 
@@ -18,6 +19,8 @@
 using namespace tavrion;
 
 namespace {
+
+constexpr int WriteFailureStatus = 4; // as tavrion-cli's
 
 // The operator can take the virtual instrument away and bring it back, as with a USB cable.
 void AddPluggingActions(ui::MainWindow& window, sim::VirtualInstrument& instrument) {
@@ -104,21 +107,26 @@ int Run(QApplication& app, const ui::CommandLine& options, TraceFile* trace) {
 }
 
 // Help and version answer before the window's application exists: over a remote shell or on a
-// console there is no display to start it on.
-bool AnswerHelpOrVersion(int argc, char** argv) {
+// console there is no display to start it on. Their exit status, or nothing when neither was
+// asked; an answer that does not reach standard output whole fails, as tavrion-cli's do.
+std::optional<int> AnswerHelpOrVersion(int argc, char** argv) {
     const ui::CommandLine asked = ui::ParseCommandLine(ui::RawArguments(argc, argv));
     if (!asked.help && !asked.version)
-        return false;
+        return std::nullopt;
     const QCoreApplication console(argc, argv); // names the program in the usage line
-    std::cout << (asked.help ? ui::CommandLineUsage() : ui::VersionLine()).toStdString();
-    return true;
+    std::cout << (asked.help ? ui::CommandLineUsage() : ui::VersionLine()).toStdString()
+              << std::flush;
+    if (std::cout)
+        return 0;
+    std::cerr << "tavrion: standard output: the answer could not be written\n";
+    return WriteFailureStatus;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (AnswerHelpOrVersion(argc, argv))
-        return 0;
+    if (const std::optional<int> status = AnswerHelpOrVersion(argc, argv))
+        return *status;
     // Before the options are read, so that Qt takes its own (-platform, -style) off the line.
     QApplication app(argc, argv);
     // Docks and launchers match the windows to the menu entry by these: the class whatever name

@@ -434,6 +434,8 @@ TEST_F(RunCommand, AConfigurationThatCannotBeRunIsRefusedWithStatus2NamingWhy) {
         {[] { WriteConfigWith("IntTime2", ""); }, "short.json: \"IntTime2\" is \"\": not a number"},
         {[] { WriteConfigWith("IntTime3", "99999"); },
          "short.json: \"IntTime3\" is \"99999\": Please set value between 1 and 65000"},
+        // Of another kind, it would be skipped and the run would send the setting before it.
+        {[] { WriteConfigWith("IntTime2", -1); }, "short.json: \"IntTime2\" is not a text"},
         // Left out, it would take the text of the member before it.
         {[] { WriteConfigWith("IntTime4", Json::Value()); }, "short.json: \"IntTime4\" is missing"},
         {[] { WriteConfigWith("PCRMask", Json::Value()); }, "short.json: \"PCRMask\" is missing"},
