@@ -14,8 +14,9 @@ struct ArchiveAddress {
     std::string target;
 };
 
-// "postgresql://..." (or "postgres://...") names a server; anything else is an SQLite file,
-// with or without a "sqlite:" prefix. A password in the address is refused: it would show in
+// "postgresql://..." (or "postgres://...") or a libpq key/value string ("host=db dbname=runs")
+// names a server, kept as a URI; anything else is an SQLite file, with or without a "sqlite:"
+// prefix. A password in the address is refused: it would show in
 // process lists and configuration files, so it comes from PGPASSWORD or a password file only
 // the user can read. Throws ArchiveError.
 ArchiveAddress ParseArchiveAddress(std::string_view url);

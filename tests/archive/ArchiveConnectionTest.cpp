@@ -29,8 +29,13 @@ TEST(ArchiveAddressTest, NamesTheEngineAndRefusesPasswords) {
     const Case accepted[] = {
         {"runs.sqlite", Engine::SQLite, "runs.sqlite"},
         {"sqlite:/data/a=b.sqlite", Engine::SQLite, "/data/a=b.sqlite"},
+        {"./host=b.sqlite", Engine::SQLite, "./host=b.sqlite"},
         {"postgresql://lab@db.local/runs", Engine::PostgreSQL, "postgresql://lab@db.local/runs"},
-        {"postgres:///runs?host=/run/pg", Engine::PostgreSQL, "postgres:///runs?host=/run/pg"},
+        {"POSTGRES:///runs?host=/run/pg", Engine::PostgreSQL, "postgres:///runs?host=/run/pg"},
+        {"host=db dbname=runs user=lab", Engine::PostgreSQL,
+         "postgresql://?host=db&dbname=runs&user=lab"},
+        {" host = '/run/my pg' dbname=it\\'s", Engine::PostgreSQL,
+         "postgresql://?host=%2Frun%2Fmy%20pg&dbname=it%27s"},
     };
     for (const Case& c : accepted) {
         const ArchiveAddress address = ParseArchiveAddress(c.url);
@@ -38,16 +43,38 @@ TEST(ArchiveAddressTest, NamesTheEngineAndRefusesPasswords) {
         EXPECT_EQ(address.target, c.target) << c.url;
     }
     for (const char* url : {"postgresql://lab:secret@db/runs", "postgresql:///runs?password=secret",
-                            "postgresql://db/runs?sslmode=require&password=secret"}) {
+                            "postgresql://db/runs?sslmode=require&password=secret",
+                            "postgresql://db/runs?sslmode=require&%70assword=secret",
+                            "postgresql://db/runs?%50ASSWORD=secret", "host=db password=secret",
+                            "host=db  password = 'se cret'", "dbname=runs sslpassword=secret"}) {
         try {
             ParseArchiveAddress(url);
             ADD_FAILURE() << url << " was accepted";
         } catch (const ArchiveError& e) {
-            EXPECT_THAT(e.what(), HasSubstr("PGPASSWORD"));
+            EXPECT_THAT(e.what(), HasSubstr("PGPASSWORD")) << url;
             EXPECT_THAT(e.what(), Not(HasSubstr("secret"))) << "the password is never shown";
+            EXPECT_THAT(e.what(), Not(HasSubstr("cret"))) << "the password is never shown";
         }
     }
-    EXPECT_THROW(ParseArchiveAddress("sqlite:"), ArchiveError);
+    for (const char* url : {"sqlite:", "mysql://db/runs", "host=db dbname", "host='db",
+                            "host=db secretword=x", "postgresql://db/runs?%zz=1"})
+        EXPECT_THROW(ParseArchiveAddress(url), ArchiveError) << url;
+}
+
+// A key/value string reaches the server the URI it stands for does.
+TEST(ArchiveAddressTest, AKeyValueAddressOpensTheArchive) {
+    const std::string uri = testing::SharedPostgresServer().NewDatabaseUrl();
+    // "postgresql://USER@/NAME?host=FOLDER&port=PORT"
+    const auto between = [&](const std::string& from, const std::string& to) {
+        const std::size_t start = uri.find(from) + from.size();
+        return uri.substr(start, uri.find(to, start) - start);
+    };
+    const std::string keyValue = "user=" + between("://", "@") + " dbname=" + between("@/", "?") +
+                                 " host='" + between("host=", "&") +
+                                 "' port=" + uri.substr(uri.find("port=") + 5);
+    ArchiveConnection connection(keyValue);
+    EXPECT_EQ(connection.Engine(), ArchiveAddress::Engine::PostgreSQL);
+    EXPECT_EQ(SchemaVersion(connection.Session(), connection.Engine()), CurrentSchemaVersion());
 }
 
 class ArchiveConnectionTest : public EachEngine {};
