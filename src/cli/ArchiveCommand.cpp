@@ -8,6 +8,7 @@
 
 #include "acquisition/files/CompanionFile.h"
 #include "acquisition/files/FactorFile.h"
+#include "archive/ArchiveBackup.h"
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveDate.h"
 #include "archive/ArchiveError.h"
@@ -45,6 +46,7 @@ struct ArchiveOptions {
     bool melt = false;
     bool again = false; // import files the archive already holds once more
     std::string instrument;
+    std::string backup; // the file a backup is written to
 };
 
 // Opens the archive for `work`; an archive that cannot be used ends the command with its
@@ -187,6 +189,34 @@ int Instrument(const ArchiveOptions& options) {
         });
 }
 
+// The archive's file and the files SQLite keeps beside it while it is open: a backup written
+// over any of them would destroy what it copies.
+std::vector<CommandFile> ArchiveFiles(const std::string& url) {
+    const std::filesystem::path file = ArchiveFileOrNone(url);
+    if (file.empty())
+        return {};
+    return {{"--archive", file},
+            {"the archive's write-ahead log", file.string() + "-wal"},
+            {"the archive's shared memory", file.string() + "-shm"}};
+}
+
+int Backup(const ArchiveOptions& options) {
+    return ExitOnInputError([&] {
+        RequireSeparateOutputs(ArchiveFiles(options.url), {{"FILE", options.backup}});
+        try {
+            ArchiveConnection connection(ArchiveUrlOrDefault(options.url), ArchiveAccess::Read);
+            const long long runs = BackUpArchive(connection, options.backup);
+            StandardOutput::Write(options.backup + ": " + std::to_string(runs) +
+                                  (runs == 1 ? " run\n" : " runs\n"));
+            return ExitStatus::Success;
+        } catch (const BackupFileError& e) {
+            throw OutputError(options.backup + ": " + e.what());
+        } catch (const ArchiveError& e) {
+            throw InputError(e.what());
+        }
+    });
+}
+
 // A listing's bound as the archive compares it; any other text is refused.
 CLI::Validator DateBound() {
     return CLI::Validator(
@@ -296,6 +326,15 @@ void AddImport(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options
     command->final_callback([options, &status] { status = ImportFiles(*options); });
 }
 
+void AddBackup(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {
+    CLI::App* command = archive.add_subcommand(
+        "backup", "A copy of the SQLite archive as it stands, consistent while runs write to it "
+                  "(a PostgreSQL archive: pg_dump)");
+    AddArchiveOption(*command, *options);
+    command->add_option("FILE", options->backup, "The copy to write")->required();
+    command->final_callback([options, &status] { status = Backup(*options); });
+}
+
 } // namespace
 
 void AddArchiveCommand(CLI::App& app, int& status) {
@@ -309,6 +348,7 @@ void AddArchiveCommand(CLI::App& app, int& status) {
     AddExport(*archive, options, status);
     AddImport(*archive, options, status);
     AddInstrument(*archive, options, status);
+    AddBackup(*archive, options, status);
 }
 
 } // namespace tavrion

@@ -176,6 +176,37 @@ TEST_F(RunArchiveKeeping, AProgramKilledMidRunLeavesWholeCapturesInTheDefaultArc
     EXPECT_LE(CapturesOnDisk(), captures + 1);
 }
 
+TEST_F(RunArchiveKeeping, ABackupTakenDuringARunOpensAndHoldsItsCapturesSoFar) {
+    WriteShortConfig(40);
+    CliProcess cli(RunArguments());
+    AwaitArchivedCaptures("archive.sqlite", 3);
+    const int status = RunCliToEnd({"archive", "backup", "copy.sqlite"});
+    const std::string said = CliProcess::Out();
+    cli.Signal(SIGKILL);
+    cli.Wait();
+    ASSERT_EQ(status, 0) << CliProcess::Err();
+    EXPECT_EQ(said, "copy.sqlite: 1 run\n");
+    EXPECT_EQ(testing::SQLiteIntegrity("copy.sqlite"), "ok");
+    const ArchivedRun run = OnlyRun("copy.sqlite");
+    EXPECT_GE(run.summary.captures, 3);
+    EXPECT_THAT(run.wells.Values(2, 15), SizeIs(static_cast<std::size_t>(run.summary.captures) + 1))
+        << "every capture whole";
+}
+
+TEST_F(RunArchiveKeeping, ABackupNeverReplacesTheArchiveOrTheFilesBesideIt) {
+    WriteShortConfig(2);
+    ASSERT_EQ(RunCliToEnd(RunArguments()), ShortRunStatus) << CliProcess::Err();
+    const struct {
+        const char* file;
+        int status;
+    } cases[] = {{"archive.sqlite", 2}, {"./archive.sqlite-wal", 2}, {"gone/copy.sqlite", 4}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunCliToEnd({"archive", "backup", c.file}), c.status) << c.file;
+        EXPECT_THAT(CliProcess::Err(), HasSubstr(c.file));
+    }
+    EXPECT_EQ(OnlyRun("archive.sqlite").summary.captures, 2);
+}
+
 TEST_F(RunArchiveKeeping, ALostLinkEndsTheArchivedRunWithItsCaptures) {
     WriteShortConfig(5);
     ASSERT_EQ(RunCliToEnd(RunArguments({"--sim-unplug-at", "2"})), 3) << CliProcess::Err();
