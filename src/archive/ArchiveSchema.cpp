@@ -72,6 +72,10 @@ const std::vector<Step>& Steps() {
         {"CREATE TABLE imported_files (run_id BIGINT NOT NULL PRIMARY KEY REFERENCES runs (id) "
          "ON DELETE CASCADE, digest TEXT NOT NULL)",
          "CREATE INDEX imported_files_digest ON imported_files (digest)"},
+        // 7: the program recording each run, so that a check tells a run cut off from one
+        // going on.
+        {"CREATE TABLE run_owners (run_id BIGINT NOT NULL PRIMARY KEY REFERENCES runs (id) ON "
+         "DELETE CASCADE, host TEXT NOT NULL, process BIGINT NOT NULL)"},
     };
     return steps;
 }

@@ -14,7 +14,8 @@ namespace tavrion {
 
 // How a run ended, as the archive keeps it; a run still "running" in the archive was stopped
 // without an end: its program was killed or its station lost power.
-enum class RunOutcome { Running, Done, Aborted, LinkLost };
+// Interrupted: found still running after its program was gone.
+enum class RunOutcome { Running, Done, Aborted, LinkLost, Interrupted };
 const char* OutcomeText(RunOutcome outcome);
 // "pass", "fail", or empty for no verdict.
 std::string VerdictText(std::optional<bool> passed);

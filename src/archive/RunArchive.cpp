@@ -10,13 +10,14 @@
 #include "archive/ArchiveGuard.h"
 #include "archive/ArchiveValues.h"
 #include "archive/RunDetails.h"
+#include "archive/RunOwner.h"
 
 namespace tavrion {
 
 namespace {
 
 constexpr RunOutcome Outcomes[] = {RunOutcome::Running, RunOutcome::Done, RunOutcome::Aborted,
-                                   RunOutcome::LinkLost};
+                                   RunOutcome::LinkLost, RunOutcome::Interrupted};
 constexpr CallQuality Qualities[] = {CallQuality::None, CallQuality::Ok, CallQuality::Flagged};
 
 RunOutcome OutcomeOf(const std::string& text) {
@@ -269,6 +270,13 @@ void SettleCaptures(soci::session& db, long long run, const WellSeries& wells) {
         }
 }
 
+// So that a check can tell a run cut off from one still going on.
+void RecordOwner(soci::session& db, long long run) {
+    const RunOwner owner = ThisProgram();
+    db << "INSERT INTO run_owners (run_id, host, process) VALUES (:run, :host, :process)",
+        soci::use(run), soci::use(owner.host), soci::use(owner.process);
+}
+
 } // namespace
 
 std::string VerdictText(std::optional<bool> passed) {
@@ -283,6 +291,8 @@ const char* OutcomeText(RunOutcome outcome) {
         return "aborted";
     case RunOutcome::LinkLost:
         return "link lost";
+    case RunOutcome::Interrupted:
+        return "interrupted";
     case RunOutcome::Running:
         break;
     }
@@ -304,6 +314,7 @@ long long RunArchive::BeginRun(const RunHeader& h) {
             soci::use(h.operatorName), soci::use(h.systemId), soci::use(h.firmware),
             soci::use(h.trim), soci::use(h.dataFile), soci::use(h.nWells), soci::use(thresholds),
             soci::use(h.settings), soci::into(id);
+        RecordOwner(connection_.Session(), id);
         return id;
     });
 }

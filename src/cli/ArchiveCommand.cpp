@@ -9,6 +9,7 @@
 #include "acquisition/files/CompanionFile.h"
 #include "acquisition/files/FactorFile.h"
 #include "archive/ArchiveBackup.h"
+#include "archive/ArchiveCheck.h"
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveDate.h"
 #include "archive/ArchiveError.h"
@@ -49,8 +50,9 @@ struct ArchiveOptions {
     std::string backup; // the file a backup is written to
 };
 
-// Opens the archive for `work`; an archive that cannot be used ends the command with its
-// reason. Only import writes: the other commands read an archive that is there.
+// Opens the archive for `work` (an ArchiveConnection& for work on the connection itself); an
+// archive that cannot be used ends the command with its reason. Only import writes: the other
+// commands read an archive that is there.
 template <typename Archive = RunArchive>
 int WithArchive(const ArchiveOptions& options, ArchiveAccess access,
                 const std::function<int(std::type_identity_t<Archive>&)>& work) {
@@ -201,20 +203,42 @@ std::vector<CommandFile> ArchiveFiles(const std::string& url) {
 }
 
 int Backup(const ArchiveOptions& options) {
-    return ExitOnInputError([&] {
+    const int refused = ExitOnInputError([&] {
         RequireSeparateOutputs(ArchiveFiles(options.url), {{"FILE", options.backup}});
-        try {
-            ArchiveConnection connection(ArchiveUrlOrDefault(options.url), ArchiveAccess::Read);
-            const long long runs = BackUpArchive(connection, options.backup);
-            StandardOutput::Write(options.backup + ": " + std::to_string(runs) +
-                                  (runs == 1 ? " run\n" : " runs\n"));
-            return ExitStatus::Success;
-        } catch (const BackupFileError& e) {
-            throw OutputError(options.backup + ": " + e.what());
-        } catch (const ArchiveError& e) {
-            throw InputError(e.what());
-        }
+        return ExitStatus::Success;
     });
+    if (refused != ExitStatus::Success)
+        return refused;
+    return WithArchive<ArchiveConnection&>(
+        options, ArchiveAccess::Read, [&](ArchiveConnection& connection) {
+            try {
+                const long long runs = BackUpArchive(connection, options.backup);
+                StandardOutput::Write(options.backup + ": " + std::to_string(runs) +
+                                      (runs == 1 ? " run\n" : " runs\n"));
+                return ExitStatus::Success;
+            } catch (const BackupFileError& e) {
+                throw OutputError(options.backup + ": " + e.what());
+            }
+        });
+}
+
+std::string CheckLines(const ArchiveCheckReport& report) {
+    std::string lines = "integrity: " + report.integrity + "\n";
+    for (const long long id : report.interrupted)
+        lines += "run " + std::to_string(id) + ": interrupted\n";
+    for (const RunLeftRunning& run : report.leftRunning)
+        lines += "run " + std::to_string(run.id) + ": running, " + run.reason + "\n";
+    return lines;
+}
+
+int Check(const ArchiveOptions& options) {
+    return WithArchive<ArchiveConnection&>(
+        options, ArchiveAccess::Write, [&](ArchiveConnection& connection) {
+            const ArchiveCheckReport report =
+                CheckArchive(connection, std::chrono::system_clock::now());
+            StandardOutput::Write(CheckLines(report));
+            return report.intact ? ExitStatus::Success : ExitStatus::CheckFailed;
+        });
 }
 
 // A listing's bound as the archive compares it; any other text is refused.
@@ -326,6 +350,15 @@ void AddImport(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options
     command->final_callback([options, &status] { status = ImportFiles(*options); });
 }
 
+void AddCheck(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {
+    CLI::App* command = archive.add_subcommand(
+        "check",
+        "Check the archive's file and mark the runs whose program is gone \"interrupted\", "
+        "with the analysis of the captures they got");
+    AddArchiveOption(*command, *options);
+    command->final_callback([options, &status] { status = Check(*options); });
+}
+
 void AddBackup(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {
     CLI::App* command = archive.add_subcommand(
         "backup", "A copy of the SQLite archive as it stands, consistent while runs write to it "
@@ -341,7 +374,7 @@ void AddArchiveCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<ArchiveOptions>();
     CLI::App* archive =
         app.add_subcommand("archive", "The run archive: list, show, export and import runs, and "
-                                      "an instrument's history");
+                                      "an instrument's history; back it up and check it");
     archive->require_subcommand(1);
     AddList(*archive, options, status);
     AddShow(*archive, options, status);
@@ -349,6 +382,7 @@ void AddArchiveCommand(CLI::App& app, int& status) {
     AddImport(*archive, options, status);
     AddInstrument(*archive, options, status);
     AddBackup(*archive, options, status);
+    AddCheck(*archive, options, status);
 }
 
 } // namespace tavrion

@@ -155,7 +155,7 @@ class RunArchiveKeeping : public ::testing::Test {
     testing::WorkingFolder folder{testing::WorkingFolder::Contents::InstalledAssets};
 };
 
-TEST_F(RunArchiveKeeping, AProgramKilledMidRunLeavesWholeCapturesInTheDefaultArchive) {
+TEST_F(RunArchiveKeeping, AProgramKilledMidRunLeavesWholeCapturesThatACheckMarksInterrupted) {
     WriteShortConfig(40);
     CliProcess cli(RunArguments());
     AwaitArchivedCaptures("archive.sqlite", 3);
@@ -174,6 +174,12 @@ TEST_F(RunArchiveKeeping, AProgramKilledMidRunLeavesWholeCapturesInTheDefaultArc
     // The data file takes a capture just before the archive does.
     EXPECT_GE(CapturesOnDisk(), captures);
     EXPECT_LE(CapturesOnDisk(), captures + 1);
+
+    ASSERT_EQ(RunCliToEnd({"archive", "check"}), 0) << CliProcess::Err();
+    EXPECT_EQ(CliProcess::Out(), "integrity: ok\nrun 1: interrupted\n");
+    const ArchivedRun checked = OnlyRun("archive.sqlite");
+    EXPECT_EQ(checked.summary.outcome, RunOutcome::Interrupted);
+    EXPECT_EQ(checked.analysis.size(), 16U * 2) << "analysed with what it got";
 }
 
 TEST_F(RunArchiveKeeping, ABackupTakenDuringARunOpensAndHoldsItsCapturesSoFar) {
