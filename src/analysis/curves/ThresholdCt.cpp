@@ -43,6 +43,23 @@ void ReplaceOutliers(std::vector<double>& values) {
             values[i] = trend[i];
 }
 
+// The deviation that rounding to whole steps adds to a value: that of a uniform error over one
+// step.
+double RoundingDeviation(double step) {
+    return step / std::sqrt(12.0);
+}
+
+// One count of the well's sum in the normalised series' baseline: the largest of its captures'
+// (a shorter integration time makes a count weigh more).
+double BaselineCountStep(const WellSeries& wells, int channel) {
+    const auto& factors = wells.Factors(channel + 1);
+    double step = 0;
+    for (std::size_t i = 3; i < std::min(MinimumValues, factors.size()); ++i)
+        if (factors[i] > 0)
+            step = std::max(step, 1 / factors[i]);
+    return step > 0 ? step : 1;
+}
+
 } // namespace
 
 void ReadThresholds(const std::array<std::string, CurveChannels>& boxes, bool logScale,
@@ -57,10 +74,11 @@ void ReadThresholds(const std::array<std::string, CurveChannels>& boxes, bool lo
     }
 }
 
-double ThresholdCtOf(std::vector<double> values, float fraction) {
+double ThresholdCtOf(std::vector<double> values, float fraction, double countStep) {
     ReplaceOutliers(values);
-    const double threshold =
-        Mean(values, 3, MinimumValues) + 80 * fraction * Deviation(values, 3, MinimumValues);
+    const double deviation =
+        std::max(Deviation(values, 3, MinimumValues), RoundingDeviation(countStep));
+    const double threshold = Mean(values, 3, MinimumValues) + 80 * fraction * deviation;
     double previous = values[2];
     for (std::size_t i = 3; i < values.size(); ++i) {
         if (threshold > previous && values[i] >= threshold) {
@@ -82,7 +100,8 @@ void ComputeThresholdCt(const WellSeries& wells, int nWells, const ThresholdFrac
     for (int c = 0; c < CurveChannels; ++c)
         for (int w = 0; w < AnalysedWells(nWells); ++w)
             if (auto values = NormalisedValues(wells, c, w); values.size() >= MinimumValues)
-                table[c][w] = ThresholdCtOf(std::move(values), fractions[c]);
+                table[c][w] =
+                    ThresholdCtOf(std::move(values), fractions[c], BaselineCountStep(wells, c));
 }
 
 } // namespace tavrion

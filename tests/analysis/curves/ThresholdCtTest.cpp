@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,36 @@ const CtCase ctCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ThresholdCycle, ::testing::ValuesIn(ctCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A dim curve whose baseline captures are equal in whole counts: 100 until capture 16, then
+// rising by 40 counts.
+std::vector<double> DimCurveOnAFlatBaseline(double countStep) {
+    std::vector<double> values;
+    for (int i = 0; i < 40; ++i)
+        values.push_back(countStep * std::round(100 + 40 / (1 + std::exp(-0.6 * (i - 22)))));
+    return values;
+}
+
+TEST(ThresholdCycle, AFlatBaselineInWholeCountsHidesNoAmplification) {
+    for (const double countStep : {1.0, 2.0}) {
+        const std::vector<double> dim = DimCurveOnAFlatBaseline(countStep);
+        ASSERT_EQ(dim[3], dim[12]);
+        const double ct = ThresholdCtOf(dim, 0.12F, countStep);
+        // The threshold is 80 * 0.12 rounding deviations (2.77 counts) above the baseline.
+        EXPECT_GT(ct, 16) << countStep;
+        EXPECT_LT(ct, 19) << countStep;
+    }
+    EXPECT_EQ(ThresholdCtOf(std::vector<double>(40, 100), 0.12F), 0) << "flat stays negative";
+}
+
+TEST(ComputeThresholdCt, TakesTheCountStepOfTheBaselinesIntegrationTime) {
+    WellSeries wells;
+    Store(wells, 0, 0, DimCurveOnAFlatBaseline(2), 0.5);
+    CtTable table{};
+    ComputeThresholdCt(wells, 1, DefaultThresholdFractions, false, false, table);
+    EXPECT_NEAR(table[0][0], ThresholdCtOf(DimCurveOnAFlatBaseline(2), 0.12F, 2), 1e-12);
+    EXPECT_NE(table[0][0], ThresholdCtOf(DimCurveOnAFlatBaseline(2), 0.12F, 1));
+}
 
 TEST(ComputeThresholdCt, FillsTheTableOnceFromNormalisedValues) {
     WellSeries wells;
