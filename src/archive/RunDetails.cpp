@@ -101,6 +101,9 @@ std::vector<ChannelCurve> LoadStandardCurves(soci::session& db, long long run) {
         read.curve.intercept = intercept.Value();
         read.curve.rSquared = rSquared.Value();
         read.curve.efficiency = efficiency.Value();
+        // A run's curves are judged by the default bounds; the caution follows from them.
+        if (read.unusable.empty())
+            read.caution = EfficiencyCaution(read.curve, {});
         curves.push_back(read);
     }
     return curves;

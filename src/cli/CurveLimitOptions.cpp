@@ -26,9 +26,9 @@ void AddCurveLimitOptions(CLI::App& command, StandardCurveLimits& limits) {
         ->capture_default_str()
         ->check(NumberBetween(0, 1));
     AddPercentOption(command, "--min-efficiency", limits.lowestEfficiency,
-                     "Lowest efficiency in % of a standard curve that quantifies");
+                     "Lowest efficiency in % of a standard curve whose quantities go unmarked");
     AddPercentOption(command, "--max-efficiency", limits.highestEfficiency,
-                     "Highest efficiency in % of a standard curve that quantifies");
+                     "Highest efficiency in % of a standard curve whose quantities go unmarked");
 }
 
 void CheckCurveLimits(const StandardCurveLimits& limits) {

@@ -33,15 +33,17 @@ ChannelCurve CurveOf(const std::vector<PlateRow>& rows, int channel,
     const std::vector<StandardPoint> points = StandardsOf(rows, channel);
     std::string missing;
     if (const auto curve = FitStandardCurve(points, &missing))
-        return {channel, *curve, UnusableReason(*curve, limits)};
-    return {channel, NoLine(static_cast<int>(points.size())), missing};
+        return {channel, *curve, UnusableReason(*curve, limits), EfficiencyCaution(*curve, limits)};
+    return {channel, NoLine(static_cast<int>(points.size())), missing, {}};
 }
 
 void QuantifyUnknowns(std::vector<PlateRow>& rows, const ChannelCurve& fitted) {
     for (PlateRow& row : rows)
         if (row.curve.channel == fitted.channel && row.sample.type == SampleType::Unknown &&
-            row.curve.positive)
+            row.curve.positive) {
             row.quantity = QuantityAt(fitted.curve, row.curve.ct);
+            row.quantityNote = fitted.caution;
+        }
 }
 
 std::string EfficiencyFigure(double efficiency) {
@@ -61,7 +63,7 @@ PlateReport BuildPlateReport(const std::vector<CurveRow>& rows, const SampleShee
         if (!samples.Target(row.channel - 1).used)
             continue;
         const Sample sample = samples.Of(row.well - 1, row.channel - 1);
-        report.rows.push_back({AsReported(row), sample, std::nullopt});
+        report.rows.push_back({AsReported(row), sample, std::nullopt, {}});
     }
     for (int channel = 1; channel <= WellSeries::Channels; ++channel) {
         if (!HasStandards(report.rows, channel))
@@ -89,6 +91,8 @@ std::string EfficiencyLine(const PlateReport& report) {
                    fitted.curve.rSquared, fitted.curve.standards);
         if (!fitted.unusable.empty())
             line += " - not used for quantities: " + fitted.unusable;
+        else if (!fitted.caution.empty())
+            line += " - quantities marked: " + fitted.caution;
     }
     return line;
 }

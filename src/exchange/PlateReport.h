@@ -18,12 +18,14 @@ struct PlateRow {
     // An unknown's quantity read off its channel's usable standard curve; nothing otherwise.
     // What the samples file gives is the sample's own.
     std::optional<double> quantity;
+    std::string quantityNote; // the curve's caution when it marks the quantity
 };
 
 struct ChannelCurve {
     int channel = 0;      // 1-4
     StandardCurve curve;  // no line when the standards give none
     std::string unusable; // why it quantifies nothing; empty when it is usable
+    std::string caution;  // what marks its quantities; empty when nothing does
 };
 
 // The analysis of the whole plate as the exports carry it.
@@ -40,8 +42,9 @@ PlateReport BuildPlateReport(const std::vector<CurveRow>& rows, const SampleShee
                              const StandardCurveLimits& limits = {});
 
 // The line under the curve chart, "FAM: E = 100.0 %, slope -3.32, R² 0.999 (5 standards)"
-// per curve, followed by " - not used for quantities: " and the reason for a curve outside the
-// limits, or "HEX: no standard curve: " and why; empty without standards.
+// per curve, followed by " - not used for quantities: " and the reason for a curve that may
+// not quantify, or " - quantities marked: " and its caution, or "HEX: no standard curve: " and
+// why; empty without standards.
 std::string EfficiencyLine(const PlateReport& report);
 
 } // namespace tavrion

@@ -53,6 +53,11 @@ const char* Usable(const ChannelCurve& fitted) {
     return fitted.unusable.empty() ? "yes" : "no";
 }
 
+// Why a curve does not quantify, else what marks its quantities.
+const std::string& Reason(const ChannelCurve& fitted) {
+    return fitted.unusable.empty() ? fitted.caution : fitted.unusable;
+}
+
 std::string CsvLine(const CurveRow& row) {
     return std::to_string(row.well) + "," + std::to_string(row.channel) + "," +
            DyeName(row.channel - 1) + "," + std::to_string(row.values) + "," + Decimal(CtOf(row)) +
@@ -105,7 +110,7 @@ std::string FormatCsv(const PlateReport& report) {
     for (const PlateRow& row : report.rows)
         text += CsvLine(row.curve) + "," + CsvField(row.sample.name) + "," +
                 SampleTypeCode(row.sample.type) + "," + Decimal(row.sample.quantity) + "," +
-                Decimal(row.quantity) + "\n";
+                Decimal(row.quantity) + "," + CsvField(row.quantityNote) + "\n";
     if (report.curves.empty())
         return text;
     text += std::string("\n") + CurveCsvHeader + "\n";
@@ -113,8 +118,8 @@ std::string FormatCsv(const PlateReport& report) {
         text += std::to_string(fitted.channel) + "," + DyeName(fitted.channel - 1) + "," +
                 std::to_string(fitted.curve.standards) + "," + Decimal(fitted.curve.slope) + "," +
                 Decimal(fitted.curve.intercept) + "," + Decimal(fitted.curve.rSquared) + "," +
-                Decimal(fitted.curve.efficiency) + "," + Usable(fitted) + "," + fitted.unusable +
-                "\n";
+                Decimal(fitted.curve.efficiency) + "," + Usable(fitted) + "," +
+                CsvField(Reason(fitted)) + "\n";
     return text;
 }
 
@@ -127,6 +132,7 @@ std::string FormatJson(const PlateReport& report) {
         object["type"] = SampleTypeCode(row.sample.type);
         object["given_quantity"] = JsonNumber(row.sample.quantity);
         object["quantity"] = JsonNumber(row.quantity);
+        object["quantity_note"] = JsonText(row.quantityNote);
         wells.append(object);
     }
     Json::Value& curves = document["standard_curves"] = Json::Value(Json::arrayValue);
@@ -140,7 +146,7 @@ std::string FormatJson(const PlateReport& report) {
         object["r2"] = JsonNumber(fitted.curve.rSquared);
         object["efficiency"] = JsonNumber(fitted.curve.efficiency);
         object["usable"] = fitted.unusable.empty();
-        object["reason"] = JsonText(fitted.unusable);
+        object["reason"] = JsonText(Reason(fitted));
         curves.append(object);
     }
     return Rendered(document);

@@ -10,11 +10,13 @@ namespace tavrion {
 
 inline constexpr const char* CsvHeader =
     "well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt,quality";
-// Appended to CsvHeader when the wells' samples are known: the quantity the samples give, and
-// the one read off the standard curve.
-inline constexpr const char* SampleColumns = ",sample,type,given_quantity,quantity";
+// Appended to CsvHeader when the wells' samples are known: the quantity the samples give, the
+// one read off the standard curve, and what marks that one (its curve's efficiency outside the
+// bounds).
+inline constexpr const char* SampleColumns = ",sample,type,given_quantity,quantity,quantity_note";
 // The standard curves' table, after a blank line below the wells; `usable` is "yes" or "no",
-// `reason` says why a curve is not used to quantify.
+// `reason` says why a curve is not used to quantify, or what marks the quantities of one that
+// is.
 inline constexpr const char* CurveCsvHeader =
     "channel,dye,standards,slope,intercept,r2,efficiency,usable,reason";
 

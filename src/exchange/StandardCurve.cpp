@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "common/NumberText.h"
 #include "common/TextFormat.h"
 
 namespace tavrion {
@@ -79,11 +80,19 @@ std::string UnusableReason(const StandardCurve& curve, const StandardCurveLimits
     // Written so that a value that is not a number fails the test.
     if (!(curve.rSquared >= limits.lowestRSquared))
         AddReason(reasons, Format("R\u00b2 below %g", limits.lowestRSquared));
-    if (!(curve.efficiency >= limits.lowestEfficiency))
-        AddReason(reasons, Format("efficiency below %g %%", 100.0 * limits.lowestEfficiency));
-    else if (!(curve.efficiency <= limits.highestEfficiency))
-        AddReason(reasons, Format("efficiency above %g %%", 100.0 * limits.highestEfficiency));
+    if (!(curve.slope < 0))
+        AddReason(reasons, "slope not negative");
     return reasons;
+}
+
+std::string EfficiencyCaution(const StandardCurve& curve, const StandardCurveLimits& limits) {
+    if (curve.efficiency >= limits.lowestEfficiency && curve.efficiency <= limits.highestEfficiency)
+        return {};
+    const std::string percent = std::isfinite(curve.efficiency)
+                                    ? FixedOrExponentText(100.0 * curve.efficiency, 0) + " %"
+                                    : std::string("off scale,");
+    return Format("efficiency %s outside %g-%g %%", percent.c_str(),
+                  100.0 * limits.lowestEfficiency, 100.0 * limits.highestEfficiency);
 }
 
 double QuantityAt(const StandardCurve& curve, double ct) {

@@ -23,8 +23,10 @@ struct StandardCurve {
     double efficiency = 0; // 10^(-1/slope) - 1: 1.0 when every cycle doubles the product
 };
 
-// The customary bounds of a curve that can quantify: a line that explains the standards
-// (R² at least 0.98) and an efficiency between 90 and 110 %.
+// The customary bounds of a standard curve: a line that explains the standards (R² at least
+// 0.98), which it needs to quantify, and an efficiency between 90 and 110 %. Validated assays
+// run at 86-90 % too, so an efficiency outside marks the curve and its quantities instead of
+// withholding them.
 inline constexpr double LowestUsableRSquared = 0.98;
 inline constexpr double LowestUsableEfficiency = 0.90;
 inline constexpr double HighestUsableEfficiency = 1.10;
@@ -44,9 +46,13 @@ std::optional<StandardCurve> FitStandardCurve(const std::vector<StandardPoint>& 
 StandardCurve NoLine(int standards);
 bool HasLine(const StandardCurve& curve);
 
-// Why the curve must not quantify, e.g. "R² below 0.98; efficiency above 110 %"; empty when it
-// is within the limits.
+// Why the curve must not quantify, e.g. "R² below 0.98" or a slope that is not negative; empty
+// when it may.
 std::string UnusableReason(const StandardCurve& curve, const StandardCurveLimits& limits);
+
+// What marks the curve's quantities, "efficiency 87 % outside 90-110 %"; empty when its
+// efficiency is within the limits.
+std::string EfficiencyCaution(const StandardCurve& curve, const StandardCurveLimits& limits);
 
 // The quantity that gives `ct` on the curve.
 double QuantityAt(const StandardCurve& curve, double ct);

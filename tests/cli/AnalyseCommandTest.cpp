@@ -185,7 +185,7 @@ TEST(AnalyseCommand, MeltReportsTheMeltTemperatureAndNoneWithoutAPeak) {
     EXPECT_EQ(flat.at(0) + flat.at(5) + flat.at(9), "2NEG") << lines[2];
 }
 
-TEST(AnalyseCommand, AStandardCurveOutsideTheLimitsQuantifiesNothing) {
+TEST(AnalyseCommand, AStandardCurveBelowTheR2QuantifiesNothingAndOneOutsideTheEfficiencyMarks) {
     WorkingFolder folder;
     WriteDilutionExperiment("run.json");
     WriteText("samples.csv", "1,D6,std,1e6\n2,D5,std,1e5\n3,D4,std,1e4\n4,Patient,unkn,\n");
@@ -194,20 +194,24 @@ TEST(AnalyseCommand, AStandardCurveOutsideTheLimitsQuantifiesNothing) {
     EXPECT_EQ(usable[6], CurveHeader);
     EXPECT_EQ(Fields(usable[7]).at(7), "yes") << usable[7];
     EXPECT_NE(Fields(usable[4]).at(14), "") << "the patient is quantified";
+    EXPECT_EQ(Fields(usable[4]).at(15), "") << "and nothing marks it";
 
-    const auto strict = OutputLines("analyse run.json --samples samples.csv --min-efficiency 105 "
+    const auto marked = OutputLines("analyse run.json --samples samples.csv --min-efficiency 105 "
                                     "--max-efficiency 120");
-    ASSERT_EQ(strict.size(), 8U);
-    const auto curve = Fields(strict[7]);
-    EXPECT_EQ(curve.at(7) + "," + curve.at(8), "no,efficiency below 105 %") << strict[7];
-    EXPECT_EQ(Fields(strict[4]).at(14), "") << "nothing is read off an unusable curve";
+    ASSERT_EQ(marked.size(), 8U);
+    const auto curve = Fields(marked[7]);
+    EXPECT_EQ(curve.at(7) + "," + curve.at(8), "yes,efficiency 100 % outside 105-120 %")
+        << marked[7];
+    EXPECT_EQ(Fields(marked[4]).at(14), Fields(usable[4]).at(14)) << "quantified all the same";
+    EXPECT_EQ(Fields(marked[4]).at(15), "efficiency 100 % outside 105-120 %");
 
-    ASSERT_EQ(RunCli("export run.json --samples samples.csv --csv plate.csv --min-r2 0.9 "
+    ASSERT_EQ(RunCli("export run.json --samples samples.csv --csv plate.csv --min-r2 0.999999 "
                      "--max-efficiency 95")
                   .status,
               0);
-    EXPECT_NE(FileText("plate.csv").find(",no,efficiency above 95 %\n"), std::string::npos)
-        << FileText("plate.csv");
+    const std::string plate = FileText("plate.csv");
+    EXPECT_NE(plate.find(",no,R\u00b2 below 0.999999\n"), std::string::npos) << plate;
+    EXPECT_NE(plate.find(",Patient,unkn,,,\n"), std::string::npos) << "nothing read off it";
 
     for (const char* limits : {"--min-r2 1.5", "--min-r2 nan", "--min-efficiency 10x",
                                "--min-efficiency 120", "--max-efficiency -5"}) {
@@ -410,10 +414,10 @@ TEST(ExportCommand, WritesTheRdmlArchiveAndTheTableWithTheSamples) {
     const auto table = Lines(FileText("run.csv"));
     ASSERT_EQ(table.size(), 4U);
     EXPECT_EQ(table[0], "well,channel,dye,values,ct,call,amplitude,slope,midpoint,mt,quality,"
-                        "sample,type,given_quantity,quantity");
+                        "sample,type,given_quantity,quantity,quantity_note");
     // No standard curve: the quantity typed is given, none is found.
-    EXPECT_EQ(table[1].substr(table[1].find(",ok,")), ",ok,Patient A,unkn,5000.000000,");
-    EXPECT_EQ(table[3].substr(table[3].find(",NEG,")), ",NEG,,,,,,NTC,ntc,,");
+    EXPECT_EQ(table[1].substr(table[1].find(",ok,")), ",ok,Patient A,unkn,5000.000000,,");
+    EXPECT_EQ(table[3].substr(table[3].find(",NEG,")), ",NEG,,,,,,NTC,ntc,,,");
 
     WriteText("bad.csv", "1,A,std,\n");
     const Outcome refused = RunCli("export run.json --samples bad.csv --rdml bad.rdml");

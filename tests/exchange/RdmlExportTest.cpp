@@ -184,8 +184,8 @@ Document Parsed(const std::string& xml) {
 
 TEST(RdmlExport, OnlyAUsableCurveGivesItsTargetAnEfficiency) {
     Plate plate;
-    plate.report.curves = {{1, {3, -3.32, 35, 0.999, 1.0}, ""},
-                           {2, {3, -0.0098, 30, 0.0003, 1.03e102}, "R\u00b2 below 0.98"}};
+    plate.report.curves = {{1, {3, -3.32, 35, 0.999, 1.0}, "", {}},
+                           {2, {3, -0.0098, 30, 0.0003, 1.03e102}, "R\u00b2 below 0.98", {}}};
     const RunDescription run = DescribeRun({}, {2025, 1, 2, 3, 4, 5, 0}, 2);
     const Document document = Parsed(RdmlDocument(plate.report, plate.wells, run));
     ASSERT_TRUE(document);
@@ -243,7 +243,7 @@ TEST(PlateExport, CsvCarriesTheSampleColumnsAndAnUnwritablePathThrows) {
     ExportPlate("table.csv", ExportFormat::Csv, plate.report, plate.wells, run);
     const std::string text = testing::FileText("table.csv");
     EXPECT_EQ(text.substr(0, text.find('\n')), std::string(CsvHeader) + SampleColumns);
-    EXPECT_NE(text.find(",flagged,Well 2,unkn,,\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",flagged,Well 2,unkn,,,\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n2,1,FAM,41,,NEG,"), std::string::npos)
         << "the RDML's rule: a flagged call is negative, with no Ct\n"
         << text;

@@ -32,11 +32,12 @@ PlateReport FlatStandards() {
     row.well = 1;
     row.channel = 2;
     row.values = 41;
-    report.rows.push_back({row, {"D6", SampleType::Standard, 1e6}, std::nullopt});
-    report.curves.push_back({2, {3, -0.0098, 30.1, 0.0003, 1.03e102}, "R\u00b2 below 0.98"});
+    report.rows.push_back({row, {"D6", SampleType::Standard, 1e6}, std::nullopt, {}});
+    report.curves.push_back({2, {3, -0.0098, 30.1, 0.0003, 1.03e102}, "R\u00b2 below 0.98", {}});
     report.curves.push_back({3,
                              {3, -1e-300, 30.1, 0.0001, std::numeric_limits<double>::infinity()},
-                             "R\u00b2 below 0.98; efficiency above 110 %"});
+                             "R\u00b2 below 0.98; efficiency above 110 %",
+                             {}});
     return report;
 }
 
@@ -87,7 +88,7 @@ TEST(ReportFormat, AUsableCurveHasNoReason) {
 
 TEST(ReportFormat, StandardsThatMakeNoCurveGetARowThatSaysWhy) {
     PlateReport report = FlatStandards();
-    report.curves = {{1, NoLine(2), "2 standard quantities called positive; a curve needs 3"}};
+    report.curves = {{1, NoLine(2), "2 standard quantities called positive; a curve needs 3", {}}};
     EXPECT_EQ(LastLine(FormatCsv(report)),
               "1,FAM,2,,,,,no,2 standard quantities called positive; a curve needs 3");
     Json::Value document;

@@ -85,35 +85,57 @@ TEST(StandardCurve, NeedsThreeDifferentQuantitiesAndASlopeAndSaysWhichItMisses) 
 
 struct LimitCase {
     const char* name;
-    double rSquared, efficiency;
+    double rSquared, slope, efficiency;
     StandardCurveLimits limits;
-    const char* reason;
+    const char* unusable; // withholds the quantities
+    const char* caution;  // marks them
 };
 
-class UnusableCurves : public ::testing::TestWithParam<LimitCase> {};
+class CurveLimits : public ::testing::TestWithParam<LimitCase> {};
 
-TEST_P(UnusableCurves, SayWhyTheCurveMustNotQuantify) {
+TEST_P(CurveLimits, WithholdOrMarkTheCurvesQuantities) {
     const LimitCase& c = GetParam();
     StandardCurve curve;
     curve.rSquared = c.rSquared;
+    curve.slope = c.slope;
     curve.efficiency = c.efficiency;
-    EXPECT_EQ(UnusableReason(curve, c.limits), c.reason);
+    EXPECT_EQ(UnusableReason(curve, c.limits), c.unusable);
+    EXPECT_EQ(EfficiencyCaution(curve, c.limits), c.caution);
 }
 
 const double Infinite = std::numeric_limits<double>::infinity();
 const LimitCase limitCases[] = {
-    {"Usable", 0.999, 1.0, {}, ""},
-    {"LimitsThemselvesAreUsable", 0.98, 0.9, {}, ""},
-    {"Scattered", 0.97, 1.0, {}, "R\u00b2 below 0.98"},
-    {"Inefficient", 0.999, 0.85, {}, "efficiency below 90 %"},
-    {"FlatStandards", 0.0003, 1.03e102, {}, "R\u00b2 below 0.98; efficiency above 110 %"},
-    {"NothingToCompute", std::nan(""), Infinite, {}, "R\u00b2 below 0.98; efficiency above 110 %"},
-    {"RisingLine", 0.99, -0.99, {}, "efficiency below 90 %"},
-    {"WiderLimits", 0.6, 2.94, {0.5, 0.8, 3.0}, ""},
-    {"NarrowerLimits", 0.999, 1.0, {0.99, 0.95, 0.99}, "efficiency above 99 %"},
+    {"Usable", 0.999, -3.32, 1.0, {}, "", ""},
+    {"LimitsThemselvesAreUsable", 0.98, -3.59, 0.9, {}, "", ""},
+    {"Scattered", 0.97, -3.32, 1.0, {}, "R\u00b2 below 0.98", ""},
+    // A validated assay at 87 %: quantified, and marked.
+    {"Inefficient", 0.995, -3.68, 0.87, {}, "", "efficiency 87 % outside 90-110 %"},
+    {"FlatStandards",
+     0.0003,
+     -0.0098,
+     1.03e102,
+     {},
+     "R\u00b2 below 0.98",
+     "efficiency 1e+104 % outside 90-110 %"},
+    {"NothingToCompute",
+     std::nan(""),
+     std::nan(""),
+     Infinite,
+     {},
+     "R\u00b2 below 0.98; slope not negative",
+     "efficiency off scale, outside 90-110 %"},
+    {"RisingLine", 0.99, 0.5, -0.99, {}, "slope not negative", "efficiency -99 % outside 90-110 %"},
+    {"WiderLimits", 0.6, -2.0, 2.94, {0.5, 0.8, 3.0}, "", ""},
+    {"NarrowerLimits",
+     0.999,
+     -3.32,
+     1.0,
+     {0.99, 0.95, 0.99},
+     "",
+     "efficiency 100 % outside 95-99 %"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Limits, UnusableCurves, ::testing::ValuesIn(limitCases),
+INSTANTIATE_TEST_SUITE_P(Limits, CurveLimits, ::testing::ValuesIn(limitCases),
                          [](const auto& info) { return info.param.name; });
 
 CurveRow Row(int well, int channel, double ct, bool positive) {
@@ -170,15 +192,34 @@ TEST(PlateReport, AnUnusableCurveQuantifiesNothing) {
                                      Row(3, 2, 29.9, true), Row(4, 2, 30, true)};
     const PlateReport report = BuildPlateReport(rows, samples);
     ASSERT_EQ(report.curves.size(), 1U);
-    EXPECT_EQ(report.curves[0].unusable, "R\u00b2 below 0.98; efficiency below 90 %");
+    EXPECT_EQ(report.curves[0].unusable, "R\u00b2 below 0.98; slope not negative");
     EXPECT_FALSE(report.rows[3].quantity) << "the quantity typed is no result";
     EXPECT_EQ(EfficiencyLine(report),
               "HEX: E = -100.0 %, slope 0.05, R\u00b2 0.107 (3 standards) - not used for "
-              "quantities: R\u00b2 below 0.98; efficiency below 90 %");
+              "quantities: R\u00b2 below 0.98; slope not negative");
 
     const PlateReport lenient = BuildPlateReport(rows, samples, {0.1, -2.0, 2.0});
-    EXPECT_EQ(lenient.curves[0].unusable, "");
-    EXPECT_TRUE(lenient.rows[3].quantity) << "limits that admit the curve let it quantify";
+    EXPECT_EQ(lenient.curves[0].unusable, "slope not negative") << "a rising line never quantifies";
+    EXPECT_FALSE(lenient.rows[3].quantity);
+}
+
+// An assay at 87 % with a straight line (R² 0.999): its quantities are read off the curve and
+// carry the curve's caution, rather than being withheld.
+TEST(PlateReport, AnEfficiencyOutsideTheBoundsMarksTheQuantities) {
+    const SampleSheet samples = SampleSheet::Parse(
+        "1,D6,std,1e6\n2,D5,std,1e5\n3,D4,std,1e4\n4,Patient,unkn,\n", "samples.csv");
+    const double slope = -1 / std::log10(1.87);
+    const std::vector<CurveRow> rows{Row(1, 1, 15, true), Row(2, 1, 15 - slope, true),
+                                     Row(3, 1, 15 - 2 * slope, true), Row(4, 1, 20, true)};
+    const PlateReport report = BuildPlateReport(rows, samples);
+    ASSERT_EQ(report.curves.size(), 1U);
+    EXPECT_EQ(report.curves[0].unusable, "");
+    EXPECT_EQ(report.curves[0].caution, "efficiency 87 % outside 90-110 %");
+    ASSERT_TRUE(report.rows[3].quantity);
+    EXPECT_NEAR(std::log10(*report.rows[3].quantity), 6 - 5 / -slope, 1e-9);
+    EXPECT_EQ(report.rows[3].quantityNote, "efficiency 87 % outside 90-110 %");
+    EXPECT_EQ(EfficiencyLine(report), "FAM: E = 87.0 %, slope -3.68, R\u00b2 1.000 (3 standards) - "
+                                      "quantities marked: efficiency 87 % outside 90-110 %");
 }
 
 } // namespace
