@@ -72,6 +72,13 @@ const std::vector<Step>& Steps() {
         {"CREATE TABLE imported_files (run_id BIGINT NOT NULL PRIMARY KEY REFERENCES runs (id) "
          "ON DELETE CASCADE, digest TEXT NOT NULL)",
          "CREATE INDEX imported_files_digest ON imported_files (digest)"},
+        // 7: the run history's filters and sorts read an index, not every run (the start and
+        // the instrument have theirs since 1).
+        {"CREATE INDEX runs_verdict ON runs (thermal_verdict)",
+         "CREATE INDEX runs_kind ON runs (kind)", "CREATE INDEX runs_outcome ON runs (outcome)",
+         "CREATE INDEX runs_operator ON runs (operator)",
+         "CREATE INDEX runs_captures ON runs (captures)",
+         "CREATE INDEX runs_data_file ON runs (data_file)"},
     };
     return steps;
 }
