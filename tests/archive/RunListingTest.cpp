@@ -49,9 +49,12 @@ TEST(RunListingTest, FiltersAndSortsReadTheArchivesIndexes) {
         const char* index; // the one the plan must read
     };
     const Case cases[] = {
-        {"verdict", {"", "", "", "", false}, {RunSortKey::Started, false}, "runs_verdict"},
+        {"verdict", {"", "", "", "", false}, {RunSortKey::Started, false}, "runs_verdict_started"},
         {"until", {"", "", "", "2026-11-30", {}}, {RunSortKey::Started, false}, "runs_started"},
-        {"instrument", {"K-1", "", "", "", {}}, {RunSortKey::Started, false}, "runs_system"},
+        {"instrument",
+         {"K-1", "", "", "", {}},
+         {RunSortKey::Started, false},
+         "runs_system_started"},
     };
     for (const Case& c : cases) {
         const std::string plan = PlanOf(
