@@ -78,12 +78,6 @@ Json::Value JsonRow(const CurveRow& row) {
     return object;
 }
 
-std::string Rendered(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "  ";
-    return Json::writeString(builder, value) + "\n";
-}
-
 } // namespace
 
 std::string FormatCsv(const std::vector<CurveRow>& rows) {
@@ -93,11 +87,21 @@ std::string FormatCsv(const std::vector<CurveRow>& rows) {
     return text;
 }
 
-std::string FormatJson(const std::vector<CurveRow>& rows) {
+std::string RenderedJson(const Json::Value& document) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "  ";
+    return Json::writeString(builder, document) + "\n";
+}
+
+Json::Value CurveRowsJson(const std::vector<CurveRow>& rows) {
     Json::Value array(Json::arrayValue);
     for (const CurveRow& row : rows)
         array.append(JsonRow(row));
-    return Rendered(array);
+    return array;
+}
+
+std::string FormatJson(const std::vector<CurveRow>& rows) {
+    return RenderedJson(CurveRowsJson(rows));
 }
 
 std::string FormatCsv(const PlateReport& report) {
@@ -143,7 +147,7 @@ std::string FormatJson(const PlateReport& report) {
         object["reason"] = JsonText(fitted.unusable);
         curves.append(object);
     }
-    return Rendered(document);
+    return RenderedJson(document);
 }
 
 } // namespace tavrion
