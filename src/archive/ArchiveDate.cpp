@@ -1,6 +1,7 @@
 #include "archive/ArchiveDate.h"
 
 #include <chrono>
+#include <cstdio>
 #include <regex>
 
 namespace tavrion {
@@ -20,6 +21,28 @@ std::optional<std::string> ArchiveDateOf(const std::string& text) {
     if (date.size() > 10)
         date[10] = 'T';
     return date;
+}
+
+std::string ArchiveDateAfter(const std::string& date) {
+    using namespace std::chrono;
+    int y = 0;
+    unsigned mo = 0, d = 0;
+    int h = 0, mi = 0, s = 0;
+    const int parts = std::sscanf(date.c_str(), "%d-%u-%uT%d:%d:%d", &y, &mo, &d, &h, &mi, &s);
+    const sys_seconds start =
+        sys_days{year(y) / month(mo) / day(d)} + hours(h) + minutes(mi) + seconds(s);
+    const sys_seconds after = start + (parts <= 3   ? seconds(days(1))
+                                       : parts == 5 ? minutes(1)
+                                                    : seconds(1));
+    const sys_days afterDay = floor<days>(after);
+    const year_month_day ymd(afterDay);
+    const hh_mm_ss time(after - afterDay);
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", int(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), int(time.hours().count()),
+                  int(time.minutes().count()), int(time.seconds().count()));
+    // As long as the date given: a day's, a minute's or a second's form.
+    return std::string(text).substr(0, date.size());
 }
 
 } // namespace tavrion

@@ -76,6 +76,16 @@ const std::vector<Step>& Steps() {
         // going on.
         {"CREATE TABLE run_owners (run_id BIGINT NOT NULL PRIMARY KEY REFERENCES runs (id) ON "
          "DELETE CASCADE, host TEXT NOT NULL, process BIGINT NOT NULL)"},
+        // 8: the run history's filters and sorts read an index, not every run: an index per
+        // column it sorts by (the start and the instrument have theirs since 1), and the runs of
+        // an instrument or a verdict in the order of their starts, the listing's own.
+        {"CREATE INDEX runs_system_started ON runs (system_id, started_at)",
+         "CREATE INDEX runs_verdict_started ON runs (thermal_verdict, started_at)",
+         "CREATE INDEX runs_verdict ON runs (thermal_verdict)",
+         "CREATE INDEX runs_kind ON runs (kind)", "CREATE INDEX runs_outcome ON runs (outcome)",
+         "CREATE INDEX runs_operator ON runs (operator)",
+         "CREATE INDEX runs_captures ON runs (captures)",
+         "CREATE INDEX runs_data_file ON runs (data_file)"},
     };
     return steps;
 }

@@ -405,34 +405,12 @@ std::optional<long long> RunArchive::ImportedAs(const std::string& digest) {
     });
 }
 
-std::vector<RunSummary> RunArchive::List(const RunFilter& f) {
+std::vector<RunSummary> RunArchive::List(const RunFilter& f, const RunOrder& order,
+                                         std::optional<RunStretch> stretch) {
     return Guarded("list the runs", [&] {
-        // Each filter given adds its fixed condition, whose value is bound: a condition left
-        // out rather than made true keeps the indexes usable.
-        struct Condition {
-            const char* sql;
-            std::string value;
-            int uses = 1;
-        };
-        const Condition conditions[] = {
-            {"system_id = :system", f.systemId},
-            {"id IN (SELECT run_id FROM samples WHERE name = :sample)", f.sample},
-            {"started_at >= :since", f.since},
-            // Compared on its own length: a date takes in its whole day.
-            {"SUBSTR(started_at, 1, LENGTH(CAST(:length AS TEXT))) <= :until", f.until, 2},
-            {"thermal_verdict = :verdict", VerdictText(f.thermalPassed)},
-        };
-        std::string sql = SummaryColumns::Select;
-        std::vector<std::string> values;
-        for (const Condition& condition : conditions) {
-            if (condition.value.empty())
-                continue;
-            sql += values.empty() ? "WHERE " : "AND ";
-            sql += condition.sql;
-            sql += ' ';
-            values.insert(values.end(), static_cast<std::size_t>(condition.uses), condition.value);
-        }
-        return SelectRuns(connection_.Session(), sql + "ORDER BY id", values);
+        RunListingQuery query = RunListing(f, order, stretch, connection_.Engine());
+        return SelectRuns(connection_.Session(), std::string(SummaryColumns::Select) + query.sql,
+                          query.values);
     });
 }
 

@@ -7,19 +7,11 @@
 #include <vector>
 
 #include "archive/ArchivedRun.h"
+#include "archive/RunListing.h"
 
 namespace tavrion {
 
 class ArchiveConnection;
-
-// Which runs a listing shows; empty fields do not filter.
-struct RunFilter {
-    std::string systemId;
-    std::string sample;
-    std::string since; // a date or time, compared with the start
-    std::string until; // the same; a date includes its whole day
-    std::optional<bool> thermalPassed;
-};
 
 // The runs of an archive: each written as it happens, every change in one transaction, so the
 // archive of a program stopped at any point holds whole captures only. Throws ArchiveError.
@@ -43,7 +35,9 @@ class RunArchive {
     // The first run imported from a file whose content has `digest`, if any.
     std::optional<long long> ImportedAs(const std::string& digest);
 
-    std::vector<RunSummary> List(const RunFilter& filter);
+    // The runs `filter` lets through in `order`, all of them or the `stretch` of them.
+    std::vector<RunSummary> List(const RunFilter& filter, const RunOrder& order = {},
+                                 std::optional<RunStretch> stretch = std::nullopt);
     // Nothing when there is no run `id`.
     std::optional<ArchivedRun> Load(long long id);
 

@@ -1,8 +1,6 @@
 #include "archive/RunHistoryPage.h"
 
 #include <algorithm>
-#include <tuple>
-#include <utility>
 
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveDate.h"
@@ -61,18 +59,11 @@ std::string CellOf(const RunSummary& run, int column) {
     }
 }
 
-// What a column sorts by: a number as a number, any other cell as its text (a start time's
-// sorts as the time does); runs alike in it go by their ids.
-std::tuple<long long, std::string, long long> SortKey(const RunSummary& run, int column) {
-    switch (column) {
-    case RunHistoryPage::IdColumn:
-        return {run.id, {}, run.id};
-    case RunHistoryPage::CapturesColumn:
-        return {run.captures, {}, run.id};
-    default:
-        return {0, CellOf(run, column), run.id};
-    }
-}
+// What each column sorts by, in the archive.
+constexpr RunSortKey SortKeys[RunHistoryPage::Columns] = {
+    RunSortKey::Id,       RunSortKey::Started,    RunSortKey::Kind,
+    RunSortKey::Outcome,  RunSortKey::Instrument, RunSortKey::Operator,
+    RunSortKey::Captures, RunSortKey::Verdict,    RunSortKey::DataFile};
 
 // A capture without its temperature got a stand-in when it was taken.
 bool TemperaturesRecorded(const WellSeries& wells) {
@@ -123,11 +114,8 @@ void RunHistoryPage::OnSearch() {
     const std::optional<RunFilter> filter = Filter();
     if (!filter)
         return;
-    runs_.clear();
-    WithArchive([&](RunArchive& archive) { runs_ = archive.List(*filter); });
-    Sort();
-    if (runs_.empty() && Message.empty())
-        Message = "No archived run matches these filters.";
+    listed_ = filter;
+    Relist();
 }
 
 void RunHistoryPage::OnSort(int column) {
@@ -135,21 +123,35 @@ void RunHistoryPage::OnSort(int column) {
         return;
     SortAscending = column == SortColumn ? !SortAscending : true;
     SortColumn = column;
-    Sort();
+    Message.clear();
+    if (listed_)
+        Relist();
 }
 
-// Each run's key is made once: a long history sorts without remaking cell texts.
-void RunHistoryPage::Sort() {
-    using Keyed = std::pair<std::tuple<long long, std::string, long long>, RunSummary>;
-    std::vector<Keyed> keyed;
-    keyed.reserve(runs_.size());
-    for (RunSummary& run : runs_)
-        keyed.emplace_back(SortKey(run, SortColumn), std::move(run));
-    std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
-        return SortAscending ? a.first < b.first : b.first < a.first;
+// The listing in its new order from its first run: the archive sorts the whole of it.
+void RunHistoryPage::Relist() {
+    runs_.clear();
+    fetched_.clear();
+    FetchMore();
+    if (runs_.empty() && Message.empty())
+        Message = "No archived run matches these filters.";
+}
+
+void RunHistoryPage::FetchMore() {
+    more_ = false;
+    if (!listed_)
+        return;
+    const RunOrder order{SortKeys[SortColumn], SortAscending};
+    const RunStretch next{static_cast<long long>(runs_.size()), FetchedRuns};
+    WithArchive([&](RunArchive& archive) {
+        const std::vector<RunSummary> stretch = archive.List(*listed_, order, next);
+        more_ = stretch.size() == static_cast<std::size_t>(FetchedRuns);
+        // A run started since the last stretch moves the others down one: the run pushed
+        // into this stretch is shown once.
+        for (const RunSummary& run : stretch)
+            if (fetched_.insert(run.id).second)
+                runs_.push_back(run);
     });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        runs_[i] = std::move(keyed[i].second);
 }
 
 void RunHistoryPage::OnSelect(int row) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/window/ShownRun.h"
@@ -22,7 +23,9 @@ struct RunHistoryContext {
 // The "Run history" window: the filters of a search of the run archive, the runs it found in
 // the order the operator sorted them, and the run selected. The window shows this state and
 // forwards the operator's clicks and texts. Each search and each opening reads the archive
-// afresh, so the runs recorded meanwhile are there.
+// afresh, so the runs recorded meanwhile are there. The archive sorts the whole listing, and
+// the page holds only the runs fetched so far, a stretch at a time as the window scrolls: a
+// search of a long history costs one stretch, not the history.
 class RunHistoryPage {
   public:
     static constexpr const char* Title = "Run history";
@@ -47,13 +50,17 @@ class RunHistoryPage {
         "files only.";
     static constexpr const char* DateFormat = "Enter a date as YYYY-MM-DD, or YYYY-MM-DD HH:MM";
     static constexpr const char* NoRunChosen = "Choose a run in the list first.";
+    // More than a window shows at once, so that a scroll fetches seldom.
+    static constexpr int FetchedRuns = 200;
 
     explicit RunHistoryPage(RunHistoryContext context) : context_(std::move(context)) {}
 
     void OnSearch();         // "Search": the runs the filters let through
     void OnSort(int column); // a click on a column's header: by it, or the other way round
-    void OnSelect(int row);  // a click on a row; -1 for none
-    void OnOpen();           // "Open", or a double click on a row: its curves
+    bool CanFetchMore() const { return more_; }
+    void FetchMore();       // the next stretch of the listing, as the window scrolls to its end
+    void OnSelect(int row); // a click on a row; -1 for none
+    void OnOpen();          // "Open", or a double click on a row: its curves
 
     int Rows() const { return static_cast<int>(runs_.size()); }
     std::string CellText(int row, int column) const;
@@ -72,12 +79,15 @@ class RunHistoryPage {
 
   private:
     std::optional<RunFilter> Filter();
-    void Sort();
+    void Relist();
     bool WithArchive(const std::function<void(RunArchive&)>& work);
     void Open(const ArchivedRun& run);
 
     RunHistoryContext context_;
-    std::vector<RunSummary> runs_;
+    std::optional<RunFilter> listed_; // the filters of the listing shown
+    std::vector<RunSummary> runs_;    // its runs fetched so far, in its order
+    std::unordered_set<long long> fetched_;
+    bool more_ = false;
     std::optional<long long> selected_; // by id: the row follows it through a new order
 };
 

@@ -19,6 +19,7 @@
 #include "archive/RunArchive.h"
 #include "archive/RunArchiver.h"
 #include "cli/AnalysisInput.h"
+#include "cli/ArchivedPlateTable.h"
 #include "cli/ConsoleLocations.h"
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
@@ -90,10 +91,14 @@ int Show(const ArchiveOptions& options) {
     return WithArchive(options, ArchiveAccess::Read, [&](RunArchive& archive) {
         const ArchivedRun run = LoadRun(archive, options.run);
         if (options.format == "json") {
-            StandardOutput::Write(FormatJson(run.analysis));
+            Json::Value shown(Json::objectValue);
+            shown["plate"] = ArchivedPlateJson(run.samples, run.targets);
+            shown["analysis"] = CurveRowsJson(run.analysis);
+            StandardOutput::Write(RenderedJson(shown));
             return ExitStatus::Success;
         }
-        StandardOutput::Write(DescribeArchivedRun(run) + "\n" + FormatCsv(run.analysis));
+        StandardOutput::Write(DescribeArchivedRun(run) + "\n" +
+                              FormatArchivedPlateCsv(run.samples) + "\n" + FormatCsv(run.analysis));
         return ExitStatus::Success;
     });
 }
@@ -282,7 +287,8 @@ void AddList(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, 
     AddArchiveOption(*list, *options);
     RunFilter& filter = options->filter;
     list->add_option("--instrument", filter.systemId, "Runs of the instrument (its System ID)");
-    list->add_option("--sample", filter.sample, "Runs with a well of this sample");
+    list->add_option("--sample", filter.sample,
+                     "Runs with a well whose sample name holds this text, in any case");
     list->add_option("--since", filter.since, "Runs started on or after DATE (YYYY-MM-DD)")
         ->transform(DateBound());
     list->add_option("--until", filter.until, "Runs started on or before DATE (YYYY-MM-DD)")
@@ -295,15 +301,15 @@ void AddList(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, 
 }
 
 void AddShow(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {
-    CLI::App* show =
-        archive.add_subcommand("show", "An archived run's summary and its analysis table");
+    CLI::App* show = archive.add_subcommand(
+        "show", "An archived run's summary, its plate and its analysis table");
     AddArchiveOption(*show, *options);
     show->add_option("RUN", options->run, "The run's id (archive list)")
         ->required()
         ->check(RunId());
     show->add_option("--format", options->format,
-                     "csv: the summary and the table; json: the "
-                     "table")
+                     "csv: the summary, the plate and the analysis table; json: the plate and "
+                     "the analysis table")
         ->check(CLI::IsMember({"csv", "json"}));
     show->final_callback([options, &status] { status = Show(*options); });
 }

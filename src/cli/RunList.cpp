@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include "cli/ArchivedPlateTable.h"
 #include "common/CsvRecords.h"
 #include "exchange/PlateReport.h"
 
@@ -72,6 +73,8 @@ std::string DescribeArchivedRun(const ArchivedRun& run) {
         text += std::string(field.name) + ": " + field.text + "\n";
     text += "firmware: " + header.firmware + "\n";
     text += "trim: " + header.trim + "\n";
+    if (!run.targets.empty())
+        text += "targets: " + ArchivedTargetsText(run.targets) + "\n";
     if (!header.settings.empty())
         text += "settings: " + header.settings; // one line and its line end
     if (run.thermalFigures)

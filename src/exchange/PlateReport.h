@@ -18,14 +18,14 @@ struct PlateRow {
     // An unknown's quantity read off its channel's usable standard curve; nothing otherwise.
     // What the samples file gives is the sample's own.
     std::optional<double> quantity;
-    std::string quantityNote; // the curve's caution when it marks the quantity
+    std::string quantityNote = {}; // the curve's caution when it marks the quantity
 };
 
 struct ChannelCurve {
-    int channel = 0;      // 1-4
-    StandardCurve curve;  // no line when the standards give none
-    std::string unusable; // why it quantifies nothing; empty when it is usable
-    std::string caution;  // what marks its quantities; empty when nothing does
+    int channel = 0;          // 1-4
+    StandardCurve curve;      // no line when the standards give none
+    std::string unusable;     // why it quantifies nothing; empty when it is usable
+    std::string caution = {}; // what marks its quantities; empty when nothing does
 };
 
 // The analysis of the whole plate as the exports carry it.

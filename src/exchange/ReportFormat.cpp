@@ -83,12 +83,6 @@ Json::Value JsonRow(const CurveRow& row) {
     return object;
 }
 
-std::string Rendered(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "  ";
-    return Json::writeString(builder, value) + "\n";
-}
-
 } // namespace
 
 std::string FormatCsv(const std::vector<CurveRow>& rows) {
@@ -98,11 +92,21 @@ std::string FormatCsv(const std::vector<CurveRow>& rows) {
     return text;
 }
 
-std::string FormatJson(const std::vector<CurveRow>& rows) {
+std::string RenderedJson(const Json::Value& document) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "  ";
+    return Json::writeString(builder, document) + "\n";
+}
+
+Json::Value CurveRowsJson(const std::vector<CurveRow>& rows) {
     Json::Value array(Json::arrayValue);
     for (const CurveRow& row : rows)
         array.append(JsonRow(row));
-    return Rendered(array);
+    return array;
+}
+
+std::string FormatJson(const std::vector<CurveRow>& rows) {
+    return RenderedJson(CurveRowsJson(rows));
 }
 
 std::string FormatCsv(const PlateReport& report) {
@@ -149,7 +153,7 @@ std::string FormatJson(const PlateReport& report) {
         object["reason"] = JsonText(Reason(fitted));
         curves.append(object);
     }
-    return Rendered(document);
+    return RenderedJson(document);
 }
 
 } // namespace tavrion

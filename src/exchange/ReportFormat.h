@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/json.h>
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ inline constexpr const char* CurveCsvHeader =
 std::string FormatCsv(const std::vector<CurveRow>& rows);
 // An array of objects with the CSV's fields; null where the CSV leaves a field empty.
 std::string FormatJson(const std::vector<CurveRow>& rows);
+Json::Value CurveRowsJson(const std::vector<CurveRow>& rows);
+// A JSON document as the program writes them, indented, with a line end.
+std::string RenderedJson(const Json::Value& document);
 
 // The rows with their sample columns, then the standard curves' table when there is a curve.
 std::string FormatCsv(const PlateReport& report);

@@ -38,6 +38,8 @@ CurveWindow::CurveWindow(CCurveShow& show, std::function<void()> openPlateSetup,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chart_, 1);
     efficiency_->setObjectName("efficiencyLine");
+    // Four channels' curves make a line wider than a laptop's screen: it wraps instead.
+    efficiency_->setWordWrap(true);
     layout->addWidget(efficiency_);
     layout->addLayout(SelectionRow());
     layout->addLayout(OptionRow());

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace tavrion::ui {
@@ -27,17 +27,15 @@ QLabel* ProblemLabel(const char* name, const QString& accessibleName) {
     return label;
 }
 
-bool IsNumberColumn(int column) {
-    return column == RunHistoryPage::IdColumn || column == RunHistoryPage::CapturesColumn;
-}
-
 } // namespace
 
 RunHistoryWindow::RunHistoryWindow(RunHistoryPage& page, QWidget* parent)
     : QWidget(parent, Qt::Window), page_(page),
       sinceProblem_(ProblemLabel("sinceProblem", "Since: problem")),
       untilProblem_(ProblemLabel("untilProblem", "Until: problem")), verdict_(new QComboBox),
-      runs_(new QTableWidget), message_(ProblemLabel("historyMessage", "Message")) {
+      model_(new RunHistoryModel(
+          page, [this] { ShowProblem(*message_, page_.Message); }, this)),
+      runs_(new QTableView), message_(ProblemLabel("historyMessage", "Message")) {
     setObjectName("runHistoryWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(RunHistoryPage::Title);
@@ -72,7 +70,7 @@ QLayout* RunHistoryWindow::FilterRow() {
     connect(verdict_, &QComboBox::activated, this,
             [this] { page_.VerdictText = verdict_->currentText().toStdString(); });
     place("&Thermal verdict", verdict_, 0, 4);
-    QPushButton* search = Button("&Search", [this] { page_.OnSearch(); });
+    QPushButton* search = Button("&Search", [this] { Search(); });
     search->setDefault(true);
     grid->addWidget(search, 1, 5);
     grid->setColumnStretch(1, 1);
@@ -88,19 +86,14 @@ QLineEdit* RunHistoryWindow::Field(const QString& hint, const char* name, std::s
     connect(field, &QLineEdit::textEdited, this,
             [&text](const QString& typed) { text = typed.toStdString(); });
     fields_.emplace_back(field, &text);
-    connect(field, &QLineEdit::returnPressed, this,
-            [this] { Forward([this] { page_.OnSearch(); }); });
+    connect(field, &QLineEdit::returnPressed, this, [this] { Search(); });
     return field;
 }
 
 QWidget* RunHistoryWindow::RunTable() {
     runs_->setObjectName("runs");
     runs_->setAccessibleName("Archived runs");
-    runs_->setColumnCount(RunHistoryPage::Columns);
-    QStringList titles;
-    for (const char* title : RunHistoryPage::ColumnTitles)
-        titles << title;
-    runs_->setHorizontalHeaderLabels(titles);
+    runs_->setModel(model_);
     runs_->verticalHeader()->hide();
     runs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     runs_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -108,20 +101,22 @@ QWidget* RunHistoryWindow::RunTable() {
     // A run a line; a long data file path keeps its file's name in sight.
     runs_->setWordWrap(false);
     runs_->setTextElideMode(Qt::ElideLeft);
+    // Columns are measured once a listing, over its first stretch: never over a whole history.
     QHeaderView* header = runs_->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(RunHistoryPage::DataFileColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
     header->setSortIndicatorShown(true);
     header->setSectionsClickable(true);
     connect(header, &QHeaderView::sectionClicked, this,
-            [this](int column) { Forward([&] { page_.OnSort(column); }); });
-    connect(runs_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (!showing_)
-            page_.OnSelect(row);
-    });
-    connect(runs_, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+            [this](int column) { Relist([&] { page_.OnSort(column); }); });
+    connect(runs_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!showing_)
+                    page_.OnSelect(current.row());
+            });
+    connect(runs_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         Forward([&] {
-            page_.OnSelect(row);
+            page_.OnSelect(index.row());
             page_.OnOpen();
         });
     });
@@ -148,6 +143,19 @@ void RunHistoryWindow::Forward(const std::function<void()>& event) {
     Refresh();
 }
 
+void RunHistoryWindow::Search() {
+    Relist([this] { page_.OnSearch(); });
+}
+
+void RunHistoryWindow::Relist(const std::function<void()>& event) {
+    model_->BeginRelist();
+    event();
+    model_->EndRelist();
+    Refresh();
+    runs_->scrollToTop(); // a new listing starts at its first run
+    runs_->resizeColumnsToContents();
+}
+
 void RunHistoryWindow::ShowProblem(QLabel& label, const std::string& problem) {
     label.setText(Text(problem));
     label.setVisible(!problem.empty());
@@ -162,17 +170,13 @@ void RunHistoryWindow::Refresh() {
     ShowProblem(*sinceProblem_, page_.SinceProblem);
     ShowProblem(*untilProblem_, page_.UntilProblem);
     ShowProblem(*message_, page_.Message);
-    runs_->setRowCount(page_.Rows());
-    for (int row = 0; row < page_.Rows(); ++row)
-        for (int column = 0; column < RunHistoryPage::Columns; ++column) {
-            auto* cell = new QTableWidgetItem(Text(page_.CellText(row, column)));
-            if (IsNumberColumn(column))
-                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            runs_->setItem(row, column, cell);
-        }
     runs_->horizontalHeader()->setSortIndicator(
         page_.SortColumn, page_.SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    runs_->setCurrentCell(page_.SelectedRow(), 0);
+    const int selected = page_.SelectedRow();
+    if (selected < 0)
+        runs_->selectionModel()->clear();
+    else
+        runs_->selectRow(selected);
     showing_ = false;
 }
 

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "archive/RunHistoryPage.h"
+#include "ui/RunHistoryModel.h"
 #include "ui/WindowLauncher.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace tavrion::ui {
 
@@ -25,6 +26,8 @@ class RunHistoryWindow : public QWidget {
 
     // Copies the page's state into the widgets.
     void Refresh();
+    // Lists the archive's runs as they are now, with the filters the window has.
+    void Search();
 
   private:
     QLayout* FilterRow();
@@ -33,6 +36,8 @@ class RunHistoryWindow : public QWidget {
     QLineEdit* Field(const QString& caption, const char* name, std::string& text);
     QPushButton* Button(const QString& text, const std::function<void()>& event);
     void Forward(const std::function<void()>& event);
+    // Forwards an event that lists the runs anew.
+    void Relist(const std::function<void()>& event);
     void ShowProblem(QLabel& label, const std::string& problem);
 
     RunHistoryPage& page_;
@@ -40,7 +45,8 @@ class RunHistoryWindow : public QWidget {
     QLabel* sinceProblem_;
     QLabel* untilProblem_;
     QComboBox* verdict_;
-    QTableWidget* runs_;
+    RunHistoryModel* model_;
+    QTableView* runs_;
     QLabel* message_;
     bool showing_ = false; // Refresh's own changes are no choices of the operator
 };
@@ -52,8 +58,8 @@ class RunHistoryLauncher
     using WindowLauncher::WindowLauncher;
     // The window lists the archive's runs as they are now, with the filters it had.
     void Open() {
-        Page().OnSearch();
         WindowLauncher::Open();
+        Window()->Search();
     }
 };
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <soci/soci.h>
+
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveEngines.h"
 #include "archive/RunArchive.h"
@@ -116,8 +118,71 @@ TEST_P(RunArchiveTest, ASampleNameIsKeptVerbatimWhateverItHolds) {
     RunFilter bySample;
     bySample.sample = hostile;
     ASSERT_EQ(archive.List(bySample).size(), 1U);
-    bySample.sample = "x'";
+    bySample.sample = "y'";
     EXPECT_THAT(archive.List(bySample), IsEmpty());
+}
+
+// The text typed is a part of a name, in any case; its own wildcards and escape match only
+// themselves.
+TEST_P(RunArchiveTest, ASampleIsFoundByAnyPartOfItsNameInAnyCase) {
+    const std::vector<std::string> names = {"Patient 7", "50% dilution", "NTC_1",
+                                            "NTCx1",     "a\\b",         "caf\u00e9 au lait"};
+    std::vector<long long> ids;
+    for (const std::string& name : names) {
+        ids.push_back(archive.BeginRun(Header()));
+        archive.RecordPlate(ids.back(), {{2, name, "unkn", std::nullopt, ""}}, {});
+    }
+    struct Case {
+        const char* text;
+        std::vector<long long> ids;
+    };
+    const Case cases[] = {
+        {"patient", {ids[0]}},     {"IENT 7", {ids[0]}}, {"%", {ids[1]}},
+        {"c_1", {ids[2]}},         {"\\", {ids[4]}},     {"\u00e9 AU", {ids[5]}},
+        {"NTC", {ids[2], ids[3]}}, {"7 ", {}},
+    };
+    for (const Case& c : cases) {
+        RunFilter filter;
+        filter.sample = c.text;
+        std::vector<long long> found;
+        for (const RunSummary& s : archive.List(filter))
+            found.push_back(s.id);
+        EXPECT_EQ(found, c.ids) << c.text;
+    }
+}
+
+// The archive sorts the whole listing, and hands it out a stretch at a time.
+TEST_P(RunArchiveTest, AListingIsSortedByAnyColumnAndReadInStretches) {
+    const int captures[] = {5, 2, 9, 2};
+    const std::optional<bool> verdicts[] = {true, std::nullopt, false, true};
+    std::vector<long long> ids;
+    for (std::size_t i = 0; i < 4; ++i) {
+        ids.push_back(archive.BeginRun(Header()));
+        connection.Session() << "UPDATE runs SET captures = :c WHERE id = :id",
+            soci::use(captures[i]), soci::use(ids.back());
+        if (verdicts[i])
+            archive.EndRun(ids.back(), Closing("2026-12-15T10:00:00", *verdicts[i]), {});
+    }
+    struct Case {
+        RunOrder order;
+        std::optional<RunStretch> stretch;
+        std::vector<long long> ids;
+    };
+    const Case cases[] = {
+        {{RunSortKey::Captures, true}, {}, {ids[1], ids[3], ids[0], ids[2]}},
+        {{RunSortKey::Captures, false}, {}, {ids[2], ids[0], ids[3], ids[1]}},
+        // No verdict first, then "fail" before "pass", whatever the engine does with NULL.
+        {{RunSortKey::Verdict, true}, {}, {ids[1], ids[2], ids[0], ids[3]}},
+        {{RunSortKey::Verdict, false}, {}, {ids[3], ids[0], ids[2], ids[1]}},
+        {{RunSortKey::Id, false}, RunStretch{1, 2}, {ids[2], ids[1]}},
+        {{RunSortKey::Captures, true}, RunStretch{3, 2}, {ids[2]}},
+    };
+    for (const Case& c : cases) {
+        std::vector<long long> found;
+        for (const RunSummary& s : archive.List({}, c.order, c.stretch))
+            found.push_back(s.id);
+        EXPECT_EQ(found, c.ids) << static_cast<int>(c.order.key) << " " << c.order.ascending;
+    }
 }
 
 TEST_P(RunArchiveTest, ListingFiltersByInstrumentSampleDatesAndVerdict) {
@@ -139,6 +204,8 @@ TEST_P(RunArchiveTest, ListingFiltersByInstrumentSampleDatesAndVerdict) {
         {{"", "", "2026-12-01", "", {}}, {late}},
         {{"", "", "", "2026-11-30", {}}, {early}},
         {{"", "", "2026-11-30T12:00", "2026-11-30", {}}, {early}},
+        {{"", "", "", "2026-11-30T23:59", {}}, {early}}, // the minute's every second
+        {{"", "", "", "2026-11-30T23:59:58", {}}, {}},
         {{"", "", "", "", true}, {early}},
         {{"", "", "", "", false}, {}},
     };

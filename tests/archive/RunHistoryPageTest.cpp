@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <soci/soci.h>
+
+#include <set>
 
 #include "archive/ArchiveConnection.h"
 #include "archive/RunArchive.h"
@@ -118,6 +121,41 @@ TEST_F(RunHistoryPageTest, ListsTheLatestRunsFirstAndSortsNumbersAndTimesAsSuch)
     EXPECT_THAT(Ids(), ElementsAre("1", "2", "3"));
     page.OnSort(RunHistoryPage::InstrumentColumn);
     EXPECT_THAT(Ids(), ElementsAre("1", "3", "2")) << "alike instruments in the order of ids";
+}
+
+// A long history is fetched a stretch at a time, and a sort orders all of it, not just the runs
+// fetched so far.
+TEST_F(RunHistoryPageTest, ALongHistoryIsFetchedInStretchesAndSortedWhole) {
+    constexpr int Runs = 2 * RunHistoryPage::FetchedRuns + 50;
+    {
+        soci::transaction fill(connection.Session());
+        for (int run = 1; run <= Runs; ++run) {
+            RunHeader header;
+            // A minute after the run before.
+            header.startedAt = "2026-12-01T0" + std::to_string(run / 60) + ":" +
+                               std::to_string(100 + run % 60).substr(1) + ":00";
+            archive.BeginRun(header);
+        }
+        connection.Session() << "UPDATE runs SET captures = id";
+        fill.commit();
+    }
+    page.OnSearch();
+    ASSERT_EQ(page.Rows(), RunHistoryPage::FetchedRuns);
+    EXPECT_EQ(page.CellText(0, RunHistoryPage::IdColumn), std::to_string(Runs)) << "latest first";
+    ASSERT_TRUE(page.CanFetchMore());
+    page.FetchMore();
+    page.FetchMore();
+    EXPECT_EQ(page.Rows(), Runs);
+    EXPECT_FALSE(page.CanFetchMore());
+    const std::vector<std::string> listed = Ids();
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(),
+              static_cast<std::size_t>(Runs))
+        << "each run once";
+
+    page.OnSort(RunHistoryPage::CapturesColumn);
+    EXPECT_EQ(page.Rows(), RunHistoryPage::FetchedRuns) << "a new order starts anew";
+    EXPECT_EQ(page.CellText(0, RunHistoryPage::CapturesColumn), "1")
+        << "the least of all runs, though the first stretch did not hold it";
 }
 
 TEST_F(RunHistoryPageTest, FiltersAsTheCommandLineListingDoes) {

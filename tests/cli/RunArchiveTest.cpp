@@ -11,6 +11,7 @@
 #include "archive/RunArchive.h"
 #include "cli/AnalysisInput.h"
 #include "exchange/ReportFormat.h"
+#include <json/json.h>
 #include <soci/soci.h>
 
 namespace tavrion {
@@ -90,14 +91,41 @@ TEST_P(RunArchiveCommand, TheRunsPlateIsArchivedWithItAndFindsIt) {
     ASSERT_EQ(RunCliToEnd({"export", run.summary.header.dataFile, "--csv", "f.csv"}), 0);
     EXPECT_EQ(testing::FileText("a.csv"), testing::FileText("f.csv"))
         << "the same plate: HEX left out";
-    for (const char* sample : {"Std 1e5", "Std 1e4"}) {
+    // A part of a name, in any case; the text's own wildcards match only themselves.
+    for (const auto& [sample, found] : {std::pair{"Std 1e5", true},
+                                        {"STD 1E", true},
+                                        {"Well 16", true},
+                                        {"Std 1e4", false},
+                                        {"%", false},
+                                        {"Std_1e5", false}}) {
         ASSERT_EQ(RunCliToEnd({"archive", "list", "--archive", ArchiveUrl(), "--sample", sample}),
                   0)
             << CliProcess::Err();
-        EXPECT_EQ(CliProcess::Out().find(",done,3,") != std::string::npos,
-                  std::string(sample) == "Std 1e5")
+        EXPECT_EQ(CliProcess::Out().find(",done,3,") != std::string::npos, found)
             << sample << ": " << CliProcess::Out();
     }
+
+    // show prints the plate with the summary, and in its JSON.
+    ASSERT_EQ(RunCliToEnd({"archive", "show", "1", "--archive", ArchiveUrl()}), 0);
+    const std::string shown = CliProcess::Out();
+    EXPECT_THAT(shown,
+                HasSubstr("targets: FAM (1), GAPDH (2, unused), ROX (3, unused), CY5 (4)\n"));
+    EXPECT_THAT(shown, HasSubstr("\nwell,sample,type,quantity,target\n1,Std 1e5,std,1e+05,\"FAM, "
+                                 "CY5\"\n2,Well 2,unkn,,\"FAM, CY5\"\n"));
+    ASSERT_EQ(RunCliToEnd({"archive", "show", "1", "--archive", ArchiveUrl(), "--format", "json"}),
+              0);
+    Json::Value json;
+    ASSERT_TRUE(Json::Reader().parse(CliProcess::Out(), json)) << CliProcess::Out();
+    const Json::Value& wells = json["plate"]["wells"];
+    ASSERT_EQ(wells.size(), 16U);
+    EXPECT_EQ(wells[0]["sample"].asString(), "Std 1e5");
+    EXPECT_EQ(wells[0]["type"].asString(), "std");
+    EXPECT_EQ(wells[0]["quantity"].asDouble(), 1e5);
+    EXPECT_EQ(wells[0]["target"].asString(), "FAM, CY5");
+    EXPECT_TRUE(wells[1]["quantity"].isNull());
+    EXPECT_EQ(json["plate"]["targets"][1]["name"].asString(), "GAPDH");
+    EXPECT_FALSE(json["plate"]["targets"][1]["used"].asBool());
+    EXPECT_EQ(json["analysis"].size(), 32U) << "the two channels run, of each well";
 }
 
 // Three FAM standards a decade and 3.3 cycles apart, as a dilution series gives them, late

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QXYSeries>
@@ -13,6 +14,7 @@
 #include "MainWindowFixture.h"
 #include "TestApplication.h"
 #include "analysis/curves/CurveData.h"
+#include "exchange/PlateReport.h"
 #include "link/RunProgress.h"
 #include "plate/DataPositions.h"
 #include "support/FakeToolkit.h"
@@ -111,6 +113,32 @@ TEST_F(CurveWindowTest, EveryCheckBoxFitsWithoutCoveringAnother) {
         taken.push_back(area);
     }
     EXPECT_EQ(taken.size(), 16U + 4 + 6);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Four channels' standard curves, one of them refused with its reason, make a line longer
+// than a laptop's screen is wide: it wraps, and the window still fits.
+TEST_F(CurveWindowTest, TheStandardCurveLineWrapsToFitANarrowScreen) {
+    show.ShowCurveWindow();
+    CurveWindow* window = launcher.Window();
+    ASSERT_NE(window, nullptr);
+    show.EfficiencyLine = EfficiencyLine(
+        {{},
+         {{1, {5, -3.32, 38.1, 0.999, 1.0}, ""},
+          {2, {3, -2.5, 30.0, 0.95, 1.51}, "R\u00b2 below 0.98"},
+          {3, {4, -3.4, 36.2, 0.991, 0.97}, ""},
+          {4, {2, -3.1, 35.0, 1.0, 1.1}, "fewer than three standards"}},
+         {}});
+    window->Refresh();
+    constexpr int LaptopWidth = 1366;
+    EXPECT_LE(window->minimumSizeHint().width(), LaptopWidth);
+    window->resize(LaptopWidth - 40, window->height());
+    QCoreApplication::processEvents();
+    auto* line = window->findChild<QLabel*>("efficiencyLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_LE(line->width(), LaptopWidth);
+    EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "every line shows";
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

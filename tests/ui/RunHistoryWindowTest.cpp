@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QScrollBar>
+#include <QTableView>
+#include <soci/soci.h>
 
 #include "MainWindowFixture.h"
 #include "archive/ArchiveConnection.h"
@@ -40,9 +42,11 @@ class RunHistoryWindowTest : public testing::MainWindowFixture {
         archive.BeginRun(header);
     }
 
-    QString Cell(QTableWidget& table, int row, int column) {
-        return table.item(row, column)->text();
+    QString Cell(QTableView& table, int row, int column) {
+        return table.model()->index(row, column).data().toString();
     }
+    int Rows(QTableView& table) { return table.model()->rowCount(); }
+    void Select(QTableView& table, int row) { table.setCurrentIndex(table.model()->index(row, 0)); }
 
     std::string url = (folder.Path() / "archive.sqlite").string();
     WellSeries kept;
@@ -63,12 +67,12 @@ TEST_F(RunHistoryWindowTest, NamesItsControlsListsTheRunsAndOpensOneInTheCurveWi
                 << control->metaObject()->className() << " " << control->objectName().toStdString();
         }
     }
-    auto* runs = history->findChild<QTableWidget*>("runs");
+    auto* runs = history->findChild<QTableView*>("runs");
     auto* since = history->findChild<QLineEdit*>("since");
     auto* sinceProblem = history->findChild<QLabel*>("sinceProblem");
     auto* message = history->findChild<QLabel*>("historyMessage");
     ASSERT_TRUE(runs && since && sinceProblem && message);
-    ASSERT_EQ(runs->rowCount(), 2) << "the window lists the runs as it opens";
+    ASSERT_EQ(Rows(*runs), 2) << "the window lists the runs as it opens";
     EXPECT_EQ(Cell(*runs, 0, RunHistoryPage::IdColumn), "2");
     emit runs->horizontalHeader()->sectionClicked(RunHistoryPage::IdColumn);
     EXPECT_EQ(Cell(*runs, 0, RunHistoryPage::IdColumn), "1");
@@ -80,19 +84,52 @@ TEST_F(RunHistoryWindowTest, NamesItsControlsListsTheRunsAndOpensOneInTheCurveWi
     TypeOver(*since, "2026-12-10");
     Button(*history, "&Search")->click();
     EXPECT_TRUE(sinceProblem->isHidden());
-    ASSERT_EQ(runs->rowCount(), 1);
-    runs->setCurrentCell(0, 0);
+    ASSERT_EQ(Rows(*runs), 1);
+    Select(*runs, 0);
     Button(*history, "&Open")->click();
     EXPECT_EQ(message->text(), "Run 2 has no captures: it has no curves to show.");
 
     TypeOver(*since, "");
     Button(*history, "&Search")->click();
-    emit runs->cellDoubleClicked(0, 0); // run 1
+    emit runs->doubleClicked(runs->model()->index(0, 0)); // run 1
     EXPECT_TRUE(message->isHidden()) << message->text().toStdString();
     ASSERT_NE(window.CurveWindows()->Window(), nullptr);
     EXPECT_TRUE(window.CurveWindows()->Window()->windowTitle().startsWith("Run 1 "));
     EXPECT_EQ(dlg.Wells.Values(1, 2), kept.Values(1, 2));
     EXPECT_EQ(dlg.PlateSetUp.wells[0].name, "Lib 7") << "the run's plate is the program's now";
+    history->close();
+}
+
+// A long history shows its latest runs at once and the next ones as the list is scrolled; a
+// sort orders the whole history.
+TEST_F(RunHistoryWindowTest, ALongHistoryIsFetchedAsItIsScrolledAndSortedWhole) {
+    ASSERT_EQ(dlg.OpenArchive(url, [](const std::string&) {}), "");
+    constexpr int Runs = 2 * RunHistoryPage::FetchedRuns + 50;
+    {
+        ArchiveConnection connection(url);
+        RunArchive archive(connection);
+        soci::transaction fill(connection.Session());
+        RunHeader header;
+        header.startedAt = "2026-12-09T08:00:00";
+        for (int run = 1; run <= Runs; ++run)
+            archive.BeginRun(header);
+        connection.Session() << "UPDATE runs SET captures = id";
+        fill.commit();
+    }
+    Button(window, "Run history")->click();
+    RunHistoryWindow* history = window.RunHistory()->Window();
+    auto* runs = history->findChild<QTableView*>("runs");
+    ASSERT_NE(runs, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Rows(*runs), RunHistoryPage::FetchedRuns);
+    runs->scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Rows(*runs), 2 * RunHistoryPage::FetchedRuns) << "the next stretch, fetched";
+
+    emit runs->horizontalHeader()->sectionClicked(RunHistoryPage::CapturesColumn);
+    EXPECT_EQ(Cell(*runs, 0, RunHistoryPage::CapturesColumn), "1");
+    EXPECT_EQ(Rows(*runs), RunHistoryPage::FetchedRuns);
+    EXPECT_EQ(runs->verticalScrollBar()->value(), 0);
     history->close();
 }
 
