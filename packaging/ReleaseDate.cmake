@@ -1,0 +1,18 @@
+# RELEASE_DATE (YYYY-MM-DD): the date of the version's entry in the package's changelog, the one
+# place a release is dated; the manual pages and the AppStream release take it from there.
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/changelog.in trailers REGEX "^ -- ")
+list(GET trailers 0 trailer)
+if(NOT trailer MATCHES "  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "changelog.in: no date in the first entry's line \"${trailer}\"")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+list(FIND "Jan;Feb;Mar;Apr;May;Jun;Jul;Aug;Sep;Oct;Nov;Dec" ${CMAKE_MATCH_2} month)
+math(EXPR month "${month} + 1")
+if(month LESS 10)
+    set(month 0${month})
+endif()
+if(day MATCHES "^[0-9]$")
+    set(day 0${day})
+endif()
+set(RELEASE_DATE ${year}-${month}-${day})
