@@ -19,7 +19,7 @@ warnings=$(man --warnings -l "$page" 2>&1 >/dev/null)
 lexgrog "$page" >/dev/null || fail "lexgrog finds no NAME line to index"
 
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" FILES EXAMPLES "SEE ALSO"; do
-    count=$(grep -cE "^\.SH \"?$section\"?$" "$page")
+    count=$(zcat -f "$page" | grep -cE "^\.SH \"?$section\"?$")
     [ "$count" = 1 ] || fail "section $section appears $count times"
 done
 
