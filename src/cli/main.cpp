@@ -10,6 +10,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
 #include "cli/FlashCommand.h"
+#include "cli/ManualOptions.h"
 #include "cli/PlotCommand.h"
 #include "cli/RunCommand.h"
 #include "cli/StandardOutput.h"
@@ -76,5 +77,6 @@ int main(int argc, char** argv) {
     tavrion::AddPlotCommand(app, status);
     tavrion::AddArchiveCommand(app, status);
     tavrion::AddCommandTreeOption(app);
+    tavrion::AddManualOptionsOption(app);
     return tavrion::StandardOutput::Finish(RunCommandLine(app, argc, argv, status));
 }
