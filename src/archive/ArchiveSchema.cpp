@@ -72,6 +72,13 @@ const std::vector<Step>& Steps() {
         {"CREATE TABLE imported_files (run_id BIGINT NOT NULL PRIMARY KEY REFERENCES runs (id) "
          "ON DELETE CASCADE, digest TEXT NOT NULL)",
          "CREATE INDEX imported_files_digest ON imported_files (digest)"},
+        // 7: the corrections made after a run, each with who, when, why and the value it
+        // replaced. Rows are only ever added: a run's current values are its latest ones.
+        {"CREATE TABLE corrections (id @ID, run_id BIGINT NOT NULL REFERENCES runs (id) ON "
+         "DELETE CASCADE, at TEXT NOT NULL, operator TEXT NOT NULL, reason TEXT NOT NULL, "
+         "field TEXT NOT NULL, place INTEGER NOT NULL, old_value TEXT NOT NULL, "
+         "new_value TEXT NOT NULL)",
+         "CREATE INDEX corrections_run ON corrections (run_id, id)"},
     };
     return steps;
 }

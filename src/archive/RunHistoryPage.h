@@ -17,6 +17,8 @@ struct RunHistoryContext {
     std::function<std::string()> archiveUrl;
     // Shows a run in the curve window; says why it cannot, or nothing.
     std::function<std::string(const ShownRun&)> showRun;
+    // Who corrects a run now, for the reason given.
+    std::function<CorrectionStamp(const std::string& reason)> correctionStamp = nullptr;
 };
 
 // The "Run history" window: the filters of a search of the run archive, the runs it found in
@@ -47,6 +49,8 @@ class RunHistoryPage {
         "files only.";
     static constexpr const char* DateFormat = "Enter a date as YYYY-MM-DD, or YYYY-MM-DD HH:MM";
     static constexpr const char* NoRunChosen = "Choose a run in the list first.";
+    static constexpr const char* OpenBeforeCorrecting =
+        "Open the run first: its name and comment are corrected from the ones it has.";
 
     explicit RunHistoryPage(RunHistoryContext context) : context_(std::move(context)) {}
 
@@ -54,6 +58,9 @@ class RunHistoryPage {
     void OnSort(int column); // a click on a column's header: by it, or the other way round
     void OnSelect(int row);  // a click on a row; -1 for none
     void OnOpen();           // "Open", or a double click on a row: its curves
+    // "Correct run": the opened run's name and comment set to the fields', kept by the archive
+    // with who, when and the reason given.
+    void OnCorrect();
 
     int Rows() const { return static_cast<int>(runs_.size()); }
     std::string CellText(int row, int column) const;
@@ -67,6 +74,10 @@ class RunHistoryPage {
     std::string SinceProblem; // why the field's text is refused; empty when it is not
     std::string UntilProblem;
     std::string Message; // what the last search or opening could not do
+    // The opened run's name and comment, as the operator corrects them, and why.
+    std::string RunNameText;
+    std::string CommentText;
+    std::string ReasonText;
     int SortColumn = StartedColumn;
     bool SortAscending = false; // the latest runs first
 
@@ -79,6 +90,7 @@ class RunHistoryPage {
     RunHistoryContext context_;
     std::vector<RunSummary> runs_;
     std::optional<long long> selected_; // by id: the row follows it through a new order
+    std::optional<long long> opened_;   // the run whose name and comment the fields show
 };
 
 } // namespace tavrion
