@@ -86,6 +86,13 @@ const std::vector<Step>& Steps() {
          "CREATE INDEX runs_operator ON runs (operator)",
          "CREATE INDEX runs_captures ON runs (captures)",
          "CREATE INDEX runs_data_file ON runs (data_file)"},
+        // 9: the corrections made after a run, each with who, when, why and the value it
+        // replaced. Rows are only ever added: a run's current values are its latest ones.
+        {"CREATE TABLE corrections (id @ID, run_id BIGINT NOT NULL REFERENCES runs (id) ON "
+         "DELETE CASCADE, at TEXT NOT NULL, operator TEXT NOT NULL, reason TEXT NOT NULL, "
+         "field TEXT NOT NULL, place INTEGER NOT NULL, old_value TEXT NOT NULL, "
+         "new_value TEXT NOT NULL)",
+         "CREATE INDEX corrections_run ON corrections (run_id, id)"},
     };
     return steps;
 }

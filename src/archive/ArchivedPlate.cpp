@@ -22,4 +22,27 @@ Plate PlateOfArchive(const std::vector<ArchivedSample>& samples,
     return plate;
 }
 
+std::vector<ArchivedSample> ArchivedSamples(const Plate& plate, int nWells) {
+    std::string targets;
+    for (const ChannelTarget& target : plate.targets)
+        if (target.used)
+            targets += (targets.empty() ? "" : ", ") + target.name;
+    std::vector<ArchivedSample> samples;
+    for (int well = 0; well < nWells; ++well) {
+        const Sample& sample = plate.wells[static_cast<std::size_t>(well)];
+        samples.push_back({well + 1, SampleName(plate, well), SampleTypeCode(sample.type),
+                           sample.quantity, targets});
+    }
+    return samples;
+}
+
+std::vector<ArchivedTarget> ArchivedTargets(const Plate& plate) {
+    std::vector<ArchivedTarget> targets;
+    for (int channel = 1; channel <= WellSeries::Channels; ++channel) {
+        const ChannelTarget& target = plate.targets[static_cast<std::size_t>(channel - 1)];
+        targets.push_back({channel, target.name, target.used});
+    }
+    return targets;
+}
+
 } // namespace tavrion

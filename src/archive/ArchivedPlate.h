@@ -13,4 +13,10 @@ namespace tavrion {
 Plate PlateOfArchive(const std::vector<ArchivedSample>& samples,
                      const std::vector<ArchivedTarget>& targets);
 
+// The plate as the archive keeps it: a line for each of its first `nWells` wells, whose target
+// is its used channels' targets in channel order.
+std::vector<ArchivedSample> ArchivedSamples(const Plate& plate, int nWells);
+// The plate's four channels' targets.
+std::vector<ArchivedTarget> ArchivedTargets(const Plate& plate);
+
 } // namespace tavrion

@@ -6,6 +6,7 @@
 
 #include "acquisition/factory/ThermalAnalysis.h"
 #include "analysis/window/CurveReport.h"
+#include "archive/RunCorrection.h"
 #include "exchange/PlateReport.h"
 #include "plate/ThresholdFraction.h"
 #include "plate/WellSeries.h"
@@ -84,6 +85,11 @@ struct ArchivedRun {
     std::vector<CurveRow> analysis;      // empty until the run ended
     std::optional<ThermalFigures> thermalFigures;
     std::vector<ChannelCurve> standardCurves;
+    // The samples and targets above, the name and the comment are the current ones: the
+    // latest correction of each, else as the run recorded it. The trail is oldest first.
+    std::string name;
+    std::string comment;
+    std::vector<CorrectionRecord> corrections;
 };
 
 } // namespace tavrion

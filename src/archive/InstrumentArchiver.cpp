@@ -14,8 +14,9 @@ InstrumentArchiver::InstrumentArchiver(ArchiveConnection& connection, Instrument
     : archive_(connection), sources_(sources), report_(std::move(report)) {}
 
 InstrumentStamp InstrumentArchiver::Stamp(const LocalTime& at) const {
-    return {ArchiveTime(at), OperatorName(), sources_.calibration.SystemIdText,
-            OneLine(sources_.firmware), TrimDescription(sources_.calibration)};
+    return {ArchiveTime(at), sources_.operatorName ? sources_.operatorName() : OperatorName(),
+            sources_.calibration.SystemIdText, OneLine(sources_.firmware),
+            TrimDescription(sources_.calibration)};
 }
 
 template <typename Work> void InstrumentArchiver::Keep(const char* record, Work work) {

@@ -15,6 +15,8 @@ struct CalibrationState;
 struct InstrumentSources {
     const CalibrationState& calibration;
     const std::string& firmware;
+    // Who operates the program; the login name when not given.
+    std::function<std::string()> operatorName = nullptr;
 };
 
 // Keeps every factory test and flash operation in an archive as it ends. A record the archive

@@ -3,12 +3,15 @@
 #include <soci/soci.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveGuard.h"
 #include "archive/ArchiveValues.h"
+#include "archive/ArchivedPlate.h"
+#include "archive/RunCorrections.h"
 #include "archive/RunDetails.h"
 #include "archive/RunOwner.h"
 
@@ -277,6 +280,36 @@ void RecordOwner(soci::session& db, long long run) {
         soci::use(run), soci::use(owner.host), soci::use(owner.process);
 }
 
+// The corrections of `run` made: its samples, targets, name and comment the current ones.
+void ApplyCorrections(ArchivedRun& run) {
+    if (run.corrections.empty())
+        return;
+    CorrectableRun current{PlateOfArchive(run.samples, run.targets), {}, {}};
+    for (const CorrectionRecord& record : run.corrections)
+        MakeChange(current, record.change);
+    run.samples = ArchivedSamples(current.plate, run.summary.header.nWells);
+    run.targets = ArchivedTargets(current.plate);
+    run.name = current.name;
+    run.comment = current.comment;
+}
+
+// The same captures, as far as the archive's and a data file's numbers can say: a value read
+// back from text may differ in its last digits.
+bool SameValues(const WellSeries::List& a, const WellSeries::List& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](double x, double y) {
+        return x == y || (std::isnan(x) && std::isnan(y)) ||
+               std::abs(x - y) <= 1e-9 * std::max(std::abs(x), std::abs(y));
+    });
+}
+
+bool SameCaptures(const WellSeries& a, const WellSeries& b) {
+    for (int channel = 1; channel <= WellSeries::Channels; ++channel)
+        for (int well = 0; well < WellSeries::Wells; ++well)
+            if (!SameValues(a.Values(channel, well), b.Values(channel, well)))
+                return false;
+    return true;
+}
+
 } // namespace
 
 std::string VerdictText(std::optional<bool> passed) {
@@ -431,8 +464,70 @@ std::optional<ArchivedRun> RunArchive::Load(long long id) {
         run.thermalFigures = LoadThermalFigures(db, id);
         run.standardCurves = LoadStandardCurves(db, id);
         run.targets = LoadTargets(db, id);
+        run.corrections = LoadCorrections(db, id);
+        ApplyCorrections(run);
         return run;
     });
+}
+
+int RunArchive::Correct(long long run, const CorrectionStamp& stamp,
+                        const std::vector<FieldChange>& changes) {
+    return Guarded("record the correction", [&] {
+        soci::session& db = connection_.Session();
+        soci::transaction transaction(db);
+        const std::optional<ArchivedRun> found = Load(run);
+        if (!found)
+            throw ArchiveError("the archive holds no run " + std::to_string(run));
+        CorrectableRun current{PlateOfArchive(found->samples, found->targets), found->name,
+                               found->comment};
+        int recorded = 0;
+        for (const FieldChange& change : changes) {
+            const std::string old = CurrentValue(current, change);
+            if (old == change.value)
+                continue;
+            StoreCorrection(db, run, {stamp, change, old});
+            MakeChange(current, change);
+            ++recorded;
+        }
+        transaction.commit();
+        return recorded;
+    });
+}
+
+std::optional<long long> RunArchive::RunOfDataFile(const std::filesystem::path& dataFile) {
+    return Guarded("look up the run of a data file", [&]() -> std::optional<long long> {
+        const std::string path = dataFile.string();
+        long long run = 0;
+        soci::indicator found = soci::i_null;
+        connection_.Session() << "SELECT MAX(id) FROM runs WHERE data_file = :file",
+            soci::use(path), soci::into(run, found);
+        return found == soci::i_ok ? std::optional(run) : std::nullopt;
+    });
+}
+
+std::optional<long long> RunArchive::RunWithData(const std::filesystem::path& dataFile,
+                                                 const WellSeries& wells) {
+    std::vector<long long> candidates = Guarded("look up the runs of a data file", [&] {
+        const std::string bare = dataFile.filename().string();
+        const std::string name = "/" + bare;
+        long long id = 0;
+        soci::statement statement =
+            (connection_.Session().prepare
+                 << "SELECT id FROM runs WHERE data_file = :bare OR SUBSTR(data_file, "
+                    "LENGTH(data_file) - LENGTH(CAST(:length AS TEXT)) + 1) = :name ORDER BY id",
+             soci::into(id), soci::use(bare), soci::use(name), soci::use(name));
+        statement.execute();
+        std::vector<long long> ids;
+        while (statement.fetch())
+            ids.push_back(id);
+        return ids;
+    });
+    for (const long long id : candidates) {
+        const std::optional<ArchivedRun> run = Load(id);
+        if (run && SameCaptures(run->wells, wells))
+            return id;
+    }
+    return std::nullopt;
 }
 
 } // namespace tavrion

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,18 @@ class RunArchive {
     void RecordImport(long long run, const std::string& digest);
     // The first run imported from a file whose content has `digest`, if any.
     std::optional<long long> ImportedAs(const std::string& digest);
+
+    // Records `changes` of `run` as corrections made with `stamp`, each with the value it
+    // replaces, in one transaction; a change to the value the run has is left out. The number
+    // recorded. Throws ArchiveError when there is no run `run`.
+    int Correct(long long run, const CorrectionStamp& stamp,
+                const std::vector<FieldChange>& changes);
+    // The latest run recorded with the data file `dataFile`, if any.
+    std::optional<long long> RunOfDataFile(const std::filesystem::path& dataFile);
+    // The first run whose data file has the name of `dataFile` (in any folder) and whose
+    // captures are `wells`: the same run's data, whatever its plate file says.
+    std::optional<long long> RunWithData(const std::filesystem::path& dataFile,
+                                         const WellSeries& wells);
 
     // The runs `filter` lets through in `order`, all of them or the `stretch` of them.
     std::vector<RunSummary> List(const RunFilter& filter, const RunOrder& order = {},

@@ -33,29 +33,6 @@ RunOutcome OutcomeOf(RunEnding end) {
 
 } // namespace
 
-std::vector<ArchivedSample> ArchivedSamples(const Plate& plate, int nWells) {
-    std::string targets;
-    for (const ChannelTarget& target : plate.targets)
-        if (target.used)
-            targets += (targets.empty() ? "" : ", ") + target.name;
-    std::vector<ArchivedSample> samples;
-    for (int well = 0; well < nWells; ++well) {
-        const Sample& sample = plate.wells[static_cast<std::size_t>(well)];
-        samples.push_back({well + 1, SampleName(plate, well), SampleTypeCode(sample.type),
-                           sample.quantity, targets});
-    }
-    return samples;
-}
-
-std::vector<ArchivedTarget> ArchivedTargets(const Plate& plate) {
-    std::vector<ArchivedTarget> targets;
-    for (int channel = 1; channel <= WellSeries::Channels; ++channel) {
-        const ChannelTarget& target = plate.targets[static_cast<std::size_t>(channel - 1)];
-        targets.push_back({channel, target.name, target.used});
-    }
-    return targets;
-}
-
 std::vector<ChannelCurve> StandardCurvesOf(const std::vector<CurveRow>& analysis,
                                            const Plate& plate, bool melt) {
     if (melt || plate.IsBlank())
@@ -94,7 +71,7 @@ RunHeader RunArchiver::Header(const LocalTime& at) const {
     header.stamp = sources_.run.RunStamp;
     header.startedAt = ArchiveTime(at);
     header.melt = sources_.run.MeltRunFlag;
-    header.operatorName = OperatorName();
+    header.operatorName = sources_.operatorName ? sources_.operatorName() : OperatorName();
     header.systemId = sources_.calibration.SystemIdText;
     header.firmware = OneLine(sources_.firmware);
     header.trim = TrimDescription(sources_.calibration);

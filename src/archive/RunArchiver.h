@@ -8,6 +8,7 @@
 
 #include "acquisition/run/RunRecorder.h"
 #include "archive/ArchiveConnection.h"
+#include "archive/ArchivedPlate.h"
 #include "archive/RunArchive.h"
 #include "plate/ThresholdFraction.h"
 
@@ -30,6 +31,8 @@ struct RunSources {
     const Plate& plate;
     // The settings in force as the run's experiment file keeps them, without its values.
     std::function<std::string()> settings;
+    // Who operates the program; the login name when not given.
+    std::function<std::string()> operatorName = nullptr;
 };
 
 // Keeps every run in an archive as it happens: the run and its settings at its start, each
@@ -63,11 +66,6 @@ class RunArchiver : public RunRecorder {
     std::array<std::size_t, 4> stored_{};
 };
 
-// A line for each of the plate's first `nWells` wells; the targets are its used channels', in
-// channel order.
-std::vector<ArchivedSample> ArchivedSamples(const Plate& plate, int nWells);
-// The plate's four channels' targets.
-std::vector<ArchivedTarget> ArchivedTargets(const Plate& plate);
 // The standard curves of the plate's standards in `analysis`; none for a melt or a blank plate.
 std::vector<ChannelCurve> StandardCurvesOf(const std::vector<CurveRow>& analysis,
                                            const Plate& plate, bool melt);

@@ -187,6 +187,9 @@ void RunHistoryPage::OnOpen() {
 
 void RunHistoryPage::Open(const ArchivedRun& run) {
     const RunSummary& s = run.summary;
+    opened_ = s.id;
+    RunNameText = run.name;
+    CommentText = run.comment;
     const Plate plate = PlateOfArchive(run.samples, run.targets);
     // An imported file's run names no instrument.
     const std::string on = s.header.systemId.empty() ? "" : " on " + s.header.systemId;
@@ -194,6 +197,40 @@ void RunHistoryPage::Open(const ArchivedRun& run) {
         RunName(s.id) + " (archive): " + KindOf(s) + " started " + Shown(s.header.startedAt) + on;
     Message = context_.showRun({title, s.header.dataFile, run.wells, s.header.melt,
                                 TemperaturesRecorded(run.wells), plate});
+}
+
+void RunHistoryPage::OnCorrect() {
+    Message.clear();
+    if (SelectedRow() < 0) {
+        Message = NoRunChosen;
+        return;
+    }
+    if (opened_ != selected_) {
+        Message = OpenBeforeCorrecting;
+        return;
+    }
+    const CorrectionStamp stamp = context_.correctionStamp(ReasonText);
+    if (const std::string problem = StampProblem(stamp); !problem.empty()) {
+        Message = "Not corrected: " + problem + ".";
+        return;
+    }
+    WithArchive([&](RunArchive& archive) {
+        const std::optional<ArchivedRun> run = archive.Load(*selected_);
+        if (!run) {
+            Message = RunName(*selected_) + " is no longer in the archive.";
+            return;
+        }
+        std::string problem;
+        const std::vector<FieldChange> changes = RequestedChanges(
+            {PlateOfArchive(run->samples, run->targets), run->name, run->comment},
+            run->summary.header.nWells, {std::nullopt, {}, RunNameText, CommentText}, problem);
+        if (!problem.empty()) {
+            Message = "Not corrected: " + problem + ".";
+            return;
+        }
+        const int corrected = archive.Correct(*selected_, stamp, changes);
+        Message = RunName(*selected_) + ": " + std::to_string(corrected) + " value(s) corrected.";
+    });
 }
 
 std::string RunHistoryPage::CellText(int row, int column) const {

@@ -18,6 +18,8 @@ struct RunHistoryContext {
     std::function<std::string()> archiveUrl;
     // Shows a run in the curve window; says why it cannot, or nothing.
     std::function<std::string(const ShownRun&)> showRun;
+    // Who corrects a run now, for the reason given.
+    std::function<CorrectionStamp(const std::string& reason)> correctionStamp = nullptr;
 };
 
 // The "Run history" window: the filters of a search of the run archive, the runs it found in
@@ -52,6 +54,8 @@ class RunHistoryPage {
     static constexpr const char* NoRunChosen = "Choose a run in the list first.";
     // More than a window shows at once, so that a scroll fetches seldom.
     static constexpr int FetchedRuns = 200;
+    static constexpr const char* OpenBeforeCorrecting =
+        "Open the run first: its name and comment are corrected from the ones it has.";
 
     explicit RunHistoryPage(RunHistoryContext context) : context_(std::move(context)) {}
 
@@ -61,6 +65,9 @@ class RunHistoryPage {
     void FetchMore();       // the next stretch of the listing, as the window scrolls to its end
     void OnSelect(int row); // a click on a row; -1 for none
     void OnOpen();          // "Open", or a double click on a row: its curves
+    // "Correct run": the opened run's name and comment set to the fields', kept by the archive
+    // with who, when and the reason given.
+    void OnCorrect();
 
     int Rows() const { return static_cast<int>(runs_.size()); }
     std::string CellText(int row, int column) const;
@@ -74,6 +81,10 @@ class RunHistoryPage {
     std::string SinceProblem; // why the field's text is refused; empty when it is not
     std::string UntilProblem;
     std::string Message; // what the last search or opening could not do
+    // The opened run's name and comment, as the operator corrects them, and why.
+    std::string RunNameText;
+    std::string CommentText;
+    std::string ReasonText;
     int SortColumn = StartedColumn;
     bool SortAscending = false; // the latest runs first
 
@@ -89,6 +100,7 @@ class RunHistoryPage {
     std::unordered_set<long long> fetched_;
     bool more_ = false;
     std::optional<long long> selected_; // by id: the row follows it through a new order
+    std::optional<long long> opened_;   // the run whose name and comment the fields show
 };
 
 } // namespace tavrion

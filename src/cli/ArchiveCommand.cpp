@@ -16,15 +16,19 @@
 #include "archive/ArchivedPlate.h"
 #include "archive/ContentDigest.h"
 #include "archive/InstrumentArchive.h"
+#include "archive/RecordedText.h"
 #include "archive/RunArchive.h"
 #include "archive/RunArchiver.h"
+#include "archive/RunCorrection.h"
 #include "cli/AnalysisInput.h"
 #include "cli/ArchivedPlateTable.h"
 #include "cli/ConsoleLocations.h"
+#include "cli/CorrectionList.h"
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
 #include "cli/InputFailure.h"
 #include "cli/InstrumentHistoryList.h"
+#include "cli/OperatorOption.h"
 #include "cli/OutputFiles.h"
 #include "cli/RunList.h"
 #include "cli/StandardOutput.h"
@@ -49,6 +53,10 @@ struct ArchiveOptions {
     bool again = false; // import files the archive already holds once more
     std::string instrument;
     std::string backup; // the file a backup is written to
+    bool history = false; // show a run's corrections
+    CorrectionRequest correction;
+    std::string reason;
+    std::string operatorName; // empty: the login name
 };
 
 // Opens the archive for `work` (an ArchiveConnection& for work on the connection itself); an
@@ -95,6 +103,10 @@ int Show(const ArchiveOptions& options) {
             shown["plate"] = ArchivedPlateJson(run.samples, run.targets);
             shown["analysis"] = CurveRowsJson(run.analysis);
             StandardOutput::Write(RenderedJson(shown));
+            return ExitStatus::Success;
+        }
+        if (options.history) {
+            StandardOutput::Write(FormatCorrectionsCsv(run.corrections));
             return ExitStatus::Success;
         }
         StandardOutput::Write(DescribeArchivedRun(run) + "\n" +
@@ -171,7 +183,10 @@ int ImportFiles(const ArchiveOptions& options) {
         for (const std::string& file : options.files) {
             const AnalysisInput input = ReadAnalysisInput(file, options.positions, options.melt);
             const std::string digest = FileContentDigest(file);
-            if (const auto earlier = archive.ImportedAs(digest); earlier && !options.again) {
+            std::optional<long long> earlier = archive.ImportedAs(digest);
+            if (!earlier)
+                earlier = archive.RunWithData(file, input.wells);
+            if (earlier && !options.again) {
                 std::cerr << "tavrion-cli: " << file << " is archived already as run " << *earlier
                           << "; not imported again (--again imports it once more)\n";
                 continue;
@@ -179,6 +194,34 @@ int ImportFiles(const ArchiveOptions& options) {
             const long long id = Import(archive, file, input, options.melt, digest);
             StandardOutput::Write(file + ": run " + std::to_string(id) + "\n");
         }
+        return ExitStatus::Success;
+    });
+}
+
+int Amend(const ArchiveOptions& options) {
+    // A correction is kept in an archive that is there: a missing one is refused as the
+    // readers refuse it, and none is made.
+    if (const int status = WithArchive(options, ArchiveAccess::Read,
+                                       [](RunArchive&) { return ExitStatus::Success; });
+        status != ExitStatus::Success)
+        return status;
+    return WithArchive(options, ArchiveAccess::Write, [&](RunArchive& archive) {
+        const ArchivedRun run = LoadRun(archive, options.run);
+        const CorrectionStamp stamp{ArchiveTime(LocalTimeAt(std::chrono::system_clock::now())),
+                                    OperatorOrLogin(options.operatorName),
+                                    KeptText(options.reason)};
+        std::string problem = StampProblem(stamp);
+        if (!problem.empty())
+            throw InputError(problem);
+        const CorrectableRun current{PlateOfArchive(run.samples, run.targets), run.name,
+                                     run.comment};
+        const std::vector<FieldChange> changes =
+            RequestedChanges(current, run.summary.header.nWells, options.correction, problem);
+        if (!problem.empty())
+            throw InputError("run " + std::to_string(options.run) + ": " + problem);
+        const int recorded = archive.Correct(options.run, stamp, changes);
+        StandardOutput::Write("run " + std::to_string(options.run) + ": " +
+                              std::to_string(recorded) + " value(s) corrected\n");
         return ExitStatus::Success;
     });
 }
@@ -311,6 +354,9 @@ void AddShow(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, 
                      "csv: the summary, the plate and the analysis table; json: the plate and "
                      "the analysis table")
         ->check(CLI::IsMember({"csv", "json"}));
+    show->add_flag("--history", options->history,
+                   "The run's corrections instead, oldest first: when, who, why, the field and "
+                   "its old and new value");
     show->final_callback([options, &status] { status = Show(*options); });
 }
 
@@ -340,6 +386,37 @@ void AddExport(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options
         if (rdml->empty() && csv->empty())
             throw CLI::RequiredError("--rdml or --csv");
         status = Export(*options);
+    });
+}
+
+void AddAmend(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {
+    CLI::App* command = archive.add_subcommand(
+        "amend", "Correct an archived run: a well's sample, the run's name or comment; each "
+                 "correction is kept with who, when, why and the value it replaced");
+    AddArchiveOption(*command, *options);
+    command->add_option("RUN", options->run, "The run's id (archive list)")
+        ->required()
+        ->check(RunId());
+    CorrectionRequest& request = options->correction;
+    CLI::Option* well = command->add_option("--well", request.well, "The well to correct (from 1)");
+    for (auto [name, field, help] :
+         {std::tuple{"--name", &request.edit.name, "The well's sample name (\"\": unnamed)"},
+          std::tuple{"--type", &request.edit.type, "The well's sample type: unkn, std, ntc, ..."},
+          std::tuple{"--quantity", &request.edit.quantity,
+                     "The well's quantity (\"\": none; a standard needs one)"}})
+        command->add_option(name, *field, help)->needs(well);
+    command->add_option("--run-name", request.runName, "The run's name (\"\": none)");
+    command->add_option("--comment", request.comment, "The run's comment (\"\": none)");
+    command->add_option("--reason", options->reason, "Why the run is corrected")->required();
+    AddOperatorOption(*command, options->operatorName);
+    command->final_callback([options, &status, well] {
+        const CorrectionRequest& asked = options->correction;
+        const WellEdit& edit = asked.edit;
+        if (!well->empty() && !edit.name && !edit.type && !edit.quantity)
+            throw CLI::RequiredError("--name, --type or --quantity with --well");
+        if (well->empty() && !asked.runName && !asked.comment)
+            throw CLI::RequiredError("--well, --run-name or --comment");
+        status = Amend(*options);
     });
 }
 
@@ -379,13 +456,14 @@ void AddBackup(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options
 void AddArchiveCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<ArchiveOptions>();
     CLI::App* archive =
-        app.add_subcommand("archive", "The run archive: list, show, export and import runs, and "
-                                      "an instrument's history; back it up and check it");
+        app.add_subcommand("archive", "The run archive: list, show, export, import and amend runs, "
+                                      "and an instrument's history; back it up and check it");
     archive->require_subcommand(1);
     AddList(*archive, options, status);
     AddShow(*archive, options, status);
     AddExport(*archive, options, status);
     AddImport(*archive, options, status);
+    AddAmend(*archive, options, status);
     AddInstrument(*archive, options, status);
     AddBackup(*archive, options, status);
     AddCheck(*archive, options, status);

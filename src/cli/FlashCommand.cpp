@@ -15,6 +15,7 @@
 #include "cli/FlashProgress.h"
 #include "cli/FlashWatchdog.h"
 #include "cli/InputFailure.h"
+#include "cli/OperatorOption.h"
 #include "cli/OutputFiles.h"
 #include "shell/CTavrionDlg.h"
 #include "sim/FlashMemory.h"
@@ -28,7 +29,8 @@ struct FlashOptions {
     InstrumentOptions instrument;
     std::string operation;
     std::string image;
-    std::string archive; // empty: Config.json's, else the folder layout's
+    std::string archive;      // empty: Config.json's, else the folder layout's
+    std::string operatorName; // empty: the login name
     bool yes = false;
     bool otherInstrument = false; // a write may give the instrument the image's identity
     int pagesAnswered = 0;        // the virtual instrument stops after this page of a read (tests)
@@ -77,6 +79,8 @@ class FlashOperation {
 
 // The operation goes on without the archive when it cannot be kept there.
 void FlashOperation::OpenArchive() {
+    if (!options_.operatorName.empty())
+        session_.Dlg().Operator = options_.operatorName;
     std::string problem;
     try {
         problem = session_.Dlg().OpenArchive(
@@ -267,6 +271,7 @@ void AddFlashCommand(CLI::App& app, int& status) {
                       "Record the operation in this archive: an SQLite file or "
                       "postgresql://user@host/database (default: Config.json's \"Archive\", "
                       "else archive.sqlite, see Files)");
+    AddOperatorOption(*flash, options->operatorName);
     AddInstrumentOptions(*flash, options->instrument);
     // The virtual instrument answers a read's first N pages only, to show what a flash that
     // stops answering leaves.

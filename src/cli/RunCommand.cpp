@@ -14,6 +14,7 @@
 #include "cli/ConsoleSession.h"
 #include "cli/ExitStatus.h"
 #include "cli/InputFailure.h"
+#include "cli/OperatorOption.h"
 #include "cli/OutputFiles.h"
 #include "cli/OutputFolder.h"
 #include "cli/PlateInput.h"
@@ -44,6 +45,7 @@ struct RunOptions {
     std::string out; // empty: the data folder
     std::string format = "csv";
     std::string archive;       // empty: the archive of the folder layout
+    std::string operatorName;  // empty: the login name
     int unplugAtCapture = 0;   // the virtual instrument is unplugged after this capture (tests)
     int powerCutAtCapture = 0; // its main power is cut after this capture (tests)
 };
@@ -104,6 +106,8 @@ class HeadlessRun {
 
 // The run goes on without the archive when it cannot be kept there: its data files remain.
 void HeadlessRun::OpenArchive() {
+    if (!options_.operatorName.empty())
+        dlg_.Operator = options_.operatorName;
     const std::string problem =
         dlg_.OpenArchive(dlg_.ArchiveToUse(options_.archive), [this](const std::string& failure) {
             progress_.Clear();
@@ -352,6 +356,7 @@ void AddRunCommand(CLI::App& app, int& status) {
                     "The run archive: an SQLite file or postgresql://user@host/database; the "
                     "password comes from PGPASSWORD or ~/.pgpass (default: the configuration's "
                     "\"Archive\", else archive.sqlite, see Files below)");
+    AddOperatorOption(*run, options->operatorName);
     // Unplugs the virtual instrument after capture N, to show what a lost link leaves.
     run->add_option("--sim-unplug-at", options->unplugAtCapture)->group("");
     // Cuts the virtual instrument's main power after capture N: the board never reaches the

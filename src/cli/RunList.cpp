@@ -4,6 +4,7 @@
 
 #include "cli/ArchivedPlateTable.h"
 #include "common/CsvRecords.h"
+#include "common/TextConversion.h"
 #include "exchange/PlateReport.h"
 
 namespace tavrion {
@@ -71,6 +72,11 @@ std::string DescribeArchivedRun(const ArchivedRun& run) {
     std::string text;
     for (const Field& field : FieldsOf(run.summary))
         text += std::string(field.name) + ": " + field.text + "\n";
+    // The name and comment a correction gave the run, as they are now.
+    if (!run.name.empty())
+        text += "name: " + run.name + "\n";
+    if (!run.comment.empty())
+        text += "comment: " + OneLine(run.comment) + "\n";
     text += "firmware: " + header.firmware + "\n";
     text += "trim: " + header.trim + "\n";
     if (!run.targets.empty())

@@ -3,6 +3,7 @@
 #include "acquisition/files/CompanionFile.h"
 #include "common/AtomicFile.h"
 #include "common/NumberText.h"
+#include "common/TextFormat.h"
 #include "exchange/PlateSheet.h"
 #include "plate/SamplesText.h"
 #include "ports/Toolkit.h"
@@ -134,6 +135,22 @@ void PlateSetupPage::OnSaveWithRun() {
         return;
     }
     const std::filesystem::path path = PlateFilePath(dataFile);
+    const std::string question =
+        Format(SaveWithRunQuestion, dataFile.filename().c_str(), path.string().c_str());
+    if (context_.toolkit.Ask(Question::SavePlateWithRun, question, Title, MessageButtons::YesNo,
+                             MessageIcon::Question) != MessageAnswer::Yes)
+        return;
+    // The archive first: a correction it refuses leaves the file as it was, so the two never
+    // tell different plates.
+    Message.clear();
+    if (context_.correctArchivedRun) {
+        const std::string refusal =
+            context_.correctArchivedRun(dataFile, editor_.Current(), ReasonText);
+        if (!refusal.empty()) {
+            Message = refusal;
+            return;
+        }
+    }
     if (!WriteFileAtomically(path, SamplesText(editor_.Current())))
         Took(path.string() + ": cannot be written.");
 }

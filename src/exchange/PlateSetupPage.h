@@ -21,6 +21,11 @@ struct PlateSetupContext {
     std::function<std::filesystem::path()> runDataFile;
     // After every change the plate took: labels and standard curves follow it.
     std::function<void()> changed;
+    // Records the plate as a correction, for the reason given, of the archived run of the data
+    // file; says why it cannot, or nothing (nothing either when no archived run has the file).
+    std::function<std::string(const std::filesystem::path& dataFile, const Plate& plate,
+                              const std::string& reason)>
+        correctArchivedRun = nullptr;
 };
 
 // The "Plate set-up" window: a grid of the wells, the fields that edit the selected ones, the
@@ -33,6 +38,9 @@ class PlateSetupPage {
     static constexpr const char* NoRun =
         "No imported run to save the plate with: it goes with the next run's files, and into "
         "the experiment file when the experiment is saved.";
+    static constexpr const char* SaveWithRunQuestion =
+        "Save the plate with the run of %s?\n\nThis replaces %s, and the run archive keeps the "
+        "changes as a correction of the run, with the reason given.";
     static constexpr std::array<const char*, 8> TypeCodes{"unkn", "std", "ntc", "nac",
                                                           "ntp",  "nrt", "pos", "opt"};
 
@@ -63,7 +71,8 @@ class PlateSetupPage {
     std::string NameText;
     std::string TypeText = TypeCodes[0];
     std::string QuantityText;
-    std::string Message; // empty while nothing was refused
+    std::string ReasonText; // why the plate saved with its run was corrected
+    std::string Message;    // empty while nothing was refused
 
   private:
     void Took(const std::string& refusal);

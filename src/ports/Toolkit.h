@@ -16,6 +16,7 @@ enum class MessageAnswer { Ok, Cancel, Yes, No };
 // told apart by its identifier, never by its words.
 enum class Question {
     WriteOtherInstrumentImage, // "Write flash" of an image that names another instrument
+    SavePlateWithRun,          // "Save with run": the run's plate file and its archive
 };
 
 struct FileChooserRequest {

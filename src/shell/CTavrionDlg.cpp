@@ -7,7 +7,9 @@
 #include "archive/ArchiveAddress.h"
 #include "archive/ArchiveError.h"
 #include "archive/InstrumentArchiver.h"
+#include "archive/RecordedText.h"
 #include "archive/RunArchiver.h"
+#include "archive/RunPlateCorrection.h"
 #include "common/AtomicFile.h"
 #include "common/TextFormat.h"
 #include "link/Commands.h"
@@ -32,6 +34,7 @@ CTavrionDlg::CTavrionDlg(Toolkit& toolkit, HidBackend& backend)
       Operation(Context,
                 {Trim, Wells, ThresholdFraction, Calibration.positionValues.NWells, PlateSetUp}),
       toolkit_(toolkit) {
+    Operator = OperatorName();
     Router.SetTargets(Gra, Trim, Operation);
     Relay.SetTargets(Gra, Trim, Operation);
     Gra.SetImager(Trim);
@@ -61,19 +64,42 @@ std::string CTavrionDlg::OpenArchive(const std::string& url,
         archiver_ = std::make_unique<RunArchiver>(
             std::make_unique<ArchiveConnection>(url),
             RunSources{Run, Wells, Calibration, ThresholdFraction, Router.FirmwareVersionText,
-                       Gra.Files, PlateSetUp, [this] { return Operation.SettingsText(); }},
+                       Gra.Files, PlateSetUp, [this] { return Operation.SettingsText(); },
+                       [this] { return Operator; }},
             report);
     } catch (const ArchiveError& e) {
         return e.what();
     }
     instrumentArchiver_ = std::make_unique<InstrumentArchiver>(
-        archiver_->Connection(), InstrumentSources{Calibration, Router.FirmwareVersionText},
+        archiver_->Connection(),
+        InstrumentSources{Calibration, Router.FirmwareVersionText, [this] { return Operator; }},
         std::move(report));
     Gra.Runs.SetRecorder(archiver_.get());
     Gra.SetFactoryRecorder(instrumentArchiver_.get());
     Trim.Flash.SetRecorder(instrumentArchiver_.get());
     archiveUrl_ = url;
     return {};
+}
+
+bool CTavrionDlg::OnOperatorEdited(const std::string& text) {
+    const std::string problem = RecordedTextProblem(RecordedText::Operator, text);
+    if (!problem.empty()) {
+        toolkit_.ShowMessage("Not taken as the operator: " + problem + ". The operator stays " +
+                                 Operator + ".",
+                             {}, MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    }
+    Operator = KeptText(text);
+    return true;
+}
+
+std::string CTavrionDlg::CorrectArchivedPlate(const std::filesystem::path& dataFile,
+                                              const Plate& plate, const std::string& reason) {
+    return CorrectRunPlate(archiveUrl_, dataFile, plate, CorrectionStampFor(reason));
+}
+
+CorrectionStamp CTavrionDlg::CorrectionStampFor(const std::string& reason) const {
+    return {ArchiveTime(toolkit_.Now()), Operator, KeptText(reason)};
 }
 
 std::string CTavrionDlg::ArchiveToUse(const std::string& chosen) const {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "acquisition/CGraDlg.h"
+#include "archive/RunCorrection.h"
 #include "link/CommandRelay.h"
 #include "link/HidBackend.h"
 #include "link/HidPorts.h"
@@ -66,6 +67,15 @@ class CTavrionDlg {
     std::string ArchiveToUse(const std::string& chosen) const;
     // The archive runs are kept in, for reading them back; empty when there is none.
     const std::string& ArchiveUrl() const { return archiveUrl_; }
+    // "Operator": the name typed becomes the operator, or is refused with a message saying
+    // why. True when it was taken.
+    bool OnOperatorEdited(const std::string& text);
+    // "Save with run" in the archive: the plate of the run archived with `dataFile` corrected
+    // to `plate` by the operator for `reason`; says why it cannot be, or nothing.
+    std::string CorrectArchivedPlate(const std::filesystem::path& dataFile, const Plate& plate,
+                                     const std::string& reason);
+    // A correction made now by the operator, for `reason`.
+    CorrectionStamp CorrectionStampFor(const std::string& reason) const;
 
     static constexpr const char* ReadFlashTrimQuestion = "Read trim data from Flash?";
 
@@ -81,6 +91,9 @@ class CTavrionDlg {
     // Why the trim in force is not the attached instrument's; empty when it is, or unknown.
     std::string CalibrationWarning;
     std::string ExperimentFileName;
+    // Who operates the program, kept with every run, factory test and flash record: the login
+    // name until another is chosen.
+    std::string Operator;
 
     // The "Save data" request.
     std::string SaveContentText;

@@ -4,7 +4,9 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +37,13 @@ QLabel* MakeLabel(const char* objectName, Qt::Alignment alignment) {
 void Show(QLabel& label, const std::string& text) {
     label.setText(QString::fromStdString(text));
 }
+
+// The operator's name is remembered for the user who typed it, whichever folder the program
+// runs from.
+QSettings OperatorSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, "tavrion", "operator");
+}
+constexpr const char* OperatorKey = "name";
 
 QWidget* Scrolled(QWidget* page) {
     auto* area = new QScrollArea;
@@ -70,13 +79,42 @@ QLayout* MainWindow::MakeTopLine() {
     detection_ = MakeLabel("detectionLabel", Qt::AlignLeft);
     status_ = MakeLabel("statusLabel", Qt::AlignHCenter);
     identity_ = MakeLabel("identityLabel", Qt::AlignRight);
-    // Equal thirds keep the status in the middle of the window; a label never gets less than
-    // its text needs.
+    // Equal thirds keep the status in the middle of the window (the operator's field beside them
+    // takes its own width only); a label never gets less than its text needs.
     auto* line = new QHBoxLayout;
     line->addWidget(detection_, 1);
     line->addWidget(status_, 1);
     line->addWidget(identity_, 1);
+    line->addLayout(MakeOperatorField());
     return line;
+}
+
+// The name remembered from the last start, else the login name the core starts with.
+QLayout* MainWindow::MakeOperatorField() {
+    operator_ = new QLineEdit;
+    operator_->setObjectName("operatorEdit");
+    operator_->setAccessibleName("Operator");
+    operator_->setMaximumWidth(fontMetrics().averageCharWidth() * 24);
+    auto* label = new QLabel("&Operator:");
+    label->setBuddy(operator_);
+    const QString remembered = OperatorSettings().value(OperatorKey).toString();
+    if (!remembered.isEmpty())
+        dlg_.OnOperatorEdited(remembered.toStdString());
+    connect(operator_, &QLineEdit::editingFinished, this, [this] { OnOperatorEdited(); });
+    auto* field = new QHBoxLayout;
+    field->addWidget(label);
+    field->addWidget(operator_);
+    return field;
+}
+
+void MainWindow::OnOperatorEdited() {
+    const std::string typed = operator_->text().toStdString();
+    if (typed == dlg_.Operator)
+        return;
+    bool taken = false;
+    Forward([&] { taken = dlg_.OnOperatorEdited(typed); });
+    if (taken)
+        OperatorSettings().setValue(OperatorKey, QString::fromStdString(dlg_.Operator));
 }
 
 void MainWindow::MakeTabs() {
@@ -157,12 +195,18 @@ void MainWindow::PrepareCurveWindow() {
     curveLauncher_->SetPlateOpener([this] { OpenPlateSetup(); });
     dlg_.Gra.SetCurveWindow(*curveShow_);
     plateSetup_ = std::make_unique<PlateSetupLauncher>(
-        this, PlateSetupContext{
-                  dlg_.Context.toolkit, dlg_.PlateSetUp, calibration.positionValues.NWells,
-                  [this] { return plateExchange_->DataFile(); }, [this] { PlateChanged(); }});
+        this,
+        PlateSetupContext{dlg_.Context.toolkit, dlg_.PlateSetUp, calibration.positionValues.NWells,
+                          [this] { return plateExchange_->DataFile(); }, [this] { PlateChanged(); },
+                          [this](const std::filesystem::path& dataFile, const Plate& plate,
+                                 const std::string& reason) {
+                              return dlg_.CorrectArchivedPlate(dataFile, plate, reason);
+                          }});
     runHistory_ = std::make_unique<RunHistoryLauncher>(
-        this, RunHistoryContext{[this] { return dlg_.ArchiveUrl(); },
-                                [this](const ShownRun& run) { return ShowArchivedRun(run); }});
+        this, RunHistoryContext{
+                  [this] { return dlg_.ArchiveUrl(); },
+                  [this](const ShownRun& run) { return ShowArchivedRun(run); },
+                  [this](const std::string& reason) { return dlg_.CorrectionStampFor(reason); }});
 }
 
 // Before start-up has read the plate's wells there is no plate to set up.
@@ -217,6 +261,8 @@ void MainWindow::Refresh() {
     Show(*detection_, dlg_.Ports.TemDetectionText);
     Show(*status_, dlg_.Ports.StatusText);
     Show(*identity_, dlg_.IdentityText);
+    if (operator_->text().toStdString() != dlg_.Operator)
+        operator_->setText(QString::fromStdString(dlg_.Operator));
     {
         const QSignalBlocker quiet(tabs_);
         tabs_->setCurrentIndex(dlg_.SelectedTab);

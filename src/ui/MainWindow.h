@@ -10,6 +10,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QTabWidget;
 
 namespace tavrion {
@@ -56,6 +57,8 @@ class MainWindow : public QWidget {
 
   private:
     QLayout* MakeTopLine();
+    QLayout* MakeOperatorField();
+    void OnOperatorEdited();
     void MakeTabs();
     void FitScreen();
     void AddAboutEntries();
@@ -71,6 +74,7 @@ class MainWindow : public QWidget {
     QLabel* detection_;
     QLabel* status_;
     QLabel* identity_;
+    QLineEdit* operator_;
     QTabWidget* tabs_;
     MainControlPage* mainControl_;
     ImagerPage* imager_;

@@ -41,7 +41,8 @@ QString CellStyle(const ChartColour& colour, bool selected) {
 
 PlateSetupWindow::PlateSetupWindow(PlateSetupPage& page, QWidget* parent)
     : QWidget(parent, Qt::Window), page_(page), name_(new QLineEdit), type_(new QComboBox),
-      quantity_(new QLineEdit), message_(new QLabel), targets_(new QTableWidget) {
+      quantity_(new QLineEdit), reason_(new QLineEdit), message_(new QLabel),
+      targets_(new QTableWidget) {
     setObjectName("plateSetupWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(PlateSetupPage::Title);
@@ -153,6 +154,12 @@ QLayout* PlateSetupWindow::ButtonRow() {
     row->addStretch();
     row->addWidget(Button("&Import...", {}, [this] { page_.OnImport(); }));
     row->addWidget(Button("&Export...", {}, [this] { page_.OnExport(); }));
+    reason_->setObjectName("reason");
+    reason_->setAccessibleName("Reason for the correction");
+    reason_->setPlaceholderText("Reason for the correction");
+    connect(reason_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { page_.ReasonText = text.toStdString(); });
+    row->addWidget(reason_);
     row->addWidget(Button("&Save with run", {}, [this] { page_.OnSaveWithRun(); }));
     row->addWidget(Button("Close", {}, [this] { close(); }));
     return row;

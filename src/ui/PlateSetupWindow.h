@@ -41,6 +41,7 @@ class PlateSetupWindow : public QWidget {
     QLineEdit* name_;
     QComboBox* type_;
     QLineEdit* quantity_;
+    QLineEdit* reason_;
     QLabel* message_;
     QTableWidget* targets_;
     bool showing_ = false; // Refresh's own changes are no edits of the operator

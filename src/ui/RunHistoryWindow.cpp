@@ -43,6 +43,7 @@ RunHistoryWindow::RunHistoryWindow(RunHistoryPage& page, QWidget* parent)
     layout->addLayout(FilterRow());
     layout->addWidget(RunTable(), 1);
     layout->addWidget(message_);
+    layout->addLayout(CorrectionRow());
     layout->addLayout(ButtonRow());
     resize(1100, 520);
     Refresh();
@@ -121,6 +122,28 @@ QWidget* RunHistoryWindow::RunTable() {
         });
     });
     return runs_;
+}
+
+// The opened run's name and comment, corrected for a reason; Enter in a field searches not.
+QLayout* RunHistoryWindow::CorrectionRow() {
+    auto* row = new QHBoxLayout;
+    const auto place = [this, row](const QString& caption, const char* name, std::string& text) {
+        auto* field = new QLineEdit;
+        field->setObjectName(name);
+        field->setAccessibleName(QString(caption).remove('&'));
+        connect(field, &QLineEdit::textEdited, this,
+                [&text](const QString& typed) { text = typed.toStdString(); });
+        fields_.emplace_back(field, &text);
+        auto* label = new QLabel(caption + ":");
+        label->setBuddy(field);
+        row->addWidget(label);
+        row->addWidget(field, 1);
+    };
+    place("Run n&ame", "runName", page_.RunNameText);
+    place("Comm&ent", "comment", page_.CommentText);
+    place("&Reason", "reason", page_.ReasonText);
+    row->addWidget(Button("&Correct run", [this] { page_.OnCorrect(); }));
+    return row;
 }
 
 QLayout* RunHistoryWindow::ButtonRow() {

@@ -32,6 +32,7 @@ class RunHistoryWindow : public QWidget {
   private:
     QLayout* FilterRow();
     QWidget* RunTable();
+    QLayout* CorrectionRow();
     QLayout* ButtonRow();
     QLineEdit* Field(const QString& caption, const char* name, std::string& text);
     QPushButton* Button(const QString& text, const std::function<void()>& event);
@@ -41,7 +42,8 @@ class RunHistoryWindow : public QWidget {
     void ShowProblem(QLabel& label, const std::string& problem);
 
     RunHistoryPage& page_;
-    std::vector<std::pair<QLineEdit*, const std::string*>> fields_; // and the text each shows
+    // And the text each shows.
+    std::vector<std::pair<QLineEdit*, const std::string*>> fields_;
     QLabel* sinceProblem_;
     QLabel* untilProblem_;
     QComboBox* verdict_;

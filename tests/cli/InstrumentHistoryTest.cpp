@@ -19,9 +19,11 @@ using ::testing::StartsWith;
 
 class InstrumentHistoryCommand : public testing::CliOnEachEngine {
   protected:
-    int Flash(const std::string& operation, const std::string& image = {}) {
+    int Flash(const std::string& operation, const std::string& image = {},
+              const std::vector<std::string>& options = {}) {
         std::vector<std::string> arguments{"flash", operation,   "--simulator",
                                            "--yes", "--archive", ArchiveUrl()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
         if (!image.empty())
             arguments.insert(arguments.begin() + 2, image);
         return RunCliToEnd(arguments);
@@ -92,6 +94,20 @@ TEST_P(InstrumentHistoryCommand, FlashOperationsAreKeptWithTheirImageAndResultBe
 
     EXPECT_EQ(RunCliToEnd({"archive", "instrument", "X-0-0", "--archive", ArchiveUrl()}), 2);
     EXPECT_THAT(CliProcess::Err(), HasSubstr("the archive holds nothing of instrument \"X-0-0\""));
+}
+
+// The operator given on the command line is kept with each run and flash record; a name the
+// archive cannot keep is refused before anything is done.
+TEST_P(InstrumentHistoryCommand, TheOperatorGivenIsKeptWithEachRecord) {
+    ArchivedShortRun(2, {"--operator", "Ann Lee"});
+    ASSERT_EQ(Flash("read", "image.txt", {"--operator", " Bo "}), 0) << CliProcess::Err();
+    const InstrumentHistory history = History();
+    EXPECT_EQ(history.runs.at(0).header.operatorName, "Ann Lee");
+    EXPECT_EQ(history.flash.at(0).stamp.operatorName, "Bo");
+
+    EXPECT_GT(Flash("read", "other.txt", {"--operator", "Ann\tLee"}), 100);
+    EXPECT_THAT(CliProcess::Err(), HasSubstr("the operator's name must be one line of text"));
+    EXPECT_THAT(History().flash, SizeIs(1));
 }
 
 } // namespace

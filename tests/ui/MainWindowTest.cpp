@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -91,6 +92,30 @@ TEST_F(MainWindowTest, SaveExperimentIsInTheContextMenu) {
     (*save)->trigger();
     ASSERT_EQ(toolkit.fileRequests.size(), 1U);
     EXPECT_EQ(toolkit.fileRequests[0].defaultExtension, ".json");
+}
+
+// The name typed is the operator of what follows, and the next start takes it again; a name
+// the archive cannot keep is refused with the reason, and the one in force stays.
+TEST_F(MainWindowTest, TheOperatorTypedIsTakenAndRememberedForTheNextStart) {
+    auto& field = Find<QLineEdit>("operatorEdit");
+    EXPECT_EQ(field.text().toStdString(), dlg.Operator) << "the login name to begin with";
+    testing::TypeOver(field, "  Ann Lee ");
+    emit field.editingFinished();
+    EXPECT_EQ(dlg.Operator, "Ann Lee");
+    EXPECT_EQ(field.text(), "Ann Lee");
+
+    testing::TypeOver(field, " ");
+    emit field.editingFinished();
+    EXPECT_EQ(dlg.Operator, "Ann Lee");
+    EXPECT_EQ(field.text(), "Ann Lee");
+    ASSERT_FALSE(toolkit.shown.empty());
+    EXPECT_EQ(toolkit.shown.back().text, "Not taken as the operator: the operator's name is "
+                                         "empty. The operator stays Ann Lee.");
+
+    CTavrionDlg next{toolkit, instrument};
+    MainWindow nextWindow{next};
+    EXPECT_EQ(next.Operator, "Ann Lee");
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "tavrion", "operator").clear();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace tavrion::ui::testing {
@@ -18,6 +19,8 @@ inline QApplication& TestApplication() {
     // Never destroyed: at exit Qt's own statics may already be gone, and tearing the
     // application down after them crashes the test program on its way out.
     static auto* application = new QApplication(argc, argv);
+    // What the windows remember for the user goes to a folder of the tests' own.
+    QStandardPaths::setTestModeEnabled(true);
     return *application;
 }
 
