@@ -4,7 +4,8 @@
 
 namespace tavrion {
 
-// "archive list", "archive show", "archive export", "archive import" and "archive instrument".
+// "archive list", "archive show", "archive export", "archive import", "archive instrument" and
+// "archive status".
 void AddArchiveCommand(CLI::App& app, int& status);
 
 } // namespace tavrion

@@ -6,6 +6,7 @@
 #include "acquisition/IntTimeDlg.h"
 #include "archive/ArchiveAddress.h"
 #include "archive/ArchiveError.h"
+#include "archive/ArchiveWriter.h"
 #include "archive/InstrumentArchiver.h"
 #include "archive/RunArchiver.h"
 #include "common/AtomicFile.h"
@@ -22,6 +23,8 @@ namespace {
 
 // The instrument's own calibration as the program took it from the flash.
 constexpr const char* KeptImageName = "flash-image.txt";
+// How long a program that closes waits for its archive; the rest waits in the spool.
+constexpr std::chrono::seconds ClosingArchiveWait{3};
 
 } // namespace
 
@@ -51,29 +54,56 @@ void CTavrionDlg::CloseArchive() {
     Trim.Flash.SetRecorder(nullptr);
     instrumentArchiver_.reset();
     archiver_.reset();
+    if (archiveWriter_) {
+        toolkit_.StopTimer({this, ArchiveStatusTimer});
+        SendArchive(ClosingArchiveWait);
+    }
+    archiveWriter_.reset();
     archiveUrl_.clear();
+    ArchiveStatusLine.clear();
 }
 
 std::string CTavrionDlg::OpenArchive(const std::string& url,
                                      std::function<void(const std::string&)> report) {
     CloseArchive();
     try {
-        archiver_ = std::make_unique<RunArchiver>(
-            std::make_unique<ArchiveConnection>(url),
-            RunSources{Run, Wells, Calibration, ThresholdFraction, Router.FirmwareVersionText,
-                       Gra.Files, PlateSetUp, [this] { return Operation.SettingsText(); }},
-            report);
+        archiveWriter_ =
+            std::make_unique<ArchiveWriter>(url, toolkit_.Locations().ArchiveSpoolFolder());
     } catch (const ArchiveError& e) {
         return e.what();
     }
+    archiveReport_ = std::move(report);
+    archiver_ = std::make_unique<RunArchiver>(
+        *archiveWriter_,
+        RunSources{Run, Wells, Calibration, ThresholdFraction, Router.FirmwareVersionText,
+                   Gra.Files, PlateSetUp, [this] { return Operation.SettingsText(); }});
     instrumentArchiver_ = std::make_unique<InstrumentArchiver>(
-        archiver_->Connection(), InstrumentSources{Calibration, Router.FirmwareVersionText},
-        std::move(report));
+        *archiveWriter_, InstrumentSources{Calibration, Router.FirmwareVersionText});
     Gra.Runs.SetRecorder(archiver_.get());
     Gra.SetFactoryRecorder(instrumentArchiver_.get());
     Trim.Flash.SetRecorder(instrumentArchiver_.get());
     archiveUrl_ = url;
+    toolkit_.StartTimer({this, ArchiveStatusTimer}, ArchiveStatusPeriodMs,
+                        [this] { OnArchiveTick(); });
+    OnArchiveTick();
     return {};
+}
+
+bool CTavrionDlg::SendArchive(std::chrono::milliseconds bound) {
+    if (!archiveWriter_)
+        return true;
+    const bool sent = archiveWriter_->Drain(bound);
+    OnArchiveTick();
+    return sent;
+}
+
+void CTavrionDlg::OnArchiveTick() {
+    if (!archiveWriter_)
+        return;
+    for (const std::string& problem : archiveWriter_->TakeProblems())
+        if (archiveReport_)
+            archiveReport_(problem);
+    ArchiveStatusLine = "Archive: " + ArchiveStatusText(archiveWriter_->Status());
 }
 
 std::string CTavrionDlg::ArchiveToUse(const std::string& chosen) const {

@@ -53,6 +53,9 @@ MainWindow::MainWindow(CTavrionDlg& dlg, QWidget* parent) : QWidget(parent), dlg
     layout->addLayout(MakeTopLine());
     MakeTabs();
     layout->addWidget(tabs_, 1);
+    // The archive's writer as a status bar says it: connected, records pending, last error.
+    archiveStatus_ = MakeLabel("archiveStatusLabel", Qt::AlignLeft);
+    layout->addWidget(archiveStatus_);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     AddAboutEntries();
     AddContextAction("Save experiment", [this] { dlg_.OnSaveExperiment(); });
@@ -217,6 +220,7 @@ void MainWindow::Refresh() {
     Show(*detection_, dlg_.Ports.TemDetectionText);
     Show(*status_, dlg_.Ports.StatusText);
     Show(*identity_, dlg_.IdentityText);
+    Show(*archiveStatus_, dlg_.ArchiveStatusLine);
     {
         const QSignalBlocker quiet(tabs_);
         tabs_->setCurrentIndex(dlg_.SelectedTab);

@@ -71,6 +71,7 @@ class MainWindow : public QWidget {
     QLabel* detection_;
     QLabel* status_;
     QLabel* identity_;
+    QLabel* archiveStatus_;
     QTabWidget* tabs_;
     MainControlPage* mainControl_;
     ImagerPage* imager_;
