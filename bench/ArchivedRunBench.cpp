@@ -56,9 +56,7 @@ void RunOnTheVirtualInstrument(benchmark::State& state) {
             program->toolkit.Advance(100);
         benchmark::DoNotOptimize(dlg.Wells.Values(1, 0).size());
     }
-    state.PauseTiming();
-    program.reset();
-    state.ResumeTiming();
+    program.reset(); // after the timed loop
     state.counters["per_capture"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * Cycles,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
