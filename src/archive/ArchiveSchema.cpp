@@ -93,6 +93,14 @@ const std::vector<Step>& Steps() {
          "field TEXT NOT NULL, place INTEGER NOT NULL, old_value TEXT NOT NULL, "
          "new_value TEXT NOT NULL)",
          "CREATE INDEX corrections_run ON corrections (run_id, id)"},
+        // 10: a key per run, test and flash operation, made where it was made, so that a record
+        // sent again from the spool is kept once.
+        {"ALTER TABLE runs ADD COLUMN run_key TEXT",
+         "CREATE UNIQUE INDEX runs_key ON runs (run_key)",
+         "ALTER TABLE factory_tests ADD COLUMN record_key TEXT",
+         "CREATE UNIQUE INDEX factory_tests_key ON factory_tests (record_key)",
+         "ALTER TABLE flash_operations ADD COLUMN record_key TEXT",
+         "CREATE UNIQUE INDEX flash_operations_key ON flash_operations (record_key)"},
     };
     return steps;
 }

@@ -23,6 +23,9 @@ std::string VerdictText(std::optional<bool> passed);
 
 // What is known of a run when it starts.
 struct RunHeader {
+    // Made at the run's start: names the run in every archive and spool it goes to. Empty for
+    // a run archived before keys were kept.
+    std::string key;
     std::string stamp;     // the data files' time stamp
     std::string startedAt; // "YYYY-MM-DDTHH:MM:SS", local time
     bool melt = false;

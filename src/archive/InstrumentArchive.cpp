@@ -5,14 +5,14 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveGuard.h"
+#include "archive/InstrumentScripts.h"
+#include "archive/RecordKey.h"
 #include "archive/RunArchive.h"
 
 namespace tavrion {
 
 namespace {
 
-constexpr const char* CalibrationKind = "calibration";
-constexpr const char* LidPowerKind = "lid and power";
 constexpr FlashOperationKind FlashOperations[] = {
     FlashOperationKind::Erase, FlashOperationKind::Write, FlashOperationKind::Verify,
     FlashOperationKind::Read};
@@ -60,23 +60,6 @@ class RecordSelect {
     soci::statement statement_;
     std::string systemId_;
 };
-
-long long InsertTest(soci::session& db, const InstrumentStamp& s, const std::string& kind,
-                     const std::string& verdict, const LidPowerResult* counts) {
-    long long id = 0;
-    soci::indicator vState = verdict.empty() ? soci::i_null : soci::i_ok;
-    soci::indicator lState = counts ? soci::i_ok : soci::i_null;
-    soci::indicator pState = lState;
-    const int lidCloses = counts ? counts->lidCloses : 0;
-    const int powerOns = counts ? counts->powerOns : 0;
-    db << "INSERT INTO factory_tests (at, operator, system_id, firmware, trim, kind, verdict, "
-          "lid_closes, power_ons) VALUES (:at, :operator, :system, :firmware, :trim, :kind, "
-          ":verdict, :lid, :power) RETURNING id",
-        soci::use(s.at), soci::use(s.operatorName), soci::use(s.systemId), soci::use(s.firmware),
-        soci::use(s.trim), soci::use(kind), soci::use(verdict, vState),
-        soci::use(lidCloses, lState), soci::use(powerOns, pState), soci::into(id);
-    return id;
-}
 
 std::vector<FactoryTestRecord> LoadTests(soci::session& db, const std::string& systemId) {
     FactoryTestRecord record;
@@ -178,50 +161,42 @@ const char* FlashOperationText(FlashOperationKind operation) {
     return "read";
 }
 
+namespace {
+
+// Runs `script`, made under `key`, and gives the id `table` gave the record.
+long long Recorded(soci::session& db, const ArchiveScript& script, const char* table,
+                   const std::string& key) {
+    script.Run(db);
+    long long id = 0;
+    db << std::string("SELECT id FROM ") + table + " WHERE record_key = :key", soci::use(key),
+        soci::into(id);
+    return id;
+}
+
+} // namespace
+
 long long InstrumentArchive::RecordCalibration(const InstrumentStamp& stamp,
                                                const CalibrationResult& result) {
     return Guarded("record the calibration", [&] {
-        soci::session& db = connection_.Session();
-        soci::transaction transaction(db);
-        const long long id =
-            InsertTest(db, stamp, CalibrationKind, VerdictText(result.opticalPassed), nullptr);
-        for (const CalibratedChannel& channel : result.channels) {
-            const double time = channel.timeMs;
-            int maximum = channel.maximum.value_or(0);
-            soci::indicator maximumState = channel.maximum ? soci::i_ok : soci::i_null;
-            db << "INSERT INTO calibration_channels (test_id, channel, time_ms, maximum) VALUES "
-                  "(:test, :channel, :time, :maximum)",
-                soci::use(id), soci::use(channel.channel), soci::use(time),
-                soci::use(maximum, maximumState);
-        }
-        transaction.commit();
-        return id;
+        const std::string key = NewRecordKey();
+        return Recorded(connection_.Session(), CalibrationScript(key, stamp, result),
+                        "factory_tests", key);
     });
 }
 
 long long InstrumentArchive::RecordLidPower(const InstrumentStamp& stamp,
                                             const LidPowerResult& result) {
     return Guarded("record the lid and power test", [&] {
-        return InsertTest(connection_.Session(), stamp, LidPowerKind, {}, &result);
+        const std::string key = NewRecordKey();
+        return Recorded(connection_.Session(), LidPowerScript(key, stamp, result), "factory_tests",
+                        key);
     });
 }
 
-long long InstrumentArchive::RecordFlash(const FlashRecord& r) {
+long long InstrumentArchive::RecordFlash(const FlashRecord& record) {
     return Guarded("record the flash operation", [&] {
-        long long id = 0;
-        const std::string operation = FlashOperationText(r.operation);
-        const int ok = r.ok ? 1 : 0;
-        const InstrumentStamp& s = r.stamp;
-        connection_.Session()
-            << "INSERT INTO flash_operations (at, operator, system_id, firmware, trim, "
-               "operation, image_file, pages, digest, ok, message) VALUES (:at, :operator, "
-               ":system, :firmware, :trim, :operation, :file, :pages, :digest, :ok, :message) "
-               "RETURNING id",
-            soci::use(s.at), soci::use(s.operatorName), soci::use(s.systemId),
-            soci::use(s.firmware), soci::use(s.trim), soci::use(operation), soci::use(r.imageFile),
-            soci::use(r.pages), soci::use(r.digest), soci::use(ok), soci::use(r.message),
-            soci::into(id);
-        return id;
+        const std::string key = NewRecordKey();
+        return Recorded(connection_.Session(), FlashScript(key, record), "flash_operations", key);
     });
 }
 

@@ -1,17 +1,17 @@
 #include "archive/InstrumentArchiver.h"
 
-#include "archive/ArchiveError.h"
 #include "archive/ArchiveValues.h"
 #include "archive/ImageDigest.h"
+#include "archive/InstrumentScripts.h"
+#include "archive/RecordKey.h"
 #include "archive/RunArchiver.h"
 #include "common/TextConversion.h"
 #include "sensor/CalibrationState.h"
 
 namespace tavrion {
 
-InstrumentArchiver::InstrumentArchiver(ArchiveConnection& connection, InstrumentSources sources,
-                                       Report report)
-    : archive_(connection), sources_(sources), report_(std::move(report)) {}
+InstrumentArchiver::InstrumentArchiver(ArchiveWriter& writer, InstrumentSources sources)
+    : writer_(writer), sources_(sources) {}
 
 InstrumentStamp InstrumentArchiver::Stamp(const LocalTime& at) const {
     return {ArchiveTime(at), sources_.operatorName ? sources_.operatorName() : OperatorName(),
@@ -19,30 +19,26 @@ InstrumentStamp InstrumentArchiver::Stamp(const LocalTime& at) const {
             TrimDescription(sources_.calibration)};
 }
 
-template <typename Work> void InstrumentArchiver::Keep(const char* record, Work work) {
-    try {
-        work();
-    } catch (const ArchiveError& e) {
-        report_(std::string(e.what()) + "; this " + record + " is not archived");
-    }
+void InstrumentArchiver::Submit(ArchiveScript script, const std::string& record) {
+    writer_.Submit([script = std::move(script)] { return script; }, "record the " + record,
+                   "this " + record + " is not archived");
 }
 
 void InstrumentArchiver::CalibrationFinished(const CalibrationResult& result, const LocalTime& at) {
-    Keep("calibration", [&] { archive_.RecordCalibration(Stamp(at), result); });
+    Submit(CalibrationScript(NewRecordKey(), Stamp(at), result), "calibration");
 }
 
 void InstrumentArchiver::LidPowerStopped(const LidPowerResult& result, const LocalTime& at) {
-    Keep("lid and power test", [&] { archive_.RecordLidPower(Stamp(at), result); });
+    Submit(LidPowerScript(NewRecordKey(), Stamp(at), result), "lid and power test");
 }
 
 void InstrumentArchiver::FlashOperated(const FlashOperationResult& result, const LocalTime& at) {
-    Keep("flash operation", [&] {
-        InstrumentStamp stamp = Stamp(at);
-        stamp.systemId = result.systemId;
-        archive_.RecordFlash({0, std::move(stamp), result.operation, result.imageFile,
-                              static_cast<int>(result.image.size()), ImageDigest(result.image),
-                              result.ok, result.message});
-    });
+    InstrumentStamp stamp = Stamp(at);
+    stamp.systemId = result.systemId;
+    Submit(FlashScript(NewRecordKey(), {0, std::move(stamp), result.operation, result.imageFile,
+                                        static_cast<int>(result.image.size()),
+                                        ImageDigest(result.image), result.ok, result.message}),
+           "flash operation");
 }
 
 } // namespace tavrion

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "acquisition/factory/FactoryRecorder.h"
-#include "archive/InstrumentArchive.h"
+#include "archive/ArchiveWriter.h"
+#include "archive/InstrumentRecords.h"
 #include "sensor/FlashRecorder.h"
 
 namespace tavrion {
@@ -19,13 +20,12 @@ struct InstrumentSources {
     std::function<std::string()> operatorName = nullptr;
 };
 
-// Keeps every factory test and flash operation in an archive as it ends. A record the archive
-// cannot take is reported, and the test or operation goes on.
+// Keeps every factory test and flash operation in an archive as it ends, through the archive's
+// writer: the test or operation never waits for the archive.
 class InstrumentArchiver : public FactoryRecorder, public FlashRecorder {
   public:
-    using Report = std::function<void(const std::string&)>;
-    // `connection` outlives the archiver.
-    InstrumentArchiver(ArchiveConnection& connection, InstrumentSources sources, Report report);
+    // `writer` outlives the archiver.
+    InstrumentArchiver(ArchiveWriter& writer, InstrumentSources sources);
 
     void CalibrationFinished(const CalibrationResult& result, const LocalTime& at) override;
     void LidPowerStopped(const LidPowerResult& result, const LocalTime& at) override;
@@ -33,11 +33,11 @@ class InstrumentArchiver : public FactoryRecorder, public FlashRecorder {
 
   private:
     InstrumentStamp Stamp(const LocalTime& at) const;
-    template <typename Work> void Keep(const char* record, Work work);
+    // `record` names it in the report when the archive refuses it: "calibration".
+    void Submit(ArchiveScript script, const std::string& record);
 
-    InstrumentArchive archive_;
+    ArchiveWriter& writer_;
     InstrumentSources sources_;
-    Report report_;
 };
 
 } // namespace tavrion

@@ -11,9 +11,10 @@
 #include "archive/ArchiveGuard.h"
 #include "archive/ArchiveValues.h"
 #include "archive/ArchivedPlate.h"
+#include "archive/RecordKey.h"
 #include "archive/RunCorrections.h"
 #include "archive/RunDetails.h"
-#include "archive/RunOwner.h"
+#include "archive/RunScripts.h"
 
 namespace tavrion {
 
@@ -37,37 +38,12 @@ CallQuality QualityOf(const std::string& text) {
     throw ArchiveError("the archive holds an unknown call quality: " + text);
 }
 
-std::vector<double> ThresholdNumbers(const ThresholdFractions& fractions) {
-    return {fractions.begin(), fractions.end()};
-}
-
 ThresholdFractions ThresholdsOf(const std::string& text) {
     const std::vector<double> numbers = NumbersOf(text);
     ThresholdFractions fractions = DefaultThresholdFractions;
     for (std::size_t i = 0; i < std::min(numbers.size(), fractions.size()); ++i)
         fractions[i] = static_cast<float>(numbers[i]);
     return fractions;
-}
-
-std::size_t CapturesIn(const WellSeries& wells, int channel) {
-    const std::size_t entries = wells.Values(channel, 0).size();
-    return entries == 0 ? 0 : entries - 1;
-}
-
-// A well without a value of the capture keeps no made-up one.
-double EntryOrNaN(const WellSeries::List& list, std::size_t entry) {
-    return entry < list.size() ? list[entry] : std::numeric_limits<double>::quiet_NaN();
-}
-
-NullableNumber OptionalEntry(const WellSeries::List& list, std::size_t entry) {
-    return entry < list.size() ? NullableNumber::Of(list[entry]) : NullableNumber{0, soci::i_null};
-}
-
-std::string WellValues(const WellSeries& wells, int channel, int nWells, std::size_t entry) {
-    std::vector<double> values;
-    for (int well = 0; well < nWells; ++well)
-        values.push_back(EntryOrNaN(wells.Values(channel, well), entry));
-    return NumbersText(values);
 }
 
 // The columns of a listed run, read into a summary.
@@ -232,54 +208,6 @@ std::string LoadSettings(soci::session& db, long long run) {
     return state == soci::i_ok ? settings : std::string();
 }
 
-void StoreAnalysis(soci::session& db, long long run, const std::vector<CurveRow>& rows) {
-    db << "DELETE FROM analysis WHERE run_id = :run", soci::use(run);
-    for (const CurveRow& row : rows) {
-        const int values = static_cast<int>(row.values);
-        const int positive = row.positive ? 1 : 0;
-        const int melt = row.melt ? 1 : 0;
-        const std::string quality = QualityText(row.quality);
-        const SigmoidParameters fit = row.fit.value_or(SigmoidParameters{});
-        soci::indicator fitState = row.fit ? soci::i_ok : soci::i_null;
-        NullableNumber ct = NullableNumber::Of(row.ct);
-        NullableNumber a = NullableNumber::Of(fit.A);
-        NullableNumber k = NullableNumber::Of(fit.k);
-        NullableNumber x0 = NullableNumber::Of(fit.x0);
-        NullableNumber mt = NullableNumber::Of(row.mt);
-        for (NullableNumber* part : {&a, &k, &x0})
-            part->state = row.fit ? part->state : soci::i_null;
-        db << "INSERT INTO analysis (run_id, well, channel, n_values, ct, positive, quality, "
-              "fit_a, fit_k, fit_x0, fit_count, mt, melt) VALUES (:run, :well, :channel, "
-              ":n, :ct, :positive, :quality, :a, :k, :x0, :count, :mt, :melt)",
-            soci::use(run), soci::use(row.well), soci::use(row.channel), soci::use(values),
-            soci::use(ct.value, ct.state), soci::use(positive), soci::use(quality),
-            soci::use(a.value, a.state), soci::use(k.value, k.state), soci::use(x0.value, x0.state),
-            soci::use(fit.count, fitState), soci::use(mt.value, mt.state), soci::use(melt);
-    }
-}
-
-// The settled temperatures and the factors of every capture the run stored.
-void SettleCaptures(soci::session& db, long long run, const WellSeries& wells) {
-    for (int channel = 1; channel <= WellSeries::Channels; ++channel)
-        for (std::size_t entry = 1; entry <= CapturesIn(wells, channel); ++entry) {
-            NullableNumber temperature = OptionalEntry(wells.Temperatures(channel), entry);
-            NullableNumber factor = OptionalEntry(wells.Factors(channel), entry);
-            const int capture = static_cast<int>(entry);
-            db << "UPDATE captures SET temperature = :t, factor = :f WHERE run_id = :run AND "
-                  "capture = :capture AND channel = :channel",
-                soci::use(temperature.value, temperature.state),
-                soci::use(factor.value, factor.state), soci::use(run), soci::use(capture),
-                soci::use(channel);
-        }
-}
-
-// So that a check can tell a run cut off from one still going on.
-void RecordOwner(soci::session& db, long long run) {
-    const RunOwner owner = ThisProgram();
-    db << "INSERT INTO run_owners (run_id, host, process) VALUES (:run, :host, :process)",
-        soci::use(run), soci::use(owner.host), soci::use(owner.process);
-}
-
 // The corrections of `run` made: its samples, targets, name and comment the current ones.
 void ApplyCorrections(ArchivedRun& run) {
     if (run.corrections.empty())
@@ -332,22 +260,15 @@ const char* OutcomeText(RunOutcome outcome) {
     return "running";
 }
 
-long long RunArchive::BeginRun(const RunHeader& h) {
+long long RunArchive::BeginRun(const RunHeader& header) {
     return Guarded("record the run's start", [&] {
+        RunHeader keyed = header;
+        if (keyed.key.empty())
+            keyed.key = NewRecordKey();
+        soci::session& db = connection_.Session();
+        RunStartScript(keyed).Run(db);
         long long id = 0;
-        const std::string kind = h.melt ? "melt" : "amplification";
-        const std::string outcome = OutcomeText(RunOutcome::Running);
-        const std::string thresholds = NumbersText(ThresholdNumbers(h.thresholds));
-        connection_.Session()
-            << "INSERT INTO runs (stamp, started_at, outcome, kind, operator, system_id, "
-               "firmware, trim, data_file, wells, thresholds, settings) VALUES (:stamp, :started, "
-               ":outcome, :kind, :operator, :system, :firmware, :trim, :file, :wells, "
-               ":thresholds, :settings) RETURNING id",
-            soci::use(h.stamp), soci::use(h.startedAt), soci::use(outcome), soci::use(kind),
-            soci::use(h.operatorName), soci::use(h.systemId), soci::use(h.firmware),
-            soci::use(h.trim), soci::use(h.dataFile), soci::use(h.nWells), soci::use(thresholds),
-            soci::use(h.settings), soci::into(id);
-        RecordOwner(connection_.Session(), id);
+        db << "SELECT id FROM runs WHERE run_key = :key", soci::use(keyed.key), soci::into(id);
         return id;
     });
 }
@@ -355,69 +276,20 @@ long long RunArchive::BeginRun(const RunHeader& h) {
 void RunArchive::AppendCaptures(long long run, const WellSeries& wells, int nWells,
                                 std::array<std::size_t, WellSeries::Channels>& stored) {
     Guarded("record a capture", [&] {
-        soci::session& db = connection_.Session();
-        soci::transaction transaction(db);
-        int captures = 0;
-        for (int channel = 1; channel <= WellSeries::Channels; ++channel) {
-            const std::size_t taken = CapturesIn(wells, channel);
-            captures = std::max(captures, static_cast<int>(taken));
-            for (std::size_t entry = stored[static_cast<std::size_t>(channel - 1)] + 1;
-                 entry <= taken; ++entry) {
-                const int capture = static_cast<int>(entry);
-                NullableNumber factor = OptionalEntry(wells.Factors(channel), entry);
-                NullableNumber temperature = OptionalEntry(wells.Temperatures(channel), entry);
-                const std::string values = WellValues(wells, channel, nWells, entry);
-                db << "INSERT INTO captures (run_id, capture, channel, factor, temperature, "
-                      "well_values) VALUES (:run, :capture, :channel, :factor, :temperature, "
-                      ":values)",
-                    soci::use(run), soci::use(capture), soci::use(channel),
-                    soci::use(factor.value, factor.state),
-                    soci::use(temperature.value, temperature.state), soci::use(values);
-            }
-        }
-        db << "UPDATE runs SET captures = :captures WHERE id = :run", soci::use(captures),
-            soci::use(run);
-        transaction.commit();
-        for (int channel = 1; channel <= WellSeries::Channels; ++channel)
-            stored[static_cast<std::size_t>(channel - 1)] = CapturesIn(wells, channel);
+        CapturesScript(RunRef::Id(run), wells, nWells, stored).Run(connection_.Session());
+        stored = CapturesHeld(wells);
     });
 }
 
 void RunArchive::RecordPlate(long long run, const std::vector<ArchivedSample>& samples,
                              const std::vector<ArchivedTarget>& targets) {
-    Guarded("record the plate", [&] {
-        soci::session& db = connection_.Session();
-        soci::transaction transaction(db);
-        StoreTargets(db, run, targets);
-        db << "DELETE FROM samples WHERE run_id = :run", soci::use(run);
-        for (const ArchivedSample& s : samples) {
-            NullableNumber quantity = NullableNumber::Of(s.quantity);
-            db << "INSERT INTO samples (run_id, well, name, type, quantity, target) VALUES "
-                  "(:run, :well, :name, :type, :quantity, :target)",
-                soci::use(run), soci::use(s.well), soci::use(s.name), soci::use(s.type),
-                soci::use(quantity.value, quantity.state), soci::use(s.target);
-        }
-        transaction.commit();
-    });
+    Guarded("record the plate",
+            [&] { PlateScript(RunRef::Id(run), samples, targets).Run(connection_.Session()); });
 }
 
 void RunArchive::EndRun(long long run, const RunClosing& end, const WellSeries& wells) {
-    Guarded("record the run's end", [&] {
-        soci::session& db = connection_.Session();
-        soci::transaction transaction(db);
-        SettleCaptures(db, run, wells);
-        StoreAnalysis(db, run, end.analysis);
-        StoreThermalFigures(db, run, end.thermalFigures);
-        StoreStandardCurves(db, run, end.standardCurves);
-        const std::string outcomeText = OutcomeText(end.outcome);
-        const std::string verdict = VerdictText(end.thermalPassed);
-        soci::indicator verdictState = end.thermalPassed ? soci::i_ok : soci::i_null;
-        db << "UPDATE runs SET outcome = :outcome, ended_at = :ended, thermal_verdict = "
-              ":verdict WHERE id = :run",
-            soci::use(outcomeText), soci::use(end.endedAt), soci::use(verdict, verdictState),
-            soci::use(run);
-        transaction.commit();
-    });
+    Guarded("record the run's end",
+            [&] { RunEndScript(RunRef::Id(run), end, wells).Run(connection_.Session()); });
 }
 
 void RunArchive::RecordImport(long long run, const std::string& digest) {

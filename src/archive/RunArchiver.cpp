@@ -7,6 +7,7 @@
 #include "analysis/window/CurveReport.h"
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveValues.h"
+#include "archive/RecordKey.h"
 #include "common/TextConversion.h"
 #include "common/TextFormat.h"
 #include "exchange/PlateSheet.h"
@@ -18,6 +19,9 @@
 namespace tavrion {
 
 namespace {
+
+// What a record of a run the archive refuses leaves of the run.
+constexpr const char* RunNotArchived = "this run is kept in its data files only";
 
 RunOutcome OutcomeOf(RunEnding end) {
     switch (end) {
@@ -61,13 +65,12 @@ std::string ArchiveTime(const LocalTime& t) {
                   t.second);
 }
 
-RunArchiver::RunArchiver(std::unique_ptr<ArchiveConnection> connection, RunSources sources,
-                         Report report)
-    : connection_(std::move(connection)), archive_(*connection_), sources_(sources),
-      report_(std::move(report)) {}
+RunArchiver::RunArchiver(ArchiveWriter& writer, RunSources sources)
+    : writer_(writer), sources_(sources) {}
 
 RunHeader RunArchiver::Header(const LocalTime& at) const {
     RunHeader header;
+    header.key = key_;
     header.stamp = sources_.run.RunStamp;
     header.startedAt = ArchiveTime(at);
     header.melt = sources_.run.MeltRunFlag;
@@ -82,36 +85,35 @@ RunHeader RunArchiver::Header(const LocalTime& at) const {
     return header;
 }
 
-template <typename Work> void RunArchiver::Keep(Work work) {
-    try {
-        work();
-    } catch (const ArchiveError& e) {
-        runId_.reset();
-        report_(std::string(e.what()) + "; this run is kept in its data files only");
-    }
+void RunArchiver::Submit(ArchiveScript script, const char* doing) {
+    writer_.Submit([script = std::move(script)] { return script; }, doing, RunNotArchived);
 }
 
 void RunArchiver::RunStarted(const LocalTime& at) {
     stored_ = {};
-    Keep([&] {
-        runId_ = archive_.BeginRun(Header(at));
-        archive_.RecordPlate(*runId_,
-                             ArchivedSamples(sources_.plate, sources_.calibration.NWells()),
-                             ArchivedTargets(sources_.plate));
-    });
+    key_ = NewRecordKey();
+    ArchiveScript script = RunStartScript(Header(at));
+    script.Append(PlateScript(RunRef::Key(key_),
+                              ArchivedSamples(sources_.plate, sources_.calibration.NWells()),
+                              ArchivedTargets(sources_.plate)));
+    Submit(std::move(script), "record the run's start");
 }
 
 void RunArchiver::CaptureTaken() {
-    if (runId_)
-        Keep([&] {
-            archive_.AppendCaptures(*runId_, sources_.wells, sources_.calibration.NWells(),
-                                    stored_);
-        });
+    if (key_.empty())
+        return;
+    Submit(
+        CapturesScript(RunRef::Key(key_), sources_.wells, sources_.calibration.NWells(), stored_),
+        "record a capture");
+    stored_ = CapturesHeld(sources_.wells);
 }
 
-// A run cut short is analysed as far as it got, as `analyse` does its data file.
-RunClosing RunArchiver::Closing(RunEnding end, const LocalTime& at,
-                                const std::optional<ThermalVerdict>& thermal) const {
+// A run cut short is analysed as far as it got, as `analyse` does its data file: from copies
+// of the run's wells and plate, on the writer's thread, while the next run may begin.
+void RunArchiver::RunEnded(RunEnding end, const LocalTime& at,
+                           const std::optional<ThermalVerdict>& thermal) {
+    if (key_.empty())
+        return;
     RunClosing closing;
     closing.outcome = OutcomeOf(end);
     closing.endedAt = ArchiveTime(at);
@@ -119,20 +121,17 @@ RunClosing RunArchiver::Closing(RunEnding end, const LocalTime& at,
         closing.thermalPassed = thermal->passed;
         closing.thermalFigures = thermal->figures;
     }
-    closing.analysis =
-        AnalyseCurves(sources_.wells, {sources_.calibration.NWells(), sources_.thresholds,
-                                       sources_.run.MeltRunFlag, std::nullopt});
-    closing.standardCurves =
-        StandardCurvesOf(closing.analysis, sources_.plate, sources_.run.MeltRunFlag);
-    return closing;
-}
-
-void RunArchiver::RunEnded(RunEnding end, const LocalTime& at,
-                           const std::optional<ThermalVerdict>& thermal) {
-    if (!runId_)
-        return;
-    Keep([&] { archive_.EndRun(*runId_, Closing(end, at, thermal), sources_.wells); });
-    runId_.reset();
+    const CurveReportSettings settings{sources_.calibration.NWells(), sources_.thresholds,
+                                       sources_.run.MeltRunFlag, std::nullopt};
+    writer_.Submit(
+        [run = RunRef::Key(key_), closing, settings, wells = sources_.wells,
+         plate = sources_.plate]() mutable {
+            closing.analysis = AnalyseCurves(wells, settings);
+            closing.standardCurves = StandardCurvesOf(closing.analysis, plate, settings.melt);
+            return RunEndScript(run, closing, wells);
+        },
+        "record the run's end", RunNotArchived);
+    key_.clear();
 }
 
 } // namespace tavrion

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "acquisition/run/RunRecorder.h"
-#include "archive/ArchiveConnection.h"
+#include "archive/ArchiveWriter.h"
 #include "archive/ArchivedPlate.h"
 #include "archive/RunArchive.h"
+#include "archive/RunScripts.h"
 #include "plate/ThresholdFraction.h"
 
 namespace tavrion {
@@ -37,33 +38,26 @@ struct RunSources {
 
 // Keeps every run in an archive as it happens: the run and its settings at its start, each
 // capture as it comes, and at its end the analysis of the captures taken, with the standard
-// curves of the plate and the thermal test's figures. A failure of the
-// archive is reported once and ends the archiving of that run; the run itself goes on.
+// curves of the plate and the thermal test's figures. Each is handed to the archive's writer,
+// which the run never waits for; the analysis is made on the writer's thread.
 class RunArchiver : public RunRecorder {
   public:
-    using Report = std::function<void(const std::string&)>;
-    RunArchiver(std::unique_ptr<ArchiveConnection> connection, RunSources sources, Report report);
+    // `writer` outlives the archiver.
+    RunArchiver(ArchiveWriter& writer, RunSources sources);
 
     void RunStarted(const LocalTime& at) override;
     void CaptureTaken() override;
     void RunEnded(RunEnding end, const LocalTime& at,
                   const std::optional<ThermalVerdict>& thermal) override;
 
-    const ArchiveConnection& Connection() const { return *connection_; }
-    ArchiveConnection& Connection() { return *connection_; }
-
   private:
     RunHeader Header(const LocalTime& at) const;
-    RunClosing Closing(RunEnding end, const LocalTime& at,
-                       const std::optional<ThermalVerdict>& thermal) const;
-    template <typename Work> void Keep(Work work);
+    void Submit(ArchiveScript script, const char* doing);
 
-    std::unique_ptr<ArchiveConnection> connection_;
-    RunArchive archive_;
+    ArchiveWriter& writer_;
     RunSources sources_;
-    Report report_;
-    std::optional<long long> runId_;
-    std::array<std::size_t, 4> stored_{};
+    std::string key_; // of the run in progress; empty between runs
+    CaptureCounts stored_{};
 };
 
 // The standard curves of the plate's standards in `analysis`; none for a melt or a blank plate.

@@ -29,17 +29,15 @@ constexpr std::array<std::pair<const char*, double ThermalFigures::*>, 11> Figur
 
 } // namespace
 
-void StoreThermalFigures(soci::session& db, long long run,
+void StoreThermalFigures(ArchiveScript& script, const RunRef& run,
                          const std::optional<ThermalFigures>& figures) {
-    db << "DELETE FROM thermal_figures WHERE run_id = :run", soci::use(run);
+    script.Add("DELETE FROM thermal_figures WHERE run_id = " + run.Sql(), {run.Value()});
     if (!figures)
         return;
-    for (const auto& [name, member] : FigureNames) {
-        const std::string key = name;
-        NullableNumber value = NullableNumber::Of((*figures).*member);
-        db << "INSERT INTO thermal_figures (run_id, name, value) VALUES (:run, :name, :value)",
-            soci::use(run), soci::use(key), soci::use(value.value, value.state);
-    }
+    for (const auto& [name, member] : FigureNames)
+        script.Add("INSERT INTO thermal_figures (run_id, name, value) VALUES (" + run.Sql() +
+                       ", :name, :value)",
+                   {run.Value(), std::string(name), NumberValue((*figures).*member)});
 }
 
 // A run stored before the figures were kept, or whose trace was too short, has none.
@@ -61,22 +59,19 @@ std::optional<ThermalFigures> LoadThermalFigures(soci::session& db, long long ru
     return found ? std::optional(figures) : std::nullopt;
 }
 
-void StoreStandardCurves(soci::session& db, long long run,
+void StoreStandardCurves(ArchiveScript& script, const RunRef& run,
                          const std::vector<ChannelCurve>& curves) {
-    db << "DELETE FROM standard_curves WHERE run_id = :run", soci::use(run);
+    script.Add("DELETE FROM standard_curves WHERE run_id = " + run.Sql(), {run.Value()});
     for (const ChannelCurve& fitted : curves) {
         const StandardCurve& curve = fitted.curve;
-        NullableNumber slope = NullableNumber::Of(curve.slope);
-        NullableNumber intercept = NullableNumber::Of(curve.intercept);
-        NullableNumber rSquared = NullableNumber::Of(curve.rSquared);
-        NullableNumber efficiency = NullableNumber::Of(curve.efficiency);
-        db << "INSERT INTO standard_curves (run_id, channel, standards, slope, intercept, "
-              "r_squared, efficiency, unusable) VALUES (:run, :channel, :standards, :slope, "
-              ":intercept, :r2, :efficiency, :unusable)",
-            soci::use(run), soci::use(fitted.channel), soci::use(curve.standards),
-            soci::use(slope.value, slope.state), soci::use(intercept.value, intercept.state),
-            soci::use(rSquared.value, rSquared.state),
-            soci::use(efficiency.value, efficiency.state), soci::use(fitted.unusable);
+        script.Add("INSERT INTO standard_curves (run_id, channel, standards, slope, intercept, "
+                   "r_squared, efficiency, unusable) VALUES (" +
+                       run.Sql() +
+                       ", :channel, :standards, :slope, :intercept, :r2, :efficiency, :unusable)",
+                   {run.Value(), static_cast<long long>(fitted.channel),
+                    static_cast<long long>(curve.standards), NumberValue(curve.slope),
+                    NumberValue(curve.intercept), NumberValue(curve.rSquared),
+                    NumberValue(curve.efficiency), fitted.unusable});
     }
 }
 
@@ -109,14 +104,14 @@ std::vector<ChannelCurve> LoadStandardCurves(soci::session& db, long long run) {
     return curves;
 }
 
-void StoreTargets(soci::session& db, long long run, const std::vector<ArchivedTarget>& targets) {
-    db << "DELETE FROM targets WHERE run_id = :run", soci::use(run);
-    for (const ArchivedTarget& target : targets) {
-        const int used = target.used ? 1 : 0;
-        db << "INSERT INTO targets (run_id, channel, name, used) VALUES (:run, :channel, :name, "
-              ":used)",
-            soci::use(run), soci::use(target.channel), soci::use(target.name), soci::use(used);
-    }
+void StoreTargets(ArchiveScript& script, const RunRef& run,
+                  const std::vector<ArchivedTarget>& targets) {
+    script.Add("DELETE FROM targets WHERE run_id = " + run.Sql(), {run.Value()});
+    for (const ArchivedTarget& target : targets)
+        script.Add("INSERT INTO targets (run_id, channel, name, used) VALUES (" + run.Sql() +
+                       ", :channel, :name, :used)",
+                   {run.Value(), static_cast<long long>(target.channel), target.name,
+                    static_cast<long long>(target.used ? 1 : 0)});
 }
 
 std::vector<ArchivedTarget> LoadTargets(soci::session& db, long long run) {

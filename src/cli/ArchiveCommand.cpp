@@ -13,6 +13,8 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveDate.h"
 #include "archive/ArchiveError.h"
+#include "archive/ArchiveSpool.h"
+#include "archive/ArchiveWriter.h"
 #include "archive/ArchivedPlate.h"
 #include "archive/ContentDigest.h"
 #include "archive/InstrumentArchive.h"
@@ -52,7 +54,7 @@ struct ArchiveOptions {
     bool melt = false;
     bool again = false; // import files the archive already holds once more
     std::string instrument;
-    std::string backup; // the file a backup is written to
+    std::string backup;   // the file a backup is written to
     bool history = false; // show a run's corrections
     CorrectionRequest correction;
     std::string reason;
@@ -289,6 +291,32 @@ int Check(const ArchiveOptions& options) {
         });
 }
 
+// How long `archive status` gives the records waiting in the spool to reach the archive.
+constexpr std::chrono::seconds StatusSendingWait{10};
+
+// Sends what waits in the spool for the archive, then says where it stands. Without a spool
+// the archive is only read, so a mistyped address makes nothing.
+int Status(const ArchiveOptions& options) {
+    try {
+        const std::string url = ArchiveUrlOrDefault(options.url);
+        const std::filesystem::path spoolFolder = ConsoleLocations().ArchiveSpoolFolder();
+        if (!std::filesystem::exists(SpoolFileOf(url, spoolFolder))) {
+            const ArchiveConnection connection(url, ArchiveAccess::Read);
+            StandardOutput::Write(ArchiveStatusText({true, 0, {}}) + "\n");
+            return ExitStatus::Success;
+        }
+        ArchiveWriter writer(url, spoolFolder);
+        const bool sent = writer.Drain(StatusSendingWait);
+        for (const std::string& problem : writer.TakeProblems())
+            std::cerr << "tavrion-cli: " << problem << "\n";
+        StandardOutput::Write(ArchiveStatusText(writer.Status()) + "\n");
+        return sent ? ExitStatus::Success : ExitStatus::CheckFailed;
+    } catch (const ArchiveError& e) {
+        std::cerr << "tavrion-cli: " << e.what() << "\n";
+        return ExitStatus::BadInput;
+    }
+}
+
 // A listing's bound as the archive compares it; any other text is refused.
 CLI::Validator DateBound() {
     return CLI::Validator(
@@ -451,13 +479,22 @@ void AddBackup(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options
     command->final_callback([options, &status] { status = Backup(*options); });
 }
 
+void AddStatus(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {
+    CLI::App* command = archive.add_subcommand(
+        "status", "Send the records waiting for the archive, then say whether it is connected, "
+                  "how many records are still pending and the last error");
+    AddArchiveOption(*command, *options);
+    command->final_callback([options, &status] { status = Status(*options); });
+}
+
 } // namespace
 
 void AddArchiveCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<ArchiveOptions>();
     CLI::App* archive =
         app.add_subcommand("archive", "The run archive: list, show, export, import and amend runs, "
-                                      "and an instrument's history; back it up and check it");
+                                      "an instrument's history; back it up, check it and say "
+                                      "whether its records arrived");
     archive->require_subcommand(1);
     AddList(*archive, options, status);
     AddShow(*archive, options, status);
@@ -467,6 +504,7 @@ void AddArchiveCommand(CLI::App& app, int& status) {
     AddInstrument(*archive, options, status);
     AddBackup(*archive, options, status);
     AddCheck(*archive, options, status);
+    AddStatus(*archive, options, status);
 }
 
 } // namespace tavrion

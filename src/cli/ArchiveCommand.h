@@ -4,8 +4,8 @@
 
 namespace tavrion {
 
-// "archive list", "archive show", "archive export", "archive import", "archive amend" and
-// "archive instrument".
+// "archive list", "show", "export", "import", "amend", "instrument", "backup", "check" and
+// "status".
 void AddArchiveCommand(CLI::App& app, int& status);
 
 } // namespace tavrion

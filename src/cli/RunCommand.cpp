@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -52,6 +53,10 @@ struct RunOptions {
 
 enum class RunEnd { Finished, Stopped, LinkFailed, Stuck };
 
+// How long a run that ended gives its archive to take the run's last records; the rest wait in
+// the spool.
+constexpr std::chrono::seconds ArchiveWaitAtEnd{10};
+
 class HeadlessRun {
   public:
     HeadlessRun(const RunOptions& options, ConsoleToolkit& toolkit)
@@ -69,7 +74,11 @@ class HeadlessRun {
     bool Prepare();
     void RequirePositions();
     void OpenArchive();
+    // The run's records that the archive has not taken in time are left in the spool, and
+    // said so.
+    void SendArchive();
     RunEnd Follow();
+    int Conclude(RunEnd end);
     // The progress shown, and the fault asked for on the command line injected.
     void AfterTick();
     bool Over();
@@ -115,6 +124,15 @@ void HeadlessRun::OpenArchive() {
         });
     if (!problem.empty())
         std::cerr << "tavrion-cli: " << problem << "; the run is kept in its data files only\n";
+}
+
+void HeadlessRun::SendArchive() {
+    if (dlg_.ArchiveUrl().empty() || dlg_.SendArchive(ArchiveWaitAtEnd))
+        return;
+    std::cerr << "tavrion-cli: the archive " << dlg_.ArchiveUrl()
+              << " has not taken every record of the run (" << dlg_.ArchiveStatusLine
+              << "); they wait in the spool for the next program that opens it, or for "
+                 "tavrion-cli archive status\n";
 }
 
 // Start-up, the configuration, and the run started as "Test cycler" starts it.
@@ -279,7 +297,12 @@ int HeadlessRun::Run() {
         session_.ReportNoLink("the run did not start");
         return ExitStatus::LinkFailed;
     }
-    const RunEnd end = Follow();
+    const int status = Conclude(Follow());
+    SendArchive();
+    return status;
+}
+
+int HeadlessRun::Conclude(RunEnd end) {
     KeepExperiment();
     if (end == RunEnd::LinkFailed) {
         dlg_.Gra.Runs.OnLinkLost();

@@ -52,6 +52,9 @@ class FileLocations {
     const std::filesystem::path& WorkFolder() const { return workFolder_; }
     // The run archive unless another is chosen: beside Trim/ and ImgData/.
     std::filesystem::path ArchiveFile() const { return workFolder_ / "archive.sqlite"; }
+    // The records on their way to an archive, whichever it is: on this station's own disk,
+    // where they outlive a server or a share that is gone.
+    std::filesystem::path ArchiveSpoolFolder() const { return workFolder_ / "archive-spool"; }
 
     // In the user's folders: makes them and copies in the shipped defaults the user has not
     // got yet, never replacing the user's own. Returns what could not be done.

@@ -6,6 +6,7 @@
 #include "acquisition/IntTimeDlg.h"
 #include "archive/ArchiveAddress.h"
 #include "archive/ArchiveError.h"
+#include "archive/ArchiveWriter.h"
 #include "archive/InstrumentArchiver.h"
 #include "archive/RecordedText.h"
 #include "archive/RunArchiver.h"
@@ -24,6 +25,8 @@ namespace {
 
 // The instrument's own calibration as the program took it from the flash.
 constexpr const char* KeptImageName = "flash-image.txt";
+// How long a program that closes waits for its archive; the rest waits in the spool.
+constexpr std::chrono::seconds ClosingArchiveWait{3};
 
 } // namespace
 
@@ -54,30 +57,40 @@ void CTavrionDlg::CloseArchive() {
     Trim.Flash.SetRecorder(nullptr);
     instrumentArchiver_.reset();
     archiver_.reset();
+    if (archiveWriter_) {
+        toolkit_.StopTimer({this, ArchiveStatusTimer});
+        SendArchive(ClosingArchiveWait);
+    }
+    archiveWriter_.reset();
     archiveUrl_.clear();
+    ArchiveStatusLine.clear();
 }
 
 std::string CTavrionDlg::OpenArchive(const std::string& url,
                                      std::function<void(const std::string&)> report) {
     CloseArchive();
     try {
-        archiver_ = std::make_unique<RunArchiver>(
-            std::make_unique<ArchiveConnection>(url),
-            RunSources{Run, Wells, Calibration, ThresholdFraction, Router.FirmwareVersionText,
-                       Gra.Files, PlateSetUp, [this] { return Operation.SettingsText(); },
-                       [this] { return Operator; }},
-            report);
+        archiveWriter_ =
+            std::make_unique<ArchiveWriter>(url, toolkit_.Locations().ArchiveSpoolFolder());
     } catch (const ArchiveError& e) {
         return e.what();
     }
+    archiveReport_ = std::move(report);
+    archiver_ = std::make_unique<RunArchiver>(
+        *archiveWriter_,
+        RunSources{Run, Wells, Calibration, ThresholdFraction, Router.FirmwareVersionText,
+                   Gra.Files, PlateSetUp, [this] { return Operation.SettingsText(); },
+                   [this] { return Operator; }});
     instrumentArchiver_ = std::make_unique<InstrumentArchiver>(
-        archiver_->Connection(),
-        InstrumentSources{Calibration, Router.FirmwareVersionText, [this] { return Operator; }},
-        std::move(report));
+        *archiveWriter_,
+        InstrumentSources{Calibration, Router.FirmwareVersionText, [this] { return Operator; }});
     Gra.Runs.SetRecorder(archiver_.get());
     Gra.SetFactoryRecorder(instrumentArchiver_.get());
     Trim.Flash.SetRecorder(instrumentArchiver_.get());
     archiveUrl_ = url;
+    toolkit_.StartTimer({this, ArchiveStatusTimer}, ArchiveStatusPeriodMs,
+                        [this] { OnArchiveTick(); });
+    OnArchiveTick();
     return {};
 }
 
@@ -100,6 +113,23 @@ std::string CTavrionDlg::CorrectArchivedPlate(const std::filesystem::path& dataF
 
 CorrectionStamp CTavrionDlg::CorrectionStampFor(const std::string& reason) const {
     return {ArchiveTime(toolkit_.Now()), Operator, KeptText(reason)};
+}
+
+bool CTavrionDlg::SendArchive(std::chrono::milliseconds bound) {
+    if (!archiveWriter_)
+        return true;
+    const bool sent = archiveWriter_->Drain(bound);
+    OnArchiveTick();
+    return sent;
+}
+
+void CTavrionDlg::OnArchiveTick() {
+    if (!archiveWriter_)
+        return;
+    for (const std::string& problem : archiveWriter_->TakeProblems())
+        if (archiveReport_)
+            archiveReport_(problem);
+    ArchiveStatusLine = "Archive: " + ArchiveStatusText(archiveWriter_->Status());
 }
 
 std::string CTavrionDlg::ArchiveToUse(const std::string& chosen) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 
 namespace tavrion {
 
+class ArchiveWriter;
 class InstrumentArchiver;
 class RunArchiver;
 class Toolkit;
@@ -58,10 +60,19 @@ class CTavrionDlg {
     void OnSaveData();       // 0x46A
     void OnSaveExperiment(); // "Save experiment"
     void OnShowCyclerPage(); // "HID_Send": the cycler page without changing the tab
-    // Every run, factory test and flash operation from now on is kept in the archive at `url`;
-    // `report` hears of an archive failure. Returns why the archive cannot be opened, or
-    // nothing; runs are then kept in their data files only.
+    // Every run, factory test and flash operation from now on is kept in the archive at `url`,
+    // through a writer the program never waits for; `report` hears of each record the archive
+    // refuses, on this thread. Returns why the archive cannot be used at all (its address), or
+    // nothing; runs are then kept in their data files only. An archive out of reach is no
+    // reason: its records wait in the spool until it is back.
     std::string OpenArchive(const std::string& url, std::function<void(const std::string&)> report);
+    // Waits at most `bound` until every record reached the archive, and reports what it
+    // refused; whether all went. What is left waits in the spool for the next program.
+    bool SendArchive(std::chrono::milliseconds bound);
+    // The archive's writer's timer: reports what the archive refused and shows its state.
+    void OnArchiveTick();
+    static constexpr int ArchiveStatusTimer = 1;
+    static constexpr int ArchiveStatusPeriodMs = 1000;
     // The archive the runs go to: `chosen` for this start, else the configuration's, else the
     // folder layout's.
     std::string ArchiveToUse(const std::string& chosen) const;
@@ -94,6 +105,9 @@ class CTavrionDlg {
     // Who operates the program, kept with every run, factory test and flash record: the login
     // name until another is chosen.
     std::string Operator;
+
+    // "Archive: connected, nothing pending", or why not; empty without an archive.
+    std::string ArchiveStatusLine;
 
     // The "Save data" request.
     std::string SaveContentText;
@@ -134,8 +148,10 @@ class CTavrionDlg {
     void CloseArchive();
 
     Toolkit& toolkit_;
+    std::unique_ptr<ArchiveWriter> archiveWriter_;
     std::unique_ptr<RunArchiver> archiver_;
-    std::unique_ptr<InstrumentArchiver> instrumentArchiver_; // on the run archiver's connection
+    std::unique_ptr<InstrumentArchiver> instrumentArchiver_;
+    std::function<void(const std::string&)> archiveReport_;
     std::string archiveUrl_;
     std::optional<InstrumentIdentity> attached_;
     // Where the attached instrument's calibration is kept; empty unless it is kept per

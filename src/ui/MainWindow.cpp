@@ -62,6 +62,9 @@ MainWindow::MainWindow(CTavrionDlg& dlg, QWidget* parent) : QWidget(parent), dlg
     layout->addLayout(MakeTopLine());
     MakeTabs();
     layout->addWidget(tabs_, 1);
+    // The archive's writer as a status bar says it: connected, records pending, last error.
+    archiveStatus_ = MakeLabel("archiveStatusLabel", Qt::AlignLeft);
+    layout->addWidget(archiveStatus_);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     AddAboutEntries();
     AddContextAction("Save experiment", [this] { dlg_.OnSaveExperiment(); });
@@ -263,6 +266,7 @@ void MainWindow::Refresh() {
     Show(*identity_, dlg_.IdentityText);
     if (operator_->text().toStdString() != dlg_.Operator)
         operator_->setText(QString::fromStdString(dlg_.Operator));
+    Show(*archiveStatus_, dlg_.ArchiveStatusLine);
     {
         const QSignalBlocker quiet(tabs_);
         tabs_->setCurrentIndex(dlg_.SelectedTab);

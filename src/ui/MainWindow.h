@@ -75,6 +75,7 @@ class MainWindow : public QWidget {
     QLabel* status_;
     QLabel* identity_;
     QLineEdit* operator_;
+    QLabel* archiveStatus_;
     QTabWidget* tabs_;
     MainControlPage* mainControl_;
     ImagerPage* imager_;

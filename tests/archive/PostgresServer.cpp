@@ -6,6 +6,7 @@
 #include <soci/postgresql/soci-postgresql.h>
 #include <soci/soci.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -47,9 +48,44 @@ PostgresServer::PostgresServer() {
     Run(Tool("initdb") + " -D " + (folder_ / "data").string() +
         " -U tavrion --auth=trust -E UTF8 --no-sync > " + (folder_ / "initdb.log").string() +
         " 2>&1");
+    Start();
+}
+
+void PostgresServer::Start() {
     Run(Tool("pg_ctl") + " -D " + (folder_ / "data").string() + " -l " +
         (folder_ / "server.log").string() + " -w -o \"-k " + folder_.string() + " -p " + Port +
         " -c listen_addresses='' -c fsync=off\" start > /dev/null");
+}
+
+void PostgresServer::Stop() {
+    Run(Tool("pg_ctl") + " -D " + (folder_ / "data").string() + " -m fast -w stop > /dev/null");
+}
+
+void PostgresServer::Pause() {
+    Signal(SIGSTOP);
+}
+
+void PostgresServer::Resume() {
+    Signal(SIGCONT);
+}
+
+// The server's main process (the first line of its pid file) and every process it started.
+void PostgresServer::Signal(int signal) const {
+    std::ifstream pidFile(folder_ / "data" / "postmaster.pid");
+    pid_t server = 0;
+    pidFile >> server;
+    if (server <= 0)
+        throw std::runtime_error("the PostgreSQL server is not running");
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid;
+        std::string name;
+        char state = 0;
+        pid_t parent = 0;
+        if (stat >> pid >> name >> state >> parent && parent == server)
+            kill(std::stoi(pid), signal);
+    }
+    kill(server, signal);
 }
 
 PostgresServer::~PostgresServer() {

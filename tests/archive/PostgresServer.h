@@ -20,8 +20,17 @@ class PostgresServer {
     // The address of database `name` on this server.
     std::string Url(const std::string& name) const;
 
+    // Stopped, the server refuses connections; started again, it takes them as before.
+    void Stop();
+    void Start();
+    // The server and its sessions stopped (SIGSTOP) or let go on: connections and queries
+    // wait without an answer, as they do on a server that hangs.
+    void Pause();
+    void Resume();
+
   private:
     void Run(const std::string& command) const;
+    void Signal(int signal) const;
 
     std::filesystem::path folder_;
     std::string asUser_; // the prefix that runs a command as the cluster's owner

@@ -128,7 +128,6 @@ TEST_F(RunHistoryPageTest, ListsTheLatestRunsFirstAndSortsNumbersAndTimesAsSuch)
 TEST_F(RunHistoryPageTest, ALongHistoryIsFetchedInStretchesAndSortedWhole) {
     constexpr int Runs = 2 * RunHistoryPage::FetchedRuns + 50;
     {
-        soci::transaction fill(connection.Session());
         for (int run = 1; run <= Runs; ++run) {
             RunHeader header;
             // A minute after the run before.
@@ -137,7 +136,6 @@ TEST_F(RunHistoryPageTest, ALongHistoryIsFetchedInStretchesAndSortedWhole) {
             archive.BeginRun(header);
         }
         connection.Session() << "UPDATE runs SET captures = id";
-        fill.commit();
     }
     page.OnSearch();
     ASSERT_EQ(page.Rows(), RunHistoryPage::FetchedRuns);

@@ -252,14 +252,20 @@ TEST_F(RunArchiveKeeping, ALostLinkEndsTheArchivedRunWithItsCaptures) {
     EXPECT_EQ(FormatCsv(run.analysis), CliProcess::Out()) << "analysed as far as it got";
 }
 
-TEST_F(RunArchiveKeeping, AnUnreachableServerLeavesTheRunToItsFiles) {
+TEST_F(RunArchiveKeeping, AnUnreachableServerLeavesTheRunInTheSpoolAndSaysSo) {
     WriteShortConfig(3);
     const std::string url = "postgresql://tavrion@/runs?host=" + (folder.Path() / "none").string();
     ASSERT_EQ(RunCliToEnd(RunArguments({"--archive", url})), ShortRunStatus) << CliProcess::Err();
-    EXPECT_THAT(CliProcess::Err(), HasSubstr("cannot open the archive " + url));
-    EXPECT_THAT(CliProcess::Err(), HasSubstr("the run is kept in its data files only"));
+    EXPECT_THAT(CliProcess::Err(), HasSubstr("the archive " + url +
+                                             " has not taken every record of the run (Archive: "
+                                             "not connected, 5 records pending"));
+    EXPECT_THAT(CliProcess::Err(), HasSubstr("they wait in the spool"));
     EXPECT_EQ(CapturesOnDisk(), 3U);
     EXPECT_FALSE(OutFile("Analysis_").empty());
+    // Still away: the status says so, and the records stay for later.
+    EXPECT_EQ(RunCliToEnd({"archive", "status", "--archive", url}), 1) << CliProcess::Err();
+    EXPECT_THAT(CliProcess::Out(), ::testing::StartsWith("not connected, 5 records pending; "
+                                                         "last error: "));
 }
 
 // The archive's server ends the run's session mid-run, as a restart of it would.
@@ -267,7 +273,7 @@ class RunArchiveFailing : public testing::CliOnEachEngine {};
 INSTANTIATE_TEST_SUITE_P(, RunArchiveFailing, ::testing::Values(testing::TestEngine::PostgreSQL),
                          testing::EngineName);
 
-TEST_P(RunArchiveFailing, AnArchiveLostMidRunIsReportedOnceAndTheRunGoesOnInItsFiles) {
+TEST_P(RunArchiveFailing, AnArchiveLostMidRunIsConnectedAgainAndGetsTheWholeRun) {
     WriteShortConfig(40);
     CliProcess cli(RunArguments({"--archive", ArchiveUrl()}));
     AwaitArchivedCaptures(ArchiveUrl(), 3);
@@ -280,14 +286,11 @@ TEST_P(RunArchiveFailing, AnArchiveLostMidRunIsReportedOnceAndTheRunGoesOnInItsF
     EXPECT_EQ(cli.Wait(), ShortRunStatus) << CliProcess::Err();
 
     const std::string err = CliProcess::Err();
-    EXPECT_EQ(testing::Occurrences(err, "the archive could not"), 1U) << err;
-    EXPECT_THAT(err, HasSubstr("this run is kept in its data files only"));
+    EXPECT_THAT(err, ::testing::Not(HasSubstr("the archive could not"))) << err;
     EXPECT_EQ(CapturesOnDisk(), 40U);
-    EXPECT_FALSE(OutFile("Analysis_").empty());
     const ArchivedRun run = OnlyRun(ArchiveUrl());
-    EXPECT_EQ(run.summary.outcome, RunOutcome::Running) << "listed as cut short";
-    EXPECT_GE(run.summary.captures, 3);
-    EXPECT_LT(run.summary.captures, 40);
+    EXPECT_EQ(run.summary.outcome, RunOutcome::Done) << "not left running";
+    EXPECT_EQ(run.summary.captures, 40);
 }
 
 } // namespace

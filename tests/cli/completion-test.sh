@@ -36,7 +36,7 @@ done <<'CASES'
 tavrion-cli <TAB> analyse archive export flash plot run
 tavrion-cli --<TAB> --help --version
 tavrion-cli archive l<TAB> list
-tavrion-cli archive <TAB> amend backup check export import instrument list show
+tavrion-cli archive <TAB> amend backup check export import instrument list show status
 tavrion-cli archive list --v<TAB> --verdict
 tavrion-cli archive list --verdict <TAB> fail pass
 tavrion-cli archive list --format csv --s<TAB> --sample --since

@@ -31,7 +31,9 @@ class FactoryArchive : public testing::EachEngine {
             "");
     }
 
+    // Once the records handed to the archive's writer arrived.
     InstrumentHistory History() {
+        EXPECT_TRUE(dlg.SendArchive(std::chrono::seconds(30)));
         ArchiveConnection connection(ArchiveUrl());
         return InstrumentArchive(connection).History(dlg.Calibration.SystemIdText);
     }
@@ -112,6 +114,7 @@ TEST_P(FactoryArchive, AnArchiveThatFailsIsReportedOnceAndTheTestGoesOn) {
     connection.Session() << "DROP TABLE calibration_channels";
     Calibrate();
     EXPECT_EQ(toolkit.shown.back().text, "Optical system test pass!");
+    EXPECT_TRUE(dlg.SendArchive(std::chrono::seconds(30)));
     ASSERT_THAT(failures, SizeIs(1));
     EXPECT_THAT(failures[0], HasSubstr("could not record the calibration"));
     EXPECT_THAT(failures[0], HasSubstr("this calibration is not archived"));

@@ -108,13 +108,11 @@ TEST_F(RunHistoryWindowTest, ALongHistoryIsFetchedAsItIsScrolledAndSortedWhole) 
     {
         ArchiveConnection connection(url);
         RunArchive archive(connection);
-        soci::transaction fill(connection.Session());
         RunHeader header;
         header.startedAt = "2026-12-09T08:00:00";
         for (int run = 1; run <= Runs; ++run)
             archive.BeginRun(header);
         connection.Session() << "UPDATE runs SET captures = id";
-        fill.commit();
     }
     Button(window, "Run history")->click();
     RunHistoryWindow* history = window.RunHistory()->Window();

@@ -35,9 +35,10 @@ void CGraDlg::RunEndOfRunAnalysis() {
         Runs.OnRunDone(std::nullopt);
         return;
     }
-    const ThermalVerdict verdict = RunThermalTest(context_.run, *this, context_.toolkit);
+    const ThermalVerdict verdict = JudgeThermalTest(context_.run, *this, context_.toolkit);
     ThermalTestPassed = verdict.passed;
     Runs.OnRunDone(verdict);
+    ShowThermalVerdict(verdict, *this, context_.toolkit);
 }
 
 } // namespace tavrion

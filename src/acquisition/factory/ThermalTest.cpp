@@ -18,7 +18,7 @@ double SampleSeconds(const RunProgress& run, Toolkit& toolkit) {
 
 } // namespace
 
-ThermalVerdict RunThermalTest(const RunProgress& run, FactoryLog& log, Toolkit& toolkit) {
+ThermalVerdict JudgeThermalTest(const RunProgress& run, FactoryLog& log, Toolkit& toolkit) {
     const double dt = SampleSeconds(run, toolkit);
     const auto figures = AnalyseThermalTrace(run.History, dt);
     const std::string text =
@@ -28,10 +28,12 @@ ThermalVerdict RunThermalTest(const RunProgress& run, FactoryLog& log, Toolkit& 
     log.AppendDebugLog("Temp Control Test Status:");
     log.AppendDebugLog(text);
     log.AppendReport("Temperature control test result: " + text);
-    const bool passed = figures && ThermalTestPasses(*figures);
-    toolkit.ShowMessage(passed ? "Thermal Test Pass!" : "Thermal Test Fail!");
-    log.AppendReport(passed ? "Temperature control OK" : "Temperature control fail");
-    return {passed, figures};
+    return {figures && ThermalTestPasses(*figures), figures};
+}
+
+void ShowThermalVerdict(const ThermalVerdict& verdict, FactoryLog& log, Toolkit& toolkit) {
+    toolkit.ShowMessage(verdict.passed ? "Thermal Test Pass!" : "Thermal Test Fail!");
+    log.AppendReport(verdict.passed ? "Temperature control OK" : "Temperature control fail");
 }
 
 } // namespace tavrion

@@ -94,7 +94,23 @@ TEST_F(FactoryTestsTest, LidAndPowerEventsAreCountedWhileTheBoxIsChecked) {
     EXPECT_FALSE(LidPowerPolling());
 }
 
-TEST_F(FactoryTestsTest, ADefaultRunPassesTheThermalTest) {
+// Notes how many boxes had been shown when the run's end was recorded.
+struct EndWatch : RunRecorder {
+    explicit EndWatch(const testing::FakeToolkit& toolkit) : toolkit(toolkit) {}
+    void RunStarted(const LocalTime&) override {}
+    void CaptureTaken() override {}
+    void RunEnded(RunEnding, const LocalTime&, const std::optional<ThermalVerdict>& v) override {
+        boxesAtEnd = toolkit.shown.size();
+        verdict = v;
+    }
+    const testing::FakeToolkit& toolkit;
+    std::optional<std::size_t> boxesAtEnd;
+    std::optional<ThermalVerdict> verdict;
+};
+
+TEST_F(FactoryTestsTest, ADefaultRunPassesTheThermalTestAndIsRecordedBeforeTheVerdictShows) {
+    EndWatch recorder(toolkit);
+    page.Runs.SetRecorder(&recorder);
     SelectChannels(0b0001);
     page.OnTestCycler();
     for (long long t = 0; t < 4 * 3'600'000 && run.State == RunState::Running; t += 100)
@@ -104,6 +120,12 @@ TEST_F(FactoryTestsTest, ADefaultRunPassesTheThermalTest) {
     EXPECT_THAT(page.ReportText, HasSubstr("Temperature control test result: \r\nMaxramp: "));
     EXPECT_THAT(page.ReportText, ::testing::EndsWith("Temperature control OK\r\n"));
     EXPECT_EQ(toolkit.shown.back().text, "Thermal Test Pass!");
+    // The box waits for someone to click OK: the run's end must not wait with it.
+    ASSERT_TRUE(recorder.boxesAtEnd.has_value());
+    EXPECT_EQ(*recorder.boxesAtEnd, toolkit.shown.size() - 1);
+    ASSERT_TRUE(recorder.verdict.has_value());
+    EXPECT_TRUE(recorder.verdict->passed);
+    page.Runs.SetRecorder(nullptr);
 }
 
 } // namespace

@@ -128,7 +128,7 @@ TEST(ThermalTest, TheVerdictGoesToTheLogTheReportAndABox) {
         run.RunStartMs = 5000;
         toolkit.Wait(5000 + 1000 * static_cast<int>(c.trace.Well.size())); // 1 s a sample
         RecordingLog log;
-        RunThermalTest(run, log, toolkit);
+        ShowThermalVerdict(JudgeThermalTest(run, log, toolkit), log, toolkit);
         EXPECT_EQ(toolkit.ShownTexts(), std::vector<std::string>{c.box});
         EXPECT_TRUE(log.debug.starts_with("Temp Control Test Status:|\r\n"));
         EXPECT_TRUE(log.report.starts_with("Temperature control test result: \r\n"));
@@ -142,7 +142,7 @@ TEST(ThermalTest, AShortRunIsReportedPlainly) {
     run.History = Trace(6.0, 0.5, 100);
     toolkit.Wait(50'000);
     RecordingLog log;
-    RunThermalTest(run, log, toolkit);
+    JudgeThermalTest(run, log, toolkit);
     EXPECT_EQ(log.debug, "Temp Control Test Status:|\r\nNot enough samples for the analysis: 100 "
                          "samples, dt:  0.500(s)|");
 }
