@@ -22,6 +22,8 @@ std::vector<CommandFile> InstrumentInputs(const InstrumentOptions& options) {
     const FileLocations& locations = ConsoleLocations();
     std::vector<CommandFile> inputs{{"the trim in force", locations.TrimFile()},
                                     {"the data positions in force", locations.DataPositionFile()}};
+    for (const std::filesystem::path& kept : locations.KeptCalibrationFiles())
+        inputs.push_back({"an instrument's kept calibration", kept});
     if (options.simulator)
         inputs.push_back({"--scenario", options.scenarioFile.empty()
                                             ? locations.WorkFolder() / sim::DefaultScenarioFileName

@@ -138,11 +138,14 @@ void HeadlessRun::SendArchive() {
 // Start-up, the configuration, and the run started as "Test cycler" starts it.
 bool HeadlessRun::Prepare() {
     session_.Start();
+    // Without an instrument nothing else can be told: its flash holds the calibration too.
+    if (!dlg_.Ports.HidConnected)
+        return false;
     // Without trim every capture goes uncorrected and the analysis reads noise as plausible
     // curves; that takes a decision.
     if (!dlg_.TrimLoaded && !options_.noTrim)
-        throw InputError("no trim is loaded (Trim/trim.dat in the working folder), so the captures "
-                         "would not be corrected; --no-trim runs without it");
+        throw InputError("no trim is loaded (no trim file, and the instrument's flash gave none), "
+                         "so the captures would not be corrected; --no-trim runs without it");
     // Another instrument's trim corrects every frame wrongly; the warning above says whose.
     if (!dlg_.CalibrationWarning.empty())
         throw InputError("the trim data in force are another instrument's; the run would be "

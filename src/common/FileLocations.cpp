@@ -120,6 +120,15 @@ fs::path FileLocations::InstrumentFolder(std::string_view systemId) const {
     return workFolder_ / "Instruments" / (name.empty() ? std::string("_") : name);
 }
 
+std::vector<fs::path> FileLocations::KeptCalibrationFiles() const {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& folder : fs::directory_iterator(workFolder_ / "Instruments", error))
+        for (const auto& file : fs::directory_iterator(folder.path(), error))
+            files.push_back(file.path());
+    return files;
+}
+
 fs::path FileLocations::DataPositionFile() const {
     const fs::path own = trimFolder_ / "dataposition.ini";
     std::error_code error;

@@ -47,6 +47,8 @@ class FileLocations {
     // its System ID, so that two instruments never share one.
     bool KeepsCalibrationPerInstrument() const { return inUserFolders_; }
     std::filesystem::path InstrumentFolder(std::string_view systemId) const;
+    // Every file of every instrument's kept calibration: none may be replaced by an output.
+    std::vector<std::filesystem::path> KeptCalibrationFiles() const;
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
     // Scenario.json, the virtual instrument's flash and temperature recordings.
     const std::filesystem::path& WorkFolder() const { return workFolder_; }

@@ -250,7 +250,7 @@ ScenarioReading LoadPlateScenario(const std::filesystem::path& file,
     std::error_code error;
     if (std::filesystem::exists(inFolder, error))
         return ReadScenarioFile(inFolder);
-    return {BuiltInPlateScenario(), {}, true};
+    return {BuiltInPlateScenario(), {}, 0, true};
 }
 
 } // namespace tavrion::sim

@@ -195,9 +195,11 @@ TEST_F(RunCommand, CtrlCSendsTheStopAndKeepsEveryCompletedCapture) {
     EXPECT_GT(stop, trace.rfind("> AA 02 0C"));
 }
 
-// No instrument on the machine (none is on a test machine): the reason, then what to check.
+// No instrument on the machine (none is on a test machine): the reason, then what to check;
+// also where no trim file is, as its calibration would come from the instrument's flash.
 TEST_F(RunCommand, WithoutTheInstrumentALineSaysWhatToCheck) {
     WriteShortConfig(3);
+    std::filesystem::remove("Trim/trim.dat");
     const std::vector<std::string> commands[] = {{"run", "--config", "short.json", "--out", "out"},
                                                  {"flash", "read", "image.txt"}};
     for (const std::vector<std::string>& command : commands) {

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
+using ::testing::UnorderedElementsAre;
 
 void Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -124,6 +125,11 @@ TEST_F(Machine, EachInstrumentsCalibrationIsKeptApart) {
     Write(locations.InstrumentFolder("T-24-118") / "dataposition.ini", "positions");
     EXPECT_EQ(locations.DataPositionFile(), locations.TrimFolder() / "dataposition.ini")
         << "two instruments: the file must be named";
+    Write(first / "trim.dat", "trim");
+    EXPECT_THAT(locations.KeptCalibrationFiles(),
+                UnorderedElementsAre(first / "dataposition.ini", first / "trim.dat",
+                                     locations.InstrumentFolder("T-24-118") / "dataposition.ini"))
+        << "what an output must never replace";
 }
 
 TEST_F(Machine, FoldersThatCannotBeMadeAreNamed) {

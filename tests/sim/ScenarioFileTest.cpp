@@ -122,7 +122,10 @@ TEST(ScenarioFileTest, TakesTheGivenFileThenTheWorkingFoldersThenTheBuiltInPlate
     const auto baseline = [](const ScenarioReading& reading) {
         return reading.scenario.wells[0][0] ? reading.scenario.wells[0][0]->baseline : -1.0;
     };
-    EXPECT_EQ(baseline(LoadPlateScenario({}, folder.Path())), 300) << "built-in";
+    const ScenarioReading builtIn = LoadPlateScenario({}, folder.Path());
+    EXPECT_EQ(baseline(builtIn), 300) << "built-in";
+    EXPECT_EQ(builtIn.problemCount, 0u) << "the built-in plate is no problem to warn of";
+    EXPECT_EQ(builtIn.ProblemLine(), "");
     write(folder.Path() / "Scenario.json",
           R"({"wells": [{"channel": 1, "well": 1, "baseline": 11}]})");
     EXPECT_EQ(baseline(LoadPlateScenario({}, folder.Path())), 11);
