@@ -241,6 +241,29 @@ TEST_F(RunArchiveKeeping, ABackupNeverReplacesTheArchiveOrTheFilesBesideIt) {
     EXPECT_EQ(OnlyRun("archive.sqlite").summary.captures, 2);
 }
 
+// Another program holds the archive's write lock for 10 s mid-run: the captures go on as
+// before, and the archive gets every one of them once the lock is gone.
+TEST_F(RunArchiveKeeping, AnArchiveLockedByAnotherProgramHoldsNoCaptureUp) {
+    WriteShortConfig(40);
+    CliProcess cli(RunArguments({}, "50"));
+    AwaitArchivedCaptures("archive.sqlite", 2);
+    std::size_t capturesWhenLocked = 0;
+    {
+        const auto other = testing::RawSession("archive.sqlite");
+        *other << "BEGIN EXCLUSIVE";
+        capturesWhenLocked = CapturesOnDisk();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        // A capture that waited for the lock would make it one at most.
+        EXPECT_GE(CapturesOnDisk(), capturesWhenLocked + 3) << "captures went on while locked";
+        *other << "COMMIT";
+    }
+    EXPECT_EQ(cli.Wait(), ShortRunStatus) << CliProcess::Err();
+    const ArchivedRun run = OnlyRun("archive.sqlite");
+    EXPECT_EQ(run.summary.outcome, RunOutcome::Done);
+    EXPECT_EQ(run.summary.captures, 40) << "all archived after";
+    EXPECT_EQ(CapturesOnDisk(), 40U);
+}
+
 TEST_F(RunArchiveKeeping, ALostLinkEndsTheArchivedRunWithItsCaptures) {
     WriteShortConfig(5);
     ASSERT_EQ(RunCliToEnd(RunArguments({"--sim-unplug-at", "2"})), 3) << CliProcess::Err();
