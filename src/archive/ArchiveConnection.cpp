@@ -169,6 +169,8 @@ bool ArchiveConnection::ReadableAsItIs() {
     const int version = SchemaVersion(*session_, address_.engine);
     if (version == 0)
         throw ArchiveError("there is no archive in " + address_.target);
+    // Refused here, before any writer would touch the file.
+    RequireKnownLayout(version);
     return version == CurrentSchemaVersion();
 }
 

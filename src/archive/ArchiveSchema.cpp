@@ -171,6 +171,13 @@ int CurrentSchemaVersion() {
     return static_cast<int>(Steps().size());
 }
 
+void RequireKnownLayout(int found) {
+    if (found > CurrentSchemaVersion())
+        throw ArchiveError(Format("the archive was written by a newer program (layout %d; this "
+                                  "program knows up to %d): open it with that program",
+                                  found, CurrentSchemaVersion()));
+}
+
 int SchemaVersion(soci::session& db, ArchiveAddress::Engine engine) {
     if (!HasVersionTable(db, engine))
         return 0;
@@ -187,10 +194,7 @@ void MigrateSchema(soci::session& db, ArchiveAddress::Engine engine, int target)
     // one lock, so only one of them takes each step.
     SchemaLock lock(db, engine);
     const int found = SchemaVersion(db, engine);
-    if (found > newest)
-        throw ArchiveError(Format("the archive was written by a newer program (layout %d; this "
-                                  "program knows up to %d): open it with that program",
-                                  found, newest));
+    RequireKnownLayout(found);
     for (int version = found + 1; version <= target; ++version) {
         for (const char* statement : Steps()[static_cast<std::size_t>(version - 1)])
             db << ForEngine(statement, engine);

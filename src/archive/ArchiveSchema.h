@@ -13,6 +13,8 @@ int CurrentSchemaVersion();
 
 // The layout version the archive holds; 0 for one that has no tables yet.
 int SchemaVersion(soci::session& db, ArchiveAddress::Engine engine);
+// Throws ArchiveError when `found` is the layout of a program newer than this one.
+void RequireKnownLayout(int found);
 
 // Brings the archive up to `target` (the current version by default), one step at a time, each
 // in its own transaction. Steps only ever add: an archive is never taken back. An archive

@@ -123,11 +123,11 @@ int Export(const ArchiveOptions& options) {
         // The run's own files stay as they are: they are all that is left of it outside the
         // archive.
         const std::filesystem::path dataFile = run.summary.header.dataFile;
-        RequireSeparateOutputs({{"--archive", ArchiveFileOrNone(options.url)},
-                                {"the run's data file", dataFile},
-                                {"the run's factor file", FactorFilePath(dataFile)},
-                                {"the run's plate file", PlateFilePath(dataFile)}},
-                               {{"--rdml", options.rdml}, {"--csv", options.csv}});
+        std::vector<CommandFile> inputs = ArchiveInputs(options.url);
+        inputs.insert(inputs.end(), {{"the run's data file", dataFile},
+                                     {"the run's factor file", FactorFilePath(dataFile)},
+                                     {"the run's plate file", PlateFilePath(dataFile)}});
+        RequireSeparateOutputs(inputs, {{"--rdml", options.rdml}, {"--csv", options.csv}});
         const RunHeader& h = run.summary.header;
         const auto rows = AnalyseCurves(run.wells, {h.nWells, h.thresholds, h.melt, std::nullopt});
         const PlateReport report =
@@ -241,20 +241,9 @@ int Instrument(const ArchiveOptions& options) {
         });
 }
 
-// The archive's file and the files SQLite keeps beside it while it is open: a backup written
-// over any of them would destroy what it copies.
-std::vector<CommandFile> ArchiveFiles(const std::string& url) {
-    const std::filesystem::path file = ArchiveFileOrNone(url);
-    if (file.empty())
-        return {};
-    return {{"--archive", file},
-            {"the archive's write-ahead log", file.string() + "-wal"},
-            {"the archive's shared memory", file.string() + "-shm"}};
-}
-
 int Backup(const ArchiveOptions& options) {
     const int refused = ExitOnInputError([&] {
-        RequireSeparateOutputs(ArchiveFiles(options.url), {{"FILE", options.backup}});
+        RequireSeparateOutputs(ArchiveInputs(options.url), {{"FILE", options.backup}});
         return ExitStatus::Success;
     });
     if (refused != ExitStatus::Success)
@@ -282,6 +271,11 @@ std::string CheckLines(const ArchiveCheckReport& report) {
 }
 
 int Check(const ArchiveOptions& options) {
+    // A mistyped archive is said, not made and found healthy.
+    const int missing = WithArchive<ArchiveConnection&>(
+        options, ArchiveAccess::Read, [](ArchiveConnection&) { return ExitStatus::Success; });
+    if (missing != ExitStatus::Success)
+        return missing;
     return WithArchive<ArchiveConnection&>(
         options, ArchiveAccess::Write, [&](ArchiveConnection& connection) {
             const ArchiveCheckReport report =
@@ -384,8 +378,12 @@ void AddShow(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, 
         ->check(CLI::IsMember({"csv", "json"}));
     show->add_flag("--history", options->history,
                    "The run's corrections instead, oldest first: when, who, why, the field and "
-                   "its old and new value");
-    show->final_callback([options, &status] { status = Show(*options); });
+                   "its old and new value (CSV)");
+    show->final_callback([options, &status] {
+        if (options->history && options->format == "json")
+            throw CLI::ValidationError("--history", "the trail is written as CSV only");
+        status = Show(*options);
+    });
 }
 
 void AddInstrument(CLI::App& archive, const std::shared_ptr<ArchiveOptions>& options, int& status) {

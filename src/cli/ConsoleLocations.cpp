@@ -61,4 +61,18 @@ std::filesystem::path ArchiveFileOrNone(const std::string& given) {
     }
 }
 
+std::vector<CommandFile> ArchiveInputs(const std::string& given) {
+    std::vector<CommandFile> inputs;
+    if (const std::filesystem::path file = ArchiveFileOrNone(given); !file.empty()) {
+        inputs.push_back({"--archive", file});
+        for (const char* beside : {"-wal", "-shm", "-journal"})
+            inputs.push_back({"a file SQLite keeps beside the archive", file.string() + beside});
+    }
+    std::error_code error;
+    for (const auto& spool :
+         std::filesystem::directory_iterator(ConsoleLocations().ArchiveSpoolFolder(), error))
+        inputs.push_back({"records waiting for the archive", spool.path()});
+    return inputs;
+}
+
 } // namespace tavrion

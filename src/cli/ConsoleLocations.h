@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "cli/OutputFiles.h"
+
 #include <filesystem>
 #include <string>
 
@@ -24,5 +28,9 @@ std::string ArchiveUrlOrDefault(const std::string& given);
 // The file of that archive, which a command reads and writes; empty for a database server, or
 // an address the archive's opening refuses (and says why).
 std::filesystem::path ArchiveFileOrNone(const std::string& given);
+
+// What an output must never replace of the archives: that archive's file and the files SQLite
+// keeps beside it, and the records waiting in the spool for any archive.
+std::vector<CommandFile> ArchiveInputs(const std::string& given);
 
 } // namespace tavrion

@@ -228,7 +228,8 @@ std::optional<int> RefusedChange(const FlashOptions& options) {
 void RequireSeparateFiles(const FlashOptions& options) {
     std::vector<CommandFile> inputs = InstrumentInputs(options.instrument);
     std::vector<CommandFile> outputs{{"--trace", options.instrument.traceFile}};
-    inputs.push_back({"--archive", ArchiveFileOrNone(options.archive)});
+    for (CommandFile& archive : ArchiveInputs(options.archive))
+        inputs.push_back(std::move(archive));
     (options.operation == "read" ? outputs : inputs).push_back({"IMAGE", options.image});
     // Reading every page takes a while; an image that cannot be kept is said first.
     RequireSeparateOutputs(inputs, outputs);

@@ -77,6 +77,20 @@ TEST(ArchiveAddressTest, AKeyValueAddressOpensTheArchive) {
     EXPECT_EQ(SchemaVersion(connection.Session(), connection.Engine()), CurrentSchemaVersion());
 }
 
+// A reader refuses an archive of a newer program before anything could change the file.
+TEST(ArchiveConnectionNewer, ANewerArchiveIsRefusedUntouched) {
+    testing::WorkingFolder folder;
+    const std::string path = (folder.Path() / "newer.sqlite").string();
+    {
+        ArchiveConnection made(path);
+        made.Session() << "UPDATE schema_version SET version = 99";
+        made.Session() << "PRAGMA journal_mode=DELETE";
+    }
+    const std::string before = testing::FileText(path);
+    EXPECT_THROW(ArchiveConnection(path, ArchiveAccess::Read), ArchiveError);
+    EXPECT_EQ(testing::FileText(path), before);
+}
+
 class ArchiveConnectionTest : public EachEngine {};
 TAVRION_ON_EACH_ENGINE(ArchiveConnectionTest);
 

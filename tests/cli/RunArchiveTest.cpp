@@ -227,18 +227,33 @@ TEST_F(RunArchiveKeeping, ABackupTakenDuringARunOpensAndHoldsItsCapturesSoFar) {
         << "every capture whole";
 }
 
-TEST_F(RunArchiveKeeping, ABackupNeverReplacesTheArchiveOrTheFilesBesideIt) {
+TEST_F(RunArchiveKeeping, NoOutputReplacesTheArchiveOrTheFilesBesideIt) {
     WriteShortConfig(2);
     ASSERT_EQ(RunCliToEnd(RunArguments()), ShortRunStatus) << CliProcess::Err();
     const struct {
         const char* file;
         int status;
-    } cases[] = {{"archive.sqlite", 2}, {"./archive.sqlite-wal", 2}, {"gone/copy.sqlite", 4}};
+    } cases[] = {{"archive.sqlite", 2},
+                 {"./archive.sqlite-wal", 2},
+                 {"archive.sqlite-journal", 2},
+                 {"gone/copy.sqlite", 4}};
     for (const auto& c : cases) {
         EXPECT_EQ(RunCliToEnd({"archive", "backup", c.file}), c.status) << c.file;
         EXPECT_THAT(CliProcess::Err(), HasSubstr(c.file));
     }
+    // Nor does an export replace them, or the records waiting in the spool.
+    std::vector<std::string> kept{"archive.sqlite-wal"};
+    for (const auto& spool : std::filesystem::directory_iterator("archive-spool"))
+        kept.push_back(spool.path().string());
+    ASSERT_GE(kept.size(), 2U);
+    for (const std::string& file : kept)
+        EXPECT_EQ(RunCliToEnd({"archive", "export", "1", "--csv", file}), 2) << file;
     EXPECT_EQ(OnlyRun("archive.sqlite").summary.captures, 2);
+
+    EXPECT_EQ(RunCliToEnd({"archive", "check", "--archive", "typo.sqlite"}), 2);
+    EXPECT_FALSE(std::filesystem::exists("typo.sqlite")) << "a mistyped archive is not made";
+    EXPECT_NE(RunCliToEnd({"archive", "show", "1", "--history", "--format", "json"}), 0)
+        << "the trail is CSV only, not dropped";
 }
 
 // Another program holds the archive's write lock for 10 s mid-run: the captures go on as
