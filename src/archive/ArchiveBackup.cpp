@@ -20,8 +20,12 @@ class CopyFile {
     explicit CopyFile(const std::filesystem::path& path) {
         const int opened = sqlite::sqlite3_open_v2(
             path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (opened != SQLITE_OK)
-            Fail("cannot make the backup file " + path.string());
+        if (opened != SQLITE_OK) {
+            // The handle is made even when the opening fails, and must be closed all the same.
+            const std::string why = db_ ? sqlite::sqlite3_errmsg(db_) : "out of memory";
+            sqlite::sqlite3_close(db_);
+            throw BackupFileError("cannot make the backup file " + path.string() + ": " + why);
+        }
     }
     ~CopyFile() { sqlite::sqlite3_close(db_); }
     CopyFile(const CopyFile&) = delete;
